@@ -6,7 +6,8 @@
 // with the plan, so neither should it), "Frame_InsideRoomWithWindow" one from inside the first
 // room of a grid whose first wall has a window to outside, looking past the window along the
 // plan, "Build_SceneWithViewOpen" draws the grid into an empty
-// document with the view open and lets the events that follow run. After the table each gets
+// document with the view open and lets the events that follow run (rss_MB: the process's
+// resident memory then, with the bake that runs alongside). After the table each gets
 // its growth exponents over the wall count, fitted to the process's CPU time (the rasteriser's and
 // the lighting worker's threads included). Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
@@ -31,8 +32,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -172,10 +175,23 @@ void Frame_WholePlan(benchmark::State& state) { growthFrames(state, GrowthView::
 void Frame_InsideOneRoom(benchmark::State& state) { growthFrames(state, GrowthView::InsideOneRoom); }
 void Frame_InsideRoomWithWindow(benchmark::State& state) { growthFrames(state, GrowthView::InsideRoomWithWindow); }
 
+// What the process holds: the plan's scene and the bake that runs alongside.
+double growthResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void Build_SceneWithViewOpen(benchmark::State& state)
 {
     fw::LogCapture quiet;
     const int side = int(state.range(0));
+    double residentMB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fw::Ref<MyDocument> doc = growthOpenDocument();
@@ -183,12 +199,14 @@ void Build_SceneWithViewOpen(benchmark::State& state)
         drawGrid(doc->building()->selectedFloor(), side, side);
         fw::RunLoop::main().runDue();
         state.PauseTiming();
+        residentMB = growthResidentMB();
         doc->close();
         doc = nullptr;
         fw::RunLoop::main().runDue();
         state.ResumeTiming();
     }
     state.SetComplexityN(wallCount(side));
+    state.counters["rss_MB"] = residentMB;
 }
 
 void growthSides(benchmark::internal::Benchmark* b)

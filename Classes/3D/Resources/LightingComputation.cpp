@@ -62,11 +62,24 @@ QString LightingConfig::Describe() const
 LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& in,
                                              LumelBuffer** buffers, int bufferCount, Permission* p, WorkManager* work)
     : lumelsPerMeter(config.lumelsPerMeter), lumelsPerCentimetre(config.lumelsPerCentimetre),
-      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), permission(p), scene(in.scene), lumelBuffers(buffers),
+      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), boundedShadowLeaves(config.boundedShadowLeaves), permission(p), scene(in.scene), lumelBuffers(buffers),
       lumelBufferCount(bufferCount), invalidationCount(in.invalidationCount), lightingMode(in.lightingMode),
       lightMapManager(in.lightMapManager), lightSources(in.lightSources), roomConnections(in.roomConnections),
       pool(work)
 {
+    // In the lights' order, each light once per room it reaches (joined lists may repeat a room).
+    for (const LightSourceNode* light : lightSources) {
+        const int room = light->GetLightRoomId();
+        const auto add = [&](int reached) {
+            std::vector<const LightSourceNode*>& list = lightsReaching[reached];
+            if (list.empty() || list.back() != light)
+                list.push_back(light);
+        };
+        add(room);
+        if (const std::vector<int>* joined = JoinedRooms(room))
+            for (int other : *joined)
+                add(other);
+    }
     // Without a scene there is nothing to snapshot; a run builds it under the scene's read lock.
     if (!scene)
         BuildShadowCasters({});
@@ -99,6 +112,8 @@ void LightingUpdateContext::BuildShadowCasters(std::vector<const ObjectNode*> be
         auto isBelow = [&](const ObjectNode* m) { return std::binary_search(below.begin(), below.end(), m); };
         shadowOctree = new MeshOctree;
         shadowOctree->SetOctantPool(new MemoryPool<MeshOctree>);
+        if (boundedShadowLeaves)
+            shadowOctree->SetBoundedLeaves();
         shadowOctree->Fill(meshNodes, scene->GetStencilMeshNodes(), isBelow);
         shadowCasters.reserve(meshNodes.size());
         for (MeshNode* m : meshNodes) {
@@ -384,6 +399,13 @@ const std::vector<int>* LightingUpdateContext::JoinedRooms(int roomId) const
 {
     auto it = roomConnections.find(roomId);
     return it == roomConnections.end() ? nullptr : &it->second;
+}
+
+const std::vector<const LightSourceNode*>& LightingUpdateContext::LightsReaching(int roomId) const
+{
+    static const std::vector<const LightSourceNode*> none;
+    auto it = lightsReaching.find(roomId);
+    return it == lightsReaching.end() ? none : it->second;
 }
 
 // --- work items -------------------------------------------------------------------------------

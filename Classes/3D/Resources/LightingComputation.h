@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class LightMapManager;
@@ -43,6 +44,9 @@ struct LightingConfig {
     // Faces seen from behind stop shadow rays too (off: the front faces only, as the triangle walk
     // meets them; kept for the benchmark's baseline).
     bool backFacesBlock = true;
+    // The shadow snapshot's octree keeps small leaves whatever the plan's size (off: the threshold
+    // doubles per level, as in the scene's own octree; the same answers, kept to compare with).
+    bool boundedShadowLeaves = true;
     QString Describe() const;
 };
 
@@ -152,11 +156,16 @@ public:
 
     // The joined rooms of a light's room, or null when it has none.
     const std::vector<int>* JoinedRooms(int roomId) const;
+    // The lights that can act on a surface of the room (its own and those of rooms joined to it),
+    // in the order of lightSources: a surface then asks its room's lights, not every light of the
+    // plan (a plan with a bulb per room has as many lights as rooms).
+    const std::vector<const LightSourceNode*>& LightsReaching(int roomId) const;
 
     int32_t lumelsPerMeter;
     float lumelsPerCentimetre;
     bool useIntersectionTests;
     bool backFacesBlock = true;
+    bool boundedShadowLeaves = true;
     Permission* permission;
     SceneNode* scene;
     LumelBuffer** lumelBuffers;
@@ -166,6 +175,7 @@ public:
     LightMapManager* lightMapManager;
     std::vector<const LightSourceNode*> lightSources;
     std::map<int, std::vector<int>> roomConnections;
+    std::unordered_map<int, std::vector<const LightSourceNode*>> lightsReaching;
     WorkManager* pool;
     mutable LightingRunClock clock;
 

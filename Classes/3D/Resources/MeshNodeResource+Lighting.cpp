@@ -46,7 +46,7 @@ ClassifiedLights classifyLights(UpdateLightingWork* item, const LightPlane& plan
 {
     ClassifiedLights out;
     LightingUpdateContext* ctx = item->context;
-    for (const LightSourceNode* light : ctx->lightSources) {
+    for (const LightSourceNode* light : ctx->LightsReaching(item->roomId)) {
         if (item->roomId == 0 && !light->LightsUnassignedSurfaces())
             continue;
         const int c = light->GetPotentialIlluminationClassification(plane, item->roomId, light->GetLightRoomId(), ctx);

@@ -218,8 +218,11 @@ void SceneNode::PostModificationMessage(SceneModificationMessage* message)
     std::lock_guard<std::mutex> g(modificationQueue.mutex);
     if (message->LocksLighting())
         LockLightingUpdates();
-    if (message->IsDeleteNode())
+    if (message->IsDeleteNode()) {
         queuedDeletes.push_back(message);
+        if (const ObjectNode* target = message->GetTargetNode())
+            queuedDeleteTargets.emplace(target, message);
+    }
     modificationQueue.Post(message, true);
 }
 

@@ -219,16 +219,32 @@ void SceneNode::StopThreads()
     threadsStopped = true;
 }
 
+namespace {
+void sceneUnindexDelete(std::unordered_multimap<const ObjectNode*, SceneModificationMessage*>& index,
+                        SceneModificationMessage* m)
+{
+    auto [it, end] = index.equal_range(m->GetTargetNode());
+    for (; it != end; ++it)
+        if (it->second == m) {
+            index.erase(it);
+            return;
+        }
+}
+}  // namespace
+
 void SceneNode::takeQueuedDelete(SceneModificationMessage* m)
 {
-    if (!queuedDeletes.empty() && queuedDeletes.front() == m)
+    if (!queuedDeletes.empty() && queuedDeletes.front() == m) {
         queuedDeletes.pop_front();
+        if (m->GetTargetNode())
+            sceneUnindexDelete(queuedDeleteTargets, m);
+    }
 }
 
 namespace {
-void sceneCollectSubtree(const ObjectNode* node, std::unordered_set<const ObjectNode*>& into)
+void sceneCollectSubtree(const ObjectNode* node, std::vector<const ObjectNode*>& into)
 {
-    into.insert(node);
+    into.push_back(node);
     for (const pilLinkedList<ObjectNode>* list : {&node->GetSubNodes(), &node->GetStencilSubNodes()})
         for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext())
             sceneCollectSubtree(n, into);
@@ -240,16 +256,15 @@ void SceneNode::ForgetQueuedDeletesOf(ObjectNode* node)
     if (!node)
         return;
     std::lock_guard<std::mutex> g(modificationQueue.mutex);
-    if (queuedDeletes.empty())
+    if (queuedDeleteTargets.empty())
         return;
-    // The subtree once, rather than a search of it for every queued deletion.
-    std::unordered_set<const ObjectNode*> subtree;
+    // Compared by address only: a queued target may already be gone.
+    std::vector<const ObjectNode*> subtree;
     sceneCollectSubtree(node, subtree);
-    for (SceneModificationMessage* queued : queuedDeletes) {
-        // Compared by address only: a queued target may already be gone.
-        const ObjectNode* t = queued->GetTargetNode();
-        if (t && subtree.count(t))
-            queued->ForgetTarget();
+    for (const ObjectNode* n : subtree) {
+        auto [it, end] = queuedDeleteTargets.equal_range(n);
+        for (; it != end; it = queuedDeleteTargets.erase(it))
+            it->second->ForgetTarget();
     }
 }
 

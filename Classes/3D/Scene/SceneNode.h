@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -398,6 +399,9 @@ private:
     // The DeleteNode messages queued, oldest first (guarded by the queue's mutex), so that the
     // worker tells a message about them without walking the whole queue.
     std::deque<SceneModificationMessage*> queuedDeletes;
+    // Those of them whose target is still named, by target: a deletion asks for its own subtree
+    // rather than going through every queued one (a plan's rebuild queues thousands at once).
+    std::unordered_multimap<const ObjectNode*, SceneModificationMessage*> queuedDeleteTargets;
     MessageQueue<SceneMessage> propertyQueue;
     std::mutex viewMutex;
     pilLinkedList<ViewModificationMessage> viewMessages;

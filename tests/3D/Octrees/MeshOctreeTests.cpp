@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
@@ -46,6 +47,14 @@ bool holdsMesh(const GenericOctree* o, const ObjectNode* mesh)
     return false;
 }
 
+// A query along the ray that ends at the limit.
+RayQuery limitedQuery(const Ray& ray, float limit)
+{
+    RayQuery query = RayQuery::Unlimited(ray);
+    query.maxDistance = limit, query.maxDistanceSquared = limit * limit;
+    return query;
+}
+
 ObjectNode* gShadowless = nullptr;
 bool castsShadow(ObjectNode* mesh) { return mesh != gShadowless; }
 
@@ -68,8 +77,7 @@ TEST(MeshOctree, ClosestHitsEqualAScanOverEveryTriangle)
         const float limit = i % 5 == 0 ? 8.0f : 120.0f;
         ObjectNode* scanMesh = nullptr;
         const float scan = scene.nearestByScan(ray, &scanMesh, limit);
-        RayQuery query = RayQuery::Unlimited(ray);
-        query.maxDistance = limit, query.maxDistanceSquared = limit * limit;
+        RayQuery query = limitedQuery(ray, limit);
         RayHitRecord hit = RayHitRecord::Unlimited();
         ObjectNode* mesh = container.CastRayClosest(query, hit);
         SCOPED_TRACE(i);
@@ -355,4 +363,89 @@ TEST(MeshOctree, CollectRayMeshesGathersEachMeshWhoseBoxTheRayMeetsOnce)
     }
     EXPECT_GT(gathered, 50);
     root->Delete();
+}
+
+namespace {
+
+// The walls of a grid of side x side rooms of 300 x 250, 250 high: one vertical quad a wall.
+struct WallGrid {
+    explicit WallGrid(int side)
+    {
+        auto wall = [&](float x0, float z0, float x1, float z1) {
+            auto* n = new RayMeshNode({x0, 0, z0, x0, 250, z0, x1, 250, z1, x0, 0, z0, x1, 250, z1, x1, 0, z1});
+            root->AddSubNode(n, false);
+            meshes.Add(n);
+        };
+        for (int j = 0; j <= side; ++j)
+            for (int i = 0; i < side; ++i) {
+                wall(300.0f * float(i), 250.0f * float(j), 300.0f * float(i + 1), 250.0f * float(j));
+                wall(300.0f * float(j), 250.0f * float(i), 300.0f * float(j), 250.0f * float(i + 1));
+            }
+    }
+    ~WallGrid() { root->Delete(); }
+    ObjectNode* root = ObjectNode::Create();
+    pilMutableArray<ObjectNode*> meshes, stencils;
+};
+
+std::unique_ptr<MeshOctree> filledTree(const pilMutableArray<ObjectNode*>& meshes,
+                                       const pilMutableArray<ObjectNode*>& stencils, bool bounded)
+{
+    auto tree = std::make_unique<MeshOctree>();
+    tree->SetOctantPool(new MemoryPool<MeshOctree>);
+    if (bounded)
+        tree->SetBoundedLeaves();
+    tree->Fill(meshes, stencils, [](ObjectNode*) { return true; });
+    return tree;
+}
+
+}  // namespace
+
+// A flat plan: with the threshold doubling per level, every wall was filed once per height slice
+// and the leaves held more walls the larger the plan. Bounded leaves keep both flat.
+TEST(MeshOctree, BoundedLeavesHoldAboutTheirThresholdAndEachWallInFewOctantsAsAFlatPlanGrows)
+{
+    for (int side : {8, 32}) {
+        SCOPED_TRACE(side);
+        WallGrid grid(side);
+        const auto tree = filledTree(grid.meshes, grid.stencils, true);
+        const MeshOctree::Entries entries = MeshOctree::CountEntries(tree.get());
+        EXPECT_LE(double(entries.total) / double(grid.meshes.GetCount()), 2.5);
+        EXPECT_LE(entries.largestOctant, size_t(2 * MeshOctree::RootSplitThreshold));
+        // The root is a cube around the walls.
+        const AABB b = tree->GetBounds();
+        EXPECT_FLOAT_EQ(b.maxY - b.minY, b.maxX - b.minX);
+        EXPECT_LE(b.minX, -2.0f);
+        EXPECT_GE(b.maxZ, 250.0f * float(side) + 2);
+    }
+}
+
+// The leaves change, not the answers: nearest and any hits equal a scan of every triangle.
+TEST(MeshOctree, BoundedLeavesAnswerRaysAsAScanOverEveryTriangle)
+{
+    RandomScene scene(77, 300, 4, 30, 10);
+    const auto tree = filledTree(scene.meshes, scene.stencilMeshes, true);
+    ASSERT_TRUE(tree->HasChildren());
+    std::mt19937 rng(11);
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Ray ray = scene.randomRay(rng);
+        const float limit = i % 4 == 0 ? 6.0f : 80.0f;
+        ObjectNode* scanMesh = nullptr;
+        const float scan = scene.nearestByScan(ray, &scanMesh, limit);
+        RayQuery query = limitedQuery(ray, limit);
+        MeshOctreeNodeVisitor_RayTracing_Closest closest(query, RayHitRecord::Unlimited());
+        GenericOctree::Traverse(tree.get(), ray, closest);
+        MeshOctreeNodeVisitor_RayTracing any(query);
+        GenericOctree::Traverse(tree.get(), ray, any);
+        SCOPED_TRACE(i);
+        ASSERT_EQ(closest.GetHitMesh() != nullptr, scanMesh != nullptr);
+        EXPECT_EQ(any.GetHitMesh() != nullptr, scanMesh != nullptr);
+        if (!scanMesh)
+            continue;
+        ++hits;
+        // A ray starting on a face (a hit at rounding distance) may count that face or the next.
+        if (scan > 1e-3f)
+            EXPECT_NEAR(closest.GetBestHit().distance, scan, 1e-3f);
+    }
+    EXPECT_GT(hits, 500);
 }

@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,20 @@ int lumelAt(MeshNode* mesh, float x0, float z0, float x, float z, int channel = 
     }
     return -1;
 }
+
+// An omni light that counts how often the bake asks whether it reaches a surface.
+class CountingOmniLight : public OmniLightSourceNode {
+public:
+    CountingOmniLight() : OmniLightSourceNode({1, 1, 1}, 0.25f) {}
+    void Delete() override { delete this; }
+    int GetPotentialIlluminationClassification(const LightPlane& plane, int surfaceRoomId, int lightRoomId,
+                                               const LightingUpdateContext* context) const override
+    {
+        ++asked;
+        return OmniLightSourceNode::GetPotentialIlluminationClassification(plane, surfaceRoomId, lightRoomId, context);
+    }
+    mutable std::atomic<int> asked{0};
+};
 
 }  // namespace
 
@@ -247,14 +263,15 @@ private:
 
 // However many workers share a bake, and however a big mesh's rows are shared among them, every
 // triangle's region holds the same lumels: the flat, with one floor under it big enough to be
-// lit in bands by idle workers.
-TEST_F(LightingBake, OneAndFourWorkersBakeTheSameLightMaps)
+// lit in bands by idle workers. The shadow snapshot's octree, with small leaves or with the
+// threshold doubling per level, answers the same rays, so the lumels do not move either.
+TEST_F(LightingBake, OneAndFourWorkersAndEitherShadowOctreeBakeTheSameLightMaps)
 {
     struct Baked {
         SceneNode* scene;
         lightflat::Flat flat;
     };
-    auto make = [](int workers) {
+    auto make = [](int workers, bool boundedLeaves) {
         Baked b{SceneNode::CreateInstance(nullptr, false, nullptr), lightflat::Build(5, 2)};
         b.scene->SetRedrawDelegate(nullptr, fw::Selector());
         b.scene->SetProperty("lightingMode", 2);
@@ -266,34 +283,44 @@ TEST_F(LightingBake, OneAndFourWorkersBakeTheSameLightMaps)
         SettleLightingScene(b.scene);
         b.scene->MakePermission();
         WorkManager pool(workers);
-        EXPECT_TRUE(RunLightMapComputation(b.scene, pool));
+        LightingConfig config = ConfigForMode(1);
+        config.boundedShadowLeaves = boundedLeaves;
+        EXPECT_TRUE(RunLightMapComputation(b.scene, pool, &config));
         b.scene->RevokePermissions();
         return b;
     };
-    Baked one = make(1), four = make(4);
-    ASSERT_EQ(one.flat.meshes.size(), four.flat.meshes.size());
-    size_t compared = 0;
-    RegionBytes bytesOfOne, bytesOfFour;
-    for (size_t m = 0; m < one.flat.meshes.size(); ++m) {
-        EXPECT_TRUE(four.flat.meshes[m]->IsLightingValid()) << m;
-        const std::vector<LightMapRegion>& a = one.flat.meshes[m]->GetMeshInstanceData()->GetRegions();
-        const std::vector<LightMapRegion>& b = four.flat.meshes[m]->GetMeshInstanceData()->GetRegions();
-        ASSERT_EQ(a.size(), b.size()) << m;
-        for (size_t t = 0; t < a.size(); ++t) {
-            ASSERT_TRUE(a[t].container && b[t].container) << m << " " << t;
-            ASSERT_EQ(a[t].width, b[t].width);
-            ASSERT_EQ(a[t].height, b[t].height);
-            for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(a[t].corners[k][0], b[t].corners[k][0]);
-                EXPECT_EQ(a[t].corners[k][1], b[t].corners[k][1]);
+    struct Case {
+        int workers;
+        bool boundedLeaves;
+    };
+    Baked one = make(1, true);
+    for (const Case c : {Case{4, true}, Case{1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, bounded leaves " << c.boundedLeaves);
+        Baked other = make(c.workers, c.boundedLeaves);
+        ASSERT_EQ(one.flat.meshes.size(), other.flat.meshes.size());
+        size_t compared = 0;
+        RegionBytes bytesOfOne, bytesOfOther;
+        for (size_t m = 0; m < one.flat.meshes.size(); ++m) {
+            EXPECT_TRUE(other.flat.meshes[m]->IsLightingValid()) << m;
+            const std::vector<LightMapRegion>& a = one.flat.meshes[m]->GetMeshInstanceData()->GetRegions();
+            const std::vector<LightMapRegion>& b = other.flat.meshes[m]->GetMeshInstanceData()->GetRegions();
+            ASSERT_EQ(a.size(), b.size()) << m;
+            for (size_t t = 0; t < a.size(); ++t) {
+                ASSERT_TRUE(a[t].container && b[t].container) << m << " " << t;
+                ASSERT_EQ(a[t].width, b[t].width);
+                ASSERT_EQ(a[t].height, b[t].height);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(a[t].corners[k][0], b[t].corners[k][0]);
+                    EXPECT_EQ(a[t].corners[k][1], b[t].corners[k][1]);
+                }
+                EXPECT_EQ(bytesOfOne(a[t]), bytesOfOther(b[t])) << "mesh " << m << " triangle " << t;
+                ++compared;
             }
-            EXPECT_EQ(bytesOfOne(a[t]), bytesOfFour(b[t])) << "mesh " << m << " triangle " << t;
-            ++compared;
         }
+        EXPECT_GT(compared, 1000u);
+        other.scene->Delete();
     }
-    EXPECT_GT(compared, 1000u);
     one.scene->Delete();
-    four.scene->Delete();
 }
 
 // A run over nodes already lit recomputes nothing; a raised modification count relights the node.
@@ -709,4 +736,43 @@ TEST_F(LightingBake, TheBoxesTurnedIntoShadowVolumesAreRecordedUntilTheNextBake)
     scene->DeleteNode(inRoom);
     settle();
     EXPECT_TRUE(scene->GetLightingInvalidations().empty());
+}
+
+// A plan with a bulb per room has as many lights as rooms: a surface is asked about by the lights
+// of its own room and the rooms joined to it only, and the lights of other rooms change no lumel.
+TEST_F(LightingBake, ASurfaceAsksOnlyTheLightsOfItsRoomAndTheOthersChangeNoLumel)
+{
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-300, -300, 300, 300, 0, true), 1, 1, 1, 1, &floor));
+    auto* own = new CountingOmniLight;
+    own->SetTransform(pilTransform3D<float>::Translation({50, 200, -30}));
+    own->SetProperty("roomId", 1);
+    insert(own);
+    ASSERT_TRUE(bake());
+    std::vector<int> alone;
+    for (float x = -250; x <= 250; x += 125)
+        for (float z = -250; z <= 250; z += 125)
+            alone.push_back(lumelAt(floor, -300, -300, x, z));
+    ASSERT_GT(own->asked.load(), 0);
+
+    std::vector<CountingOmniLight*> others;
+    for (int i = 0; i < 40; ++i) {
+        auto* light = new CountingOmniLight;
+        light->SetTransform(pilTransform3D<float>::Translation({float(i % 8) * 60 - 240, 150, float(i / 8) * 60 - 120}));
+        light->SetProperty("roomId", 5 + i % 3);
+        insert(light);
+        others.push_back(light);
+    }
+    own->asked = 0;
+    ASSERT_TRUE(bake());
+    EXPECT_GT(own->asked.load(), 0);
+    EXPECT_TRUE(floor->IsLightingValid());
+    for (const CountingOmniLight* light : others)
+        EXPECT_EQ(light->asked.load(), 0);
+    std::vector<int> withOthers;
+    for (float x = -250; x <= 250; x += 125)
+        for (float z = -250; z <= 250; z += 125)
+            withOthers.push_back(lumelAt(floor, -300, -300, x, z));
+    EXPECT_EQ(withOthers, alone);
+    EXPECT_EQ(std::count(alone.begin(), alone.end(), -1), 0);
 }

@@ -632,3 +632,39 @@ TEST_F(SceneRoot, DeletingANodeInAnOpenUpdateBracketUnlocksLighting)
     EXPECT_EQ(scene->GetLightingLockCount(), 0u);
     EXPECT_FALSE(scene->IsInObjectUpdate(n));
 }
+
+// Deletions queued together: the first to reach a subtree forgets those queued for any node
+// below it (also one queued twice), so each node goes once, whichever comes first.
+TEST_F(SceneRoot, ADeletionForgetsTheQueuedDeletionsOfEveryNodeOfItsSubtree)
+{
+    TestNode* parent = TestNode::Create();
+    TestNode* a = TestNode::Create();
+    TestNode* b = TestNode::Create();
+    TestNode* grandchild = TestNode::Create();
+    TestNode* late = TestNode::Create();
+    TestNode* lateChild = TestNode::Create();
+    TestNode* keep = TestNode::Create();
+    scene->InsertSubNode(scene, parent);
+    scene->InsertSubNode(parent, a);
+    scene->InsertSubNode(parent, b);
+    scene->InsertSubNode(a, grandchild);
+    scene->InsertSubNode(scene, late);
+    scene->InsertSubNode(late, lateChild);
+    scene->InsertSubNode(scene, keep);
+    settle();
+    ASSERT_EQ(TestNode::alive, 7);
+    scene->HoldModificationQueue();
+    scene->DeleteNode(parent);
+    scene->DeleteNode(grandchild);
+    scene->DeleteNode(a);
+    scene->DeleteNode(a);
+    scene->DeleteNode(b);
+    scene->DeleteNode(lateChild);  // before its parent: applied first, the parent's still comes
+    scene->DeleteNode(late);
+    scene->ReleaseModificationQueue();
+    settle();
+    EXPECT_EQ(TestNode::alive, 1);
+    EXPECT_TRUE(scene->ContainsNode(keep));
+    EXPECT_FALSE(scene->ContainsNode(parent));
+    EXPECT_FALSE(scene->ContainsNode(late));
+}

@@ -7,6 +7,8 @@
 
 #include <QtGui/QOpenGLContext>
 #include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 MeshOctree::MeshOctree()
@@ -44,7 +46,9 @@ GenericOctree* MeshOctree::CreateChild(const AABB& b, int childDepth, int childI
     if (!slot)
         return nullptr;
     auto* child = new (slot) MeshOctree;
-    child->InitChild(this, b, childDepth, childIndex, 2 * splitThreshold, DepthLimit);
+    child->InitChild(this, b, childDepth, childIndex, boundedLeaves ? splitThreshold : 2 * splitThreshold,
+                     boundedLeaves ? BoundedDepthLimit : DepthLimit);
+    child->boundedLeaves = boundedLeaves;
     return child;
 }
 
@@ -102,6 +106,44 @@ void MeshOctree::AddMeshNode(ObjectNode* mesh) { meshes.Add(meshEntry(mesh)); }
 
 void MeshOctree::AddStencilMeshNode(ObjectNode* mesh) { stencilMeshes.Add(meshEntry(mesh)); }
 
+AABB MeshOctree::cubeAround(const AABB& b)
+{
+    if (b.IsEmpty() || b.HasInfiniteExtent())
+        return b;
+    const float side = std::max({b.maxX - b.minX, b.maxY - b.minY, b.maxZ - b.minZ});
+    if (!std::isfinite(side))
+        return b;
+    AABB c = b;
+    c.maxX = c.minX + side, c.maxY = c.minY + side, c.maxZ = c.minZ + side;
+    return c;
+}
+
+bool MeshOctree::separates(const MeshOctree* o, const AABB (&boxes)[8])
+{
+    const size_t limit = 2 * (size_t(o->meshes.GetCount()) + size_t(o->stencilMeshes.GetCount()));
+    size_t filed = 0;
+    for (const pilMutableArray<MeshOctreeEntry>* list : {&o->meshes, &o->stencilMeshes})
+        for (const MeshOctreeEntry& e : *list)
+            for (const AABB& box : boxes)
+                if (BoxReaches(box, e.box) && ++filed > limit)
+                    return false;
+    return true;
+}
+
+MeshOctree::Entries MeshOctree::CountEntries(const MeshOctree* o)
+{
+    Entries counts;
+    if (!o)
+        return counts;
+    counts.total = counts.largestOctant = size_t(o->meshes.GetCount()) + size_t(o->stencilMeshes.GetCount());
+    for (const GenericOctree* child : o->children) {
+        const Entries below = CountEntries(static_cast<const MeshOctree*>(child));
+        counts.total += below.total;
+        counts.largestOctant = std::max(counts.largestOctant, below.largestOctant);
+    }
+    return counts;
+}
+
 void MeshOctree::Subdivide(MeshOctree* o)
 {
     if (!o || o->meshes.GetCount() <= o->splitThreshold || o->depth >= o->maxDepth)
@@ -109,6 +151,8 @@ void MeshOctree::Subdivide(MeshOctree* o)
     AABB boxes[8];
     for (int i = 0; i < 8; ++i)
         boxes[i] = o->children[i] ? o->children[i]->GetBounds() : o->ChildBounds(i);
+    if (o->boundedLeaves && !separates(o, boxes))
+        return;
     distribute(o, o->meshes, boxes, false);
     o->meshes = pilMutableArray<MeshOctreeEntry>();
     distribute(o, o->stencilMeshes, boxes, true);

@@ -24,7 +24,7 @@ struct MeshOctreeEntry {
 
 class MeshOctree : public GenericOctree {
 public:
-    enum : int { RootSplitThreshold = 25, DepthLimit = 10000000 };
+    enum : int { RootSplitThreshold = 25, DepthLimit = 10000000, BoundedDepthLimit = 20 };
 
     // A root with an empty box (25 meshes before a split, no depth limit); its pool is set by
     // the owner.
@@ -44,6 +44,17 @@ public:
     // Splits while an octant holds more meshes than its threshold; entries go into every child
     // their box overlaps (touching faces do not count), stencil meshes follow.
     static void Subdivide(MeshOctree* octant);
+    // Set on an empty root before Fill: the root is a cube and every octant keeps the root's
+    // threshold, split while the split separates its meshes (its children hold at most twice
+    // its entries), so that a leaf holds about the threshold whatever the plan's size. Otherwise
+    // the threshold doubles at each level, and the plan's flat extent has each wall filed in
+    // every height slice: leaves and entries per mesh then grow with the plan.
+    void SetBoundedLeaves() { boundedLeaves = true; }
+    // The entries (stencil meshes included) of the subtree's octants, and the most any one holds.
+    struct Entries {
+        size_t total = 0, largestOctant = 0;
+    };
+    static Entries CountEntries(const MeshOctree* octant);
     // Fills an empty root with the meshes and stencil meshes that `keep` accepts, bounds it by
     // their boxes grown by 2 on every side and subdivides it.
     template <class Meshes, class Stencils, class Keep>
@@ -66,6 +77,8 @@ public:
             }
         running.minX -= 2, running.minY -= 2, running.minZ -= 2;
         running.maxX += 2, running.maxY += 2, running.maxZ += 2;
+        if (boundedLeaves)
+            running = cubeAround(running);
         SetBounds(running);
         Subdivide(this);
     }
@@ -83,8 +96,13 @@ private:
     static void distribute(MeshOctree* octant, const pilMutableArray<MeshOctreeEntry>& entries,
                            const AABB (&boxes)[8], bool stencil);
 
+    static AABB cubeAround(const AABB& box);
+    // Whether splitting the octant into those boxes separates its entries.
+    static bool separates(const MeshOctree* octant, const AABB (&boxes)[8]);
+
     pilMutableArray<MeshOctreeEntry> meshes;
     pilMutableArray<MeshOctreeEntry> stencilMeshes;
+    bool boundedLeaves = false;
 };
 
 // The mesh octree of one scene, rebuilt on first use after each invalidation. Rebuilds are
