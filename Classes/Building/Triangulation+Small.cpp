@@ -151,7 +151,7 @@ private:
     bool enclosesNoArea();
     bool isEar(uint32_t a, uint32_t b, uint32_t c);
     // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
-    [[gnu::always_inline]] bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
+    [[gnu::always_inline]] inline bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
     // The turn at a corner with its neighbours now. Kept until one of them changes: the test
     // is exact, so the same three points in any cyclic order give the same answer.
     int turnOf(uint32_t c)
