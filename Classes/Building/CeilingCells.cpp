@@ -116,26 +116,19 @@ bool CeilingCells::clippedSpan(const fw::Rect& area, qint64& x0, qint64& x1, qin
     return true;
 }
 
-void CeilingCells::file(size_t i, const fw::Rect& corners)
-{
-    qint64 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (!span(corners, x0, x1, y0, y1)) {
-        insertAscending(everywhere_, i);
-        return;
-    }
-    for (qint64 y = y0; y <= y1; ++y)
-        for (qint64 x = x0; x <= x1; ++x)
-            insertAscending(cells_[size_t(y * columns_ + x)], i);
-}
+void CeilingCells::file(size_t i, const fw::Rect& corners) { refile(i, corners, true); }
 
-void CeilingCells::unfile(size_t i, const fw::Rect& corners)
+void CeilingCells::unfile(size_t i, const fw::Rect& corners) { refile(i, corners, false); }
+
+void CeilingCells::refile(size_t i, const fw::Rect& corners, bool add)
 {
+    auto at = [&](std::vector<size_t>& list) { add ? insertAscending(list, i) : eraseAscending(list, i); };
     qint64 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     if (!span(corners, x0, x1, y0, y1)) {
-        eraseAscending(everywhere_, i);
+        at(everywhere_);
         return;
     }
     for (qint64 y = y0; y <= y1; ++y)
         for (qint64 x = x0; x <= x1; ++x)
-            eraseAscending(cells_[size_t(y * columns_ + x)], i);
+            at(cells_[size_t(y * columns_ + x)]);
 }

@@ -50,6 +50,7 @@ private:
     const std::vector<size_t>* cellAt(const fw::Point& p) const;
     // The cells of a widened corner box, when it lies within them and over few enough.
     bool span(const fw::Rect& corners, qint64& x0, qint64& x1, qint64& y0, qint64& y1) const;
+    void refile(size_t i, const fw::Rect& corners, bool add);
     // The cells an area meets, clipped to them; false when it meets none.
     bool clippedSpan(const fw::Rect& area, qint64& x0, qint64& x1, qint64& y0, qint64& y1) const;
     std::vector<std::vector<size_t>> cells_;  // positions, ascending

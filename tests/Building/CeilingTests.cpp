@@ -58,6 +58,17 @@ struct CeilingTest : RoomPlanFixture {
         wall(a, {600, 0}, {600, 400});
         wall(a, {0, 200}, {300, 200}, true);
     }
+    // The walls starting at the point are deleted and the rooms updated.
+    void takeDownWallsFrom(fw::Point origin)
+    {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (const fw::Value& v : fw::Array(*floor->floorInternals().walls))
+                if (auto* w = v.as<Wall>(); w && w->originNodeOrigin() == origin)
+                    FloorItemFactory::deleteWall(w, a);
+        }
+        update();
+    }
     // One room of 400 by 300.
     void rectangle()
     {
@@ -830,16 +841,7 @@ TEST_F(CeilingTest, TheBulbsFinderKeptAcrossRoomUpdatesAnswersAsTheScan)
         {"the added room moved beyond the cells",
          [&] { move({{{4000, 0}, {9800, 0}}, {{4800, 0}, {10400, 0}}, {{4800, 900}, {10400, 900}}, {{4000, 900}, {9800, 900}}}); },
          false},
-        {"the nested room taken down",
-         [&] {
-             {
-                 AccessorFloor a(floor, AccessorReason::EditCommand, true);
-                 for (const fw::Value& v : fw::Array(*floor->floorInternals().walls))
-                     if (auto* w = v.as<Wall>(); w && w->originNodeOrigin() == fw::Point(380, 100))
-                         FloorItemFactory::deleteWall(w, a);
-             }
-             update();
-         },
+        {"the nested room taken down", [&] { takeDownWallsFrom({380, 100}); },
          false},
         {"a corner moved back", [&] { move({{{600, 400}, {600, 400}}}); }, true},
     };
@@ -906,16 +908,7 @@ TEST_F(CeilingTest, TheCellIndexAnswersAsTheScanThroughEditsAndSortsOnlyAfterCha
              }
              update();
          }},
-        {"nested room taken down",
-         [&] {
-             {
-                 AccessorFloor a(floor, AccessorReason::EditCommand, true);
-                 for (const fw::Value& v : fw::Array(*floor->floorInternals().walls))
-                     if (auto* w = v.as<Wall>(); w && w->originNodeOrigin() == fw::Point(380, 100))
-                         FloorItemFactory::deleteWall(w, a);
-             }
-             update();
-         }},
+        {"nested room taken down", [&] { takeDownWallsFrom({380, 100}); }},
     };
     for (const Edit& e : edits) {
         const int before = index.builds(), looks = index.cornerLooks();
