@@ -372,7 +372,7 @@ void CeilingPointFinder::make(fw::Array* list)
     items_.reserve(size_t(list->count()));
     for (const fw::Value& v : *list) {
         auto* c = v.as<Ceiling>();
-        items_.emplace_back(v.toObject(), c ? qint64(ceilings_.size()) : -1);
+        items_.emplace_back(fw::Ref<fw::Object>(v.toObject()), c ? qint64(ceilings_.size()) : -1);
         if (c) {
             ceilings_.push_back(c);
             filed_.push_back(c->CSelectable::bounds(1));
@@ -392,7 +392,7 @@ bool CeilingPointFinder::bringUp(Floor* floor, AccessorDoc& accessor, const std:
     size_t i = 0, j = 0;
     std::vector<qint64> went;
     while (i < items_.size() && j < now.size()) {
-        if (items_[i].first == now[j].toObject())
+        if (items_[i].first.get() == now[j].toObject())
             ++i, ++j;
         else if (items_[i++].second >= 0)
             went.push_back(items_[i - 1].second);
@@ -415,7 +415,7 @@ bool CeilingPointFinder::bringUp(Floor* floor, AccessorDoc& accessor, const std:
     items_.resize(j);
     for (size_t k = j; k < now.size(); ++k) {
         auto* c = now[k].as<Ceiling>();
-        items_.emplace_back(now[k].toObject(), c ? qint64(ceilings_.size()) : -1);
+        items_.emplace_back(fw::Ref<fw::Object>(now[k].toObject()), c ? qint64(ceilings_.size()) : -1);
         if (c) {
             ceilings_.push_back(c);
             filed_.push_back(c->CSelectable::bounds(1));

@@ -150,8 +150,9 @@ public:
 
 private:
     void make(fw::Array* list);
-    // The list's items in order with their places in ceilings_ (-1 for an item of another kind).
-    std::vector<std::pair<const fw::Object*, qint64>> items_;
+    // The list's items in order with their places in ceilings_ (-1 for an item of another kind);
+    // held, so that no item made after one went can take its address and pass for it.
+    std::vector<std::pair<fw::Ref<fw::Object>, qint64>> items_;
     std::vector<Ceiling*> ceilings_;  // in list order; null where one went
     std::vector<fw::Rect> filed_;     // the corner box each was filed with
     size_t gone_ = 0;
