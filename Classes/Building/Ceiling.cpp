@@ -360,16 +360,104 @@ Ceiling* Ceiling::ceilingForPoint(const fw::Point& p, Floor* floor, AccessorDoc&
 
 CeilingPointFinder::CeilingPointFinder(Floor* floor, AccessorDoc& accessor)
 {
-    fw::Array* list = floor ? floor->getCeilings(accessor) : nullptr;
+    make(floor ? floor->getCeilings(accessor) : nullptr);
+}
+
+void CeilingPointFinder::make(fw::Array* list)
+{
+    items_.clear(), ceilings_.clear(), filed_.clear(), cells_.clear();
+    gone_ = 0;
     if (!list)
         return;
-    std::vector<fw::Rect> bounds;
-    for (const fw::Value& v : *list)
-        if (auto* c = v.as<Ceiling>()) {
+    items_.reserve(size_t(list->count()));
+    for (const fw::Value& v : *list) {
+        auto* c = v.as<Ceiling>();
+        items_.emplace_back(fw::Ref<fw::Object>(v.toObject()), c ? qint64(ceilings_.size()) : -1);
+        if (c) {
             ceilings_.push_back(c);
-            bounds.push_back(c->CSelectable::bounds(1));
+            filed_.push_back(c->CSelectable::bounds(1));
         }
-    cells_.sort(bounds);
+    }
+    cells_.sort(filed_);
+}
+
+bool CeilingPointFinder::bringUp(Floor* floor, AccessorDoc& accessor, const std::vector<fw::Rect>& changedAreas)
+{
+    reread_ = 0;
+    fw::Array* list = floor ? floor->getCeilings(accessor) : nullptr;
+    if (!list)
+        return false;
+    // The items both hold in the same order stay; the others went, or came at the list's end.
+    const std::vector<fw::Value>& now = list->values();
+    size_t i = 0, j = 0;
+    std::vector<qint64> went;
+    while (i < items_.size() && j < now.size()) {
+        if (items_[i].first.get() == now[j].toObject())
+            ++i, ++j;
+        else if (items_[i++].second >= 0)
+            went.push_back(items_[i - 1].second);
+    }
+    for (; i < items_.size(); ++i)
+        if (items_[i].second >= 0)
+            went.push_back(items_[i].second);
+    std::vector<Ceiling*> came;
+    for (size_t k = j; k < now.size(); ++k)
+        if (auto* c = now[k].as<Ceiling>())
+            came.push_back(c);
+    // Those that came go after every one kept, in list order: the later still wins.
+    if ((gone_ + went.size()) * 2 > ceilings_.size() + came.size())
+        return false;
+    for (qint64 g : went) {
+        cells_.unfile(size_t(g), filed_[size_t(g)]);
+        ceilings_[size_t(g)] = nullptr;
+        ++gone_;
+    }
+    items_.resize(j);
+    for (size_t k = j; k < now.size(); ++k) {
+        auto* c = now[k].as<Ceiling>();
+        items_.emplace_back(fw::Ref<fw::Object>(now[k].toObject()), c ? qint64(ceilings_.size()) : -1);
+        if (c) {
+            ceilings_.push_back(c);
+            filed_.push_back(c->CSelectable::bounds(1));
+            cells_.file(ceilings_.size() - 1, filed_.back());
+        }
+    }
+    // Only a ceiling filed where corners changed (or kept for every point) can be filed wrongly.
+    std::vector<size_t> reach;
+    for (const fw::Rect& area : changedAreas)
+        cells_.visitArea(fw::Rect(area.origin.x - CeilingCells::OutlineMargin, area.origin.y - CeilingCells::OutlineMargin,
+                                  area.size.width + 2 * CeilingCells::OutlineMargin,
+                                  area.size.height + 2 * CeilingCells::OutlineMargin),
+                         [&](size_t k) { reach.push_back(k); });
+    if (changedAreas.empty())
+        for (size_t k = 0; k < ceilings_.size(); ++k)
+            if (ceilings_[k] && filed_[k] == fw::Rect())
+                reach.push_back(k);
+    std::sort(reach.begin(), reach.end());
+    reach.erase(std::unique(reach.begin(), reach.end()), reach.end());
+    for (size_t k : reach) {
+        Ceiling* c = ceilings_[k];
+        if (!c)
+            continue;
+        ++reread_;
+        const fw::Rect b = c->CSelectable::bounds(1);
+        if (b == filed_[k])
+            continue;
+        cells_.unfile(k, filed_[k]);
+        cells_.file(k, b);
+        filed_[k] = b;
+    }
+    return true;
+}
+
+std::vector<Ceiling*> CeilingPointFinder::candidatesAt(const fw::Point& p) const
+{
+    std::vector<Ceiling*> at;
+    cells_.visit(p, [&](size_t i) {
+        if (ceilings_[i])
+            at.push_back(ceilings_[i]);
+    });
+    return at;
 }
 
 Ceiling* CeilingPointFinder::ceilingForPoint(const fw::Point& p) const
@@ -378,14 +466,14 @@ Ceiling* CeilingPointFinder::ceilingForPoint(const fw::Point& p) const
     if (!checkable(p)) {
         // As the scan: every ceiling is asked (and refuses the point).
         for (Ceiling* c : ceilings_)
-            if (c->containsPoint(p))
+            if (c && c->containsPoint(p))
                 found = c;
         return found;
     }
     // The later in the list wins, as in the scan.
     cells_.visit(p, [&](size_t i) {
         Ceiling* c = ceilings_[i];
-        if (!outside(c->CSelectable::bounds(1), p) && c->containsPoint(p))
+        if (c && !outside(c->CSelectable::bounds(1), p) && c->containsPoint(p))
             found = c;
     });
     return found;

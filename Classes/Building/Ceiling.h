@@ -131,12 +131,31 @@ private:
 
 // Ceiling::ceilingForPoint for many points while the floor's ceilings stand still (placing every
 // room's bulbs): the ceilings are sorted into cells of the plan once, each point looks at its cell.
+// Kept across updates, it is brought to the floor's list by comparing it with the ceilings it
+// holds (the ones that came are filed, the ones that went taken out) and files again only the
+// ceilings filed where the corners of ceilings changed.
 class CeilingPointFinder {
 public:
     CeilingPointFinder(Floor* floor, AccessorDoc& accessor);
     Ceiling* ceilingForPoint(const fw::Point& point) const;
+    // The floor's ceilings as they are now, where only those filed in one of the areas (closed
+    // rectangles) can have other corners than when it was made or last brought up. False, and
+    // nothing changed, when the list did not keep the order of the ceilings that stay (or too
+    // many went): it is made again then.
+    bool bringUp(Floor* floor, AccessorDoc& accessor, const std::vector<fw::Rect>& changedAreas);
+    // How many ceilings the last bringing up read the corners of, and the ceilings a point is
+    // tested against (in list order); for tests.
+    size_t lastReread() const { return reread_; }
+    std::vector<Ceiling*> candidatesAt(const fw::Point& point) const;
 
 private:
-    std::vector<Ceiling*> ceilings_;  // in list order
-    CeilingCells cells_;              // positions in ceilings_
+    void make(fw::Array* list);
+    // The list's items in order with their places in ceilings_ (-1 for an item of another kind);
+    // held, so that no item made after one went can take its address and pass for it.
+    std::vector<std::pair<fw::Ref<fw::Object>, qint64>> items_;
+    std::vector<Ceiling*> ceilings_;  // in list order; null where one went
+    std::vector<fw::Rect> filed_;     // the corner box each was filed with
+    size_t gone_ = 0;
+    size_t reread_ = 0;
+    CeilingCells cells_;  // positions in ceilings_
 };

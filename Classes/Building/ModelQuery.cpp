@@ -22,6 +22,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 
+#include <unordered_map>
+#include <vector>
+
 namespace {
 using ListFn = fw::Array* (Floor::*)(AccessorDoc&);
 
@@ -66,61 +69,159 @@ fw::Object* lastWithUnique(const char* function, fw::Array* list, const QString&
     return nullptr;
 }
 
-// The last position of each unique in a plan list, kept while the list only grows at its
-// end (Array::stampOfPrefix), so that lookups while a plan is built or read cost no scan. An
-// answer is checked before it is given (a surface's unique follows its room), and a unique not
-// indexed is looked for the slow way.
+// The items of a plan list by unique, kept across changes of the list: a changed list is
+// compared with the items indexed (by identity, in order) and only the items that came or went
+// are read, so that the copies a floor accessor makes of its floor's lists, each a new array,
+// cost no scan. An answer is checked before it is given (a surface's unique follows its room); a
+// unique not indexed is looked for the slow way, as is one that several items carry (the scan
+// knows which is last).
 class UniqueIndex {
 public:
-    fw::Object* find(const char* function, fw::Array* list, const QString& unique, bool scanOnMiss)
+    // The owner and kind name the list: a floor's list of one kind is patched from its last
+    // state whichever copy of it is asked.
+    fw::Object* find(const char* function, const void* owner, const char* kind, fw::Array* list, const QString& unique,
+                     bool scanOnMiss)
     {
-        Entry& e = entryFor(list);
-        auto it = e.positions.constFind(unique);
-        if (it != e.positions.constEnd()) {
-            fw::Object* item = list->objectAtIndex(it.value()).toObject();
-            if (uniqueOfItem(function, item) == unique)
-                return item;
+        Entry& e = entryFor(owner, kind, list);
+        auto it = e.byUnique.find(unique);
+        if (it != e.byUnique.end()) {
+            Slot& slot = it.value();
+            if (slot.count == 1 && slot.item) {
+                fw::Object* item = const_cast<fw::Object*>(slot.item);
+                if (uniqueOfItem(function, item) == unique)
+                    return item;
+            } else {
+                // Carried by several, or by one whose place the index lost: the scan tells.
+                fw::Object* found = lastWithUnique(function, list, unique);
+                if (found && slot.count == 1)
+                    if (auto h = e.held.find(found); h != e.held.end() && h->second.unique == unique)
+                        slot.item = found;
+                return found;
+            }
         }
         return scanOnMiss ? lastWithUnique(function, list, unique) : nullptr;
     }
+    // How often an index was made from nothing; for tests of when it is patched.
+    int builds() const { return builds_; }
 
 private:
-    struct Entry {
-        const fw::Array* list = nullptr;
-        quint64 prefix = 0;
-        qint64 indexed = 0;
-        QHash<QString, qint64> positions;
+    struct Slot {
+        const fw::Object* item = nullptr;  // the one item with the unique, null while unknown
+        int count = 0;                     // the items indexed with it
     };
-    // A few lists at a time: the floors' lists and the copies of an accessor being committed.
-    static constexpr size_t Kept = 8;
-    Entry& entryFor(fw::Array* list)
+    struct Held {
+        QString unique;  // the unique it was indexed with
+        int times = 0;   // its places in the list
+    };
+    struct Entry {
+        const void* owner = nullptr;
+        const char* kind = nullptr;
+        const fw::Array* list = nullptr;  // the list last compared, and its stamp then
+        quint64 stamp = 0;
+        std::vector<const fw::Object*> items;  // compared only; a removed one is never read
+        QHash<QString, Slot> byUnique;
+        std::unordered_map<const fw::Object*, Held> held;
+    };
+    // A few lists at a time: the floors' lists by kind, and lists asked for directly.
+    static constexpr size_t Kept = 16;
+
+    static void add(Entry& e, const fw::Object* o)
+    {
+        auto h = e.held.find(o);
+        if (h == e.held.end()) {
+            auto* item = dynamic_cast<const Selectable*>(o);
+            if (!item)
+                return;
+            h = e.held.emplace(o, Held{const_cast<Selectable*>(item)->unique(), 0}).first;
+        }
+        ++h->second.times;
+        Slot& slot = e.byUnique[h->second.unique];
+        slot.item = ++slot.count == 1 ? o : nullptr;
+    }
+    static void remove(Entry& e, const fw::Object* o)
+    {
+        auto h = e.held.find(o);
+        if (h == e.held.end())
+            return;
+        if (auto it = e.byUnique.find(h->second.unique); it != e.byUnique.end()) {
+            if (--it->count == 0)
+                e.byUnique.erase(it);
+            else if (it->item == o)
+                it->item = nullptr;
+        }
+        if (--h->second.times == 0)
+            e.held.erase(h);
+    }
+    // Brings the index to the list: the items both hold in the same order stay, the others are
+    // taken out and put in (the removals first, so that an item that moved is counted once).
+    static void patch(Entry& e, const fw::Array* list)
+    {
+        const std::vector<fw::Value>& now = list->values();
+        size_t i = 0, j = 0;
+        std::vector<const fw::Object*> gone;
+        std::vector<size_t> came;
+        while (i < e.items.size() && j < now.size()) {
+            if (e.items[i] == now[j].toObject())
+                ++i, ++j;
+            else
+                gone.push_back(e.items[i++]);
+        }
+        gone.insert(gone.end(), e.items.begin() + qsizetype(i), e.items.end());
+        for (const fw::Object* o : gone)
+            remove(e, o);
+        e.items.resize(now.size());
+        for (size_t k = 0; k < now.size(); ++k)
+            e.items[k] = now[k].toObject();
+        for (; j < now.size(); ++j)
+            add(e, e.items[j]);
+        e.list = list;
+        e.stamp = list->stamp();
+    }
+    Entry& entryFor(const void* owner, const char* kind, fw::Array* list)
     {
         Entry* e = nullptr;
         for (Entry& k : entries_)
-            if (k.list == list && k.prefix == list->stampOfPrefix() && k.indexed <= list->count())
+            if (k.owner == owner && k.kind == kind)
                 e = &k;
         if (!e) {
+            ++builds_;
             e = &entries_[next_++ % Kept];
-            *e = Entry{list, list->stampOfPrefix(), 0, {}};
+            *e = Entry{};
+            e->owner = owner, e->kind = kind;
         }
-        for (; e->indexed < list->count(); ++e->indexed)
-            if (auto* item = dynamic_cast<Selectable*>(list->objectAtIndex(e->indexed).toObject()))
-                e->positions.insert(item->unique(), e->indexed);  // the last one stays, as the scan finds it
+        if (e->list != list || e->stamp != list->stamp())
+            patch(*e, list);
         return *e;
     }
     Entry entries_[Kept];
     size_t next_ = 0;
+    int builds_ = 0;
 };
 
 // Small lists are scanned: an index would cost more than it saves.
 constexpr qint64 IndexedCount = 32;
+
+// Per thread: the 3D threads look ceilings up while the plan is drawn.
+UniqueIndex& threadIndex()
+{
+    thread_local UniqueIndex index;
+    return index;
+}
+
+fw::Object* itemInListForUnique(const void* owner, const char* kind, fw::Array* list, const QString& unique,
+                                const char* function, bool scanOnMiss)
+{
+    if (!list || unique.isNull() || list->count() < IndexedCount)
+        return lastWithUnique(function, list, unique);
+    return threadIndex().find(function, owner, kind, list, unique, scanOnMiss);
+}
 
 fw::Object* onFloor(const char* function, const QString& unique, AccessorDoc& accessor, Floor* floor, ListFn fn,
                     bool logNilUnique = true)
 {
     if (unique.isNull() && logNilUnique)
         fw::logf("%s - %@ == NULL", function, "fpUnique");
-    return ItemInListForUnique(listOf(floor, fn, accessor), unique, function);
+    return itemInListForUnique(floor, function, listOf(floor, fn, accessor), unique, function, true);
 }
 
 fw::Object* inBuilding(const char* function, const QString& unique, const fw::Ref<fw::Set>& set)
@@ -140,11 +241,7 @@ IACBehaviour& behaviourOf(AccessorDoc& accessor) { return *accessor.behaviour; }
 
 fw::Object* ItemInListForUnique(fw::Array* list, const QString& unique, const char* function, bool scanOnMiss)
 {
-    if (!list || unique.isNull() || list->count() < IndexedCount)
-        return lastWithUnique(function, list, unique);
-    // Per thread: the 3D threads look ceilings up while the plan is drawn.
-    thread_local UniqueIndex index;
-    return index.find(function, list, unique, scanOnMiss);
+    return itemInListForUnique(list, nullptr, list, unique, function, scanOnMiss);
 }
 
 fw::Object* WallForUnique(const QString& u, AccessorDoc& a, Floor* f) { return onFloor("WallForUnique", u, a, f, &Floor::getWalls); }

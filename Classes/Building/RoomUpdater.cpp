@@ -493,7 +493,8 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // changed.
     addGroupsWithBulbsToPlace(accessor, changedAreas, changedGroups);
     const std::set<QString> resided =
-        _updateMaps(accessor, settled ? nullptr : &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
+        _updateMaps(accessor, settled ? nullptr : &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls,
+                    settled ? nullptr : &changedAreas);
     // A new ceiling's corners were placed before the map said which side of each wall it is on;
     // those that gained a side have worked them out again with the map already.
     for (Ceiling* c : created)
@@ -738,7 +739,8 @@ bool passHolds(const RoomMapsPass& pass, const std::vector<fw::Ref<Ceiling>>& ce
 }
 }  // namespace
 
-std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
+std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls,
+                                           const std::vector<fw::Rect>* changedAreas)
 {
     Floor* floor = accessor.floor;
     ensureMaps(floor);
@@ -968,7 +970,7 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
                                     break;
                                 }
         }
-        lights->updateMap(floor, accessor, changedGroups ? &groupsToPlace : nullptr);
+        lights->updateMap(floor, accessor, changedGroups ? &groupsToPlace : nullptr, changedAreas);
     }
     // What this pass read and answered, for the next one; nothing changed the maps since.
     sides->mark();

@@ -78,6 +78,9 @@ private:
                                            const std::set<Wall*>* onlyWalls = nullptr, RoomMapsPass* pass = nullptr);
     // Answers the ceilings that gained or lost a side and worked out their corners again. With
     // both lists (a local update) it works from the floor's last pass while that still holds.
+    // The areas where ceilings' corners changed since the last room update, when given, let the
+    // bulbs' finder of ceilings be brought up there rather than made again.
     static std::set<QString> _updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups,
-                                         const std::set<Wall*>* sideWalls);
+                                         const std::set<Wall*>* sideWalls,
+                                         const std::vector<fw::Rect>* changedAreas = nullptr);
 };

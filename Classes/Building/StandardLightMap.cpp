@@ -7,6 +7,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
 #include "Classes/Building/StandardLightSceneSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/Log.h"
@@ -184,22 +185,47 @@ std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group
     return lights;
 }
 
-int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups)
+CeilingPointFinder* StandardLightMap::_finderFor(Floor* floor, AccessorDoc& accessor, const std::vector<fw::Rect>* changedAreas)
+{
+    // The areas tell what changed since the last room update only if the finder was brought up
+    // at that update.
+    const int at = RoomUpdaterMemo::updateCount(floor);
+    if (!(_finder && changedAreas && at == _finderAt + 1 && _finder->bringUp(floor, accessor, *changedAreas))) {
+        _finder = std::make_shared<CeilingPointFinder>(floor, accessor);
+        ++_finderMakes;
+    }
+    _finderAt = changedAreas ? at : -1;
+    return _finder.get();
+}
+
+int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups,
+                                const std::vector<fw::Rect>* changedAreas)
 {
     auto* ids = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
     fw::Array* groups = floor ? floor->getCeilingGroups(accessor) : nullptr;
     if (!groups)
         return 0;
     int changes = 0;
+    // Brought up at every room update, so that the next one needs only its own areas.
+    CeilingPointFinder* finder = changedAreas ? _finderFor(floor, accessor, changedAreas) : nullptr;
     if (onlyGroups && onlyGroups->empty())
         return changes;
-    std::optional<CeilingPointFinder> finder;  // made when a first group is placed
+    // The few groups asked for are found by unique; the list is walked by identity only, so
+    // that they are placed in its order.
+    std::vector<const fw::Object*> asked;
+    if (onlyGroups) {
+        for (const QString& u : *onlyGroups)
+            if (fw::Object* o = floor->getCeilingGroupForUnique(u, accessor))
+                asked.push_back(o);
+        std::sort(asked.begin(), asked.end());
+    }
     for (const fw::Value& v : *groups) {
+        if (onlyGroups && !std::binary_search(asked.begin(), asked.end(), static_cast<const fw::Object*>(v.toObject())))
+            continue;
         auto* g = v.as<CeilingGroup>();
         if (!g)
             continue;
         const QString u = g->unique();
-        // The few groups asked for are looked up before the long unique is hashed.
         if (onlyGroups && !onlyGroups->count(u))
             continue;
         auto it = _lights.find(u);
@@ -207,8 +233,8 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::
             continue;
         const int emitters = ids && ids->hasLightEmitterCount(u) ? ids->lightEmitterCountForCGUnique(u) : 0;
         if (!finder)
-            finder.emplace(floor, accessor);
-        std::vector<StandardLightDesc> placed = placeLights(g, emitters, accessor, &*finder);
+            finder = _finderFor(floor, accessor, nullptr);
+        std::vector<StandardLightDesc> placed = placeLights(g, emitters, accessor, finder);
         std::vector<StandardLightDesc>& bulbs = it->second;
         std::vector<void*>& nodes = _nodes[u];
         nodes.resize(bulbs.size(), nullptr);

@@ -9,6 +9,7 @@
 #include "Platform/Graphics/Geometry.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -40,8 +41,14 @@ public:
     const std::vector<StandardLightDesc>* lightsForCeilingGroupUnique(const QString& unique) const;
     // Places the bulbs of every group of the floor; answers how many bulbs were added, changed or
     // removed (an unchanged room changes none).
-    // Only the given groups when a list is given (the others did not change).
-    int updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups = nullptr);
+    // Only the given groups when a list is given (the others did not change). The finder of the
+    // ceilings under the bulbs is kept from the last call and brought up when the areas where
+    // ceilings' corners changed since the floor's last room update are given.
+    int updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups = nullptr,
+                  const std::vector<fw::Rect>* changedAreas = nullptr);
+    // The finder kept from the last call, and how often it was made afresh; for tests.
+    const CeilingPointFinder* finder() const { return _finder.get(); }
+    int finderMakes() const { return _finderMakes; }
     // The scene nodes of a group's bulbs, in the order of its descriptions (null for a bulb that
     // no scene holds).
     std::vector<void*> bulbNodesForCeilingGroupUnique(const QString& unique) const;
@@ -65,5 +72,9 @@ private:
     // Each bulb's group under the cell of its position (one entry per bulb).
     std::unordered_map<qint64, std::vector<QString>> _cells;
     std::set<QString> _otherRooms;
+    std::shared_ptr<CeilingPointFinder> _finder;
+    int _finderAt = -1;  // the floor's count of room updates when it was last brought up
+    int _finderMakes = 0;
+    CeilingPointFinder* _finderFor(Floor* floor, AccessorDoc& accessor, const std::vector<fw::Rect>* changedAreas);
     void _file(const QString& group, const std::vector<StandardLightDesc>& bulbs, bool add);
 };

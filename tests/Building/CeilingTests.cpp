@@ -58,6 +58,17 @@ struct CeilingTest : RoomPlanFixture {
         wall(a, {600, 0}, {600, 400});
         wall(a, {0, 200}, {300, 200}, true);
     }
+    // The walls starting at the point are deleted and the rooms updated.
+    void takeDownWallsFrom(fw::Point origin)
+    {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (const fw::Value& v : fw::Array(*floor->floorInternals().walls))
+                if (auto* w = v.as<Wall>(); w && w->originNodeOrigin() == origin)
+                    FloorItemFactory::deleteWall(w, a);
+        }
+        update();
+    }
     // One room of 400 by 300.
     void rectangle()
     {
@@ -761,6 +772,88 @@ TEST_F(CeilingTest, TheCeilingFinderAnswersAsTheScanOverAllCeilings)
     EXPECT_GT(nested, 10);
 }
 
+// The bulbs' finder is kept from one room update to the next and brought up to the floor's
+// ceilings: through corners moved near and far (beyond the cells it was sorted into), rooms added
+// and taken down, it answers every point as the scan over all ceilings, without being made again,
+// and a small move reads the corners of a few ceilings only.
+TEST_F(CeilingTest, TheBulbsFinderKeptAcrossRoomUpdatesAnswersAsTheScan)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 12, 10);
+        box(a, {380, 100}, {520, 300});  // inside the second room of the first row
+    }
+    update();
+    auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
+    ASSERT_TRUE(lights);
+    ASSERT_TRUE(lights->finder());
+    const int makes = lights->finderMakes();
+    const auto compare = [&](const char* step) {
+        const CeilingPointFinder* finder = lights->finder();
+        ASSERT_TRUE(finder) << step;
+        AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+        int inside = 0;
+        for (double y = -500; y <= 5600; y += 89)
+            for (double x = -500; x <= 10600; x += 97) {
+                const fw::Point p(x, y);
+                Ceiling* scanned = Ceiling::ceilingForPoint(p, floor, read);
+                ASSERT_EQ(finder->ceilingForPoint(p), scanned) << step << " at " << x << ", " << y;
+                inside += scanned ? 1 : 0;
+                // Every ceiling whose corners, widened by the outline's margin, reach the point is
+                // tested against it (whatever the outlines the plan's walls give).
+                const std::vector<Ceiling*> tested = finder->candidatesAt(p);
+                for (Ceiling* c : ceilings()) {
+                    const fw::Rect b = c->CSelectable::bounds(1);
+                    const double m = CeilingCells::OutlineMargin;
+                    if (b != fw::Rect() && p.x >= b.origin.x - m && p.x <= b.maxX() + m && p.y >= b.origin.y - m && p.y <= b.maxY() + m)
+                        ASSERT_NE(std::find(tested.begin(), tested.end(), c), tested.end()) << step << " at " << x << ", " << y;
+                }
+            }
+        EXPECT_GT(inside, 1000) << step;
+
+    };
+    compare("made");
+    auto move = [&](std::vector<std::pair<fw::Point, fw::Point>> moves) {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (const auto& [from, to] : moves)
+                nodes.at({from.x, from.y})->setValueForKeyPath(fw::Value(to), "properties.origin");
+        }
+        update();
+    };
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+        bool few;  // whether only the ceilings about the change are read again
+    };
+    const Edit edits[] = {
+        {"a corner moved 7", [&] { move({{{600, 400}, {607, 400}}}); }, true},
+        {"the far corner moved out", [&] { move({{{3600, 4000}, {5000, 5500}}}); }, false},
+        {"a room added",
+         [&] {
+             {
+                 AccessorFloor a(floor, AccessorReason::EditCommand, true);
+                 box(a, {4000, 0}, {4800, 900});
+             }
+             update();
+         },
+         false},
+        {"the added room moved beyond the cells",
+         [&] { move({{{4000, 0}, {9800, 0}}, {{4800, 0}, {10400, 0}}, {{4800, 900}, {10400, 900}}, {{4000, 900}, {9800, 900}}}); },
+         false},
+        {"the nested room taken down", [&] { takeDownWallsFrom({380, 100}); },
+         false},
+        {"a corner moved back", [&] { move({{{600, 400}, {600, 400}}}); }, true},
+    };
+    for (const Edit& e : edits) {
+        e.apply();
+        compare(e.name);
+        EXPECT_EQ(lights->finderMakes(), makes) << e.name;
+        if (e.few)
+            EXPECT_LT(lights->finder()->lastReread() * 4, ceilings().size()) << e.name << ": " << lights->finder()->lastReread();
+    }
+}
+
 // The cell index answers every point as the scan asking each ceiling does, through a corner
 // moved without a room update, a room added and a room taken down; a plan standing still is
 // not sorted again.
@@ -815,16 +908,7 @@ TEST_F(CeilingTest, TheCellIndexAnswersAsTheScanThroughEditsAndSortsOnlyAfterCha
              }
              update();
          }},
-        {"nested room taken down",
-         [&] {
-             {
-                 AccessorFloor a(floor, AccessorReason::EditCommand, true);
-                 for (const fw::Value& v : fw::Array(*floor->floorInternals().walls))
-                     if (auto* w = v.as<Wall>(); w && w->originNodeOrigin() == fw::Point(380, 100))
-                         FloorItemFactory::deleteWall(w, a);
-             }
-             update();
-         }},
+        {"nested room taken down", [&] { takeDownWallsFrom({380, 100}); }},
     };
     for (const Edit& e : edits) {
         const int before = index.builds(), looks = index.cornerLooks();

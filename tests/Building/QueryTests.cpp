@@ -8,6 +8,7 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/RoomUpdater.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -57,6 +58,77 @@ TEST_F(QueryTest, UniqueLookupsPreferTheLaterItemAndSeeStagedItems)
     EXPECT_EQ(NodeForUnique("n5", a, ground), staged.get());
     EXPECT_EQ(NodeForUnique("n5", a), staged.get());
     EXPECT_EQ(ground->floorInternals().nodes->count(), 2);
+}
+
+// A long list is looked up through an index kept across its changes and across the copies a
+// floor accessor makes of it; after every kind of edit each unique answers what the scan from the
+// list's end does, in the floor's list and in a staged copy.
+TEST_F(QueryTest, UniqueLookupsOfALongListAnswerAsTheScanThroughEditsAndCopies)
+{
+    Floor* ground = building->selectedFloor();
+    fw::Array& list = *ground->floorInternals().nodes;
+    std::vector<fw::Ref<TestItem>> made;
+    auto item = [&](const QString& unique) {
+        made.push_back(TestItem::make(unique, ground));
+        return fw::Value(static_cast<fw::Object*>(made.back().get()));
+    };
+    for (int i = 0; i < 40; ++i)
+        list.addObject(item(QString("u%1").arg(i)));
+    QStringList asked;
+    for (int i = 0; i < 44; ++i)
+        asked << QString("u%1").arg(i);
+    asked << "fresh" << "renamed";
+    auto scan = [](const fw::Array& in, const QString& unique) -> fw::Object* {
+        for (qint64 i = in.count() - 1; i >= 0; --i)
+            if (auto* s = in.objectAtIndex(i).as<TestItem>(); s && s->itemUnique == unique)
+                return s;
+        return nullptr;
+    };
+    auto compare = [&](const char* step) {
+        {
+            AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+            for (const QString& u : asked)
+                ASSERT_EQ(NodeForUnique(u, read, ground), scan(list, u)) << step << ": " << qPrintable(u);
+        }
+        AccessorFloor staged(ground, AccessorReason::EditCommand, true);
+        for (const QString& u : asked)
+            ASSERT_EQ(NodeForUnique(u, staged, ground), scan(*staged.newNodes, u)) << step << " (staged): " << qPrintable(u);
+    };
+    compare("made");
+    auto at = [&](qint64 i) { return list.objectAtIndex(i).as<TestItem>(); };
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"one in the middle removed", [&] { list.removeObjectAtIndex(17); }},
+        {"one added at the end", [&] { list.addObject(item("u40")); }},
+        {"a twin of an earlier one added", [&] { list.addObject(item("u5")); }},
+        {"the later twin removed again", [&] { list.removeLastObject(); }},
+        {"a twin inserted before the first", [&] { list.insertObject(item("u8"), 2); }},
+        {"the earlier twin removed", [&] { list.removeObjectAtIndex(2); }},
+        {"one moved to the front", [&] {
+             const fw::Value v = list.objectAtIndex(30);
+             list.removeObjectAtIndex(30);
+             list.insertObject(v, 0);
+         }},
+        {"one renamed in place", [&] { at(10)->itemUnique = "renamed"; }},
+        {"one removed and a new one with its unique added", [&] {
+             const QString u = at(20)->itemUnique;
+             list.removeObjectAtIndex(20);
+             list.addObject(item(u));
+         }},
+        {"one replaced in place", [&] { list.replaceObjectAtIndex(5, item("fresh")); }},
+        {"the list sorted backwards", [&] {
+             list.sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
+                 return -QString::compare(a.as<TestItem>()->itemUnique, b.as<TestItem>()->itemUnique);
+             });
+         }},
+    };
+    for (const Edit& e : edits) {
+        e.apply();
+        compare(e.name);
+    }
 }
 
 TEST_F(QueryTest, SelectableForUniqueDispatchesOnTheClass)
