@@ -118,8 +118,9 @@ TEST_F(CeilingTest, AFlatOfSixRoomsGetsSixCeilingsAndGroupsWithRoomIds)
         const bool outer = (a.y == b.y && (a.y == 0 || a.y == 800)) || (a.x == b.x && (a.x == 0 || a.x == 900));
         EXPECT_EQ(w->isBrickWall(), outer) << w->unique().toStdString();
         EXPECT_EQ(w->hasLeftSideCeiling() + w->hasRightSideCeiling(), outer ? 1 : 2) << w->unique().toStdString();
-        if (!outer)
+        if (!outer) {
             EXPECT_NE(w->leftMeshNodeRoomId(), w->rightMeshNodeRoomId());
+        }
     }
 
     // Running again changes nothing.
@@ -198,10 +199,12 @@ TEST_F(CeilingTest, ACeilingsInspectorEntriesNameTheirFieldEditors)
         ASSERT_TRUE(d);
         EXPECT_EQ(d->objectForKey("editorClass").toString(), e.editorClass);
         EXPECT_EQ(d->objectForKey(e.titleKey).toString(), e.mode ? QString(e.title) : localized(e.title));
-        if (QString(e.key).startsWith("mconfig_id_"))
+        if (QString(e.key).startsWith("mconfig_id_")) {
             EXPECT_EQ(d->objectForKey("materialNodeKey").toString(), e.key);
-        if (e.mode)
+        }
+        if (e.mode) {
             EXPECT_EQ(d->objectForKey("mode").toInt(), e.mode);
+        }
     }
     {
         fw::LogCapture log;
@@ -805,8 +808,9 @@ TEST_F(CeilingTest, TheBulbsFinderKeptAcrossRoomUpdatesAnswersAsTheScan)
                 for (Ceiling* c : ceilings()) {
                     const fw::Rect b = c->CSelectable::bounds(1);
                     const double m = CeilingCells::OutlineMargin;
-                    if (b != fw::Rect() && p.x >= b.origin.x - m && p.x <= b.maxX() + m && p.y >= b.origin.y - m && p.y <= b.maxY() + m)
+                    if (b != fw::Rect() && p.x >= b.origin.x - m && p.x <= b.maxX() + m && p.y >= b.origin.y - m && p.y <= b.maxY() + m) {
                         ASSERT_NE(std::find(tested.begin(), tested.end(), c), tested.end()) << step << " at " << x << ", " << y;
+                    }
                 }
             }
         EXPECT_GT(inside, 1000) << step;
@@ -849,8 +853,9 @@ TEST_F(CeilingTest, TheBulbsFinderKeptAcrossRoomUpdatesAnswersAsTheScan)
         e.apply();
         compare(e.name);
         EXPECT_EQ(lights->finderMakes(), makes) << e.name;
-        if (e.few)
+        if (e.few) {
             EXPECT_LT(lights->finder()->lastReread() * 4, ceilings().size()) << e.name << ": " << lights->finder()->lastReread();
+        }
     }
 }
 
@@ -937,8 +942,9 @@ TEST_F(CeilingTest, ARoomWithAVirtualWallOrALampGetsNoDefaultBulbs)
     }
     update();
     for (CeilingGroup* group : groups())
-        if (group->room()->containsVirtualWalls())
+        if (group->room()->containsVirtualWalls()) {
             EXPECT_TRUE(StandardLightMap::placeLights(group, 0, read).empty());
+        }
 }
 
 TEST_F(CeilingTest, SlopedCeilingUndoNamesTheRoomByGroupAndCeiling)

@@ -393,8 +393,9 @@ TEST_F(QueryTest, ResortOrdersTheItemsByLevel)
     std::set<float> levels;
     for (qint64 i = 0; i < items.count(); ++i) {
         const float level = items.objectAtIndex(i).as<Selectable>()->sortLevel();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(items.objectAtIndex(i - 1).as<Selectable>()->sortLevel(), level) << i;
+        }
         levels.insert(level);
     }
     EXPECT_GT(levels.size(), 1u);  // the kinds have levels of their own

@@ -23,13 +23,6 @@ using Rooms = std::vector<fw::Ref<Room>>;
 
 bool listed(const std::vector<IRoomWall*>& walls, const IRoomWall* w) { return std::find(walls.begin(), walls.end(), w) != walls.end(); }
 
-void erase(std::vector<IRoomWall*>& walls, const IRoomWall* w)
-{
-    const auto it = std::find(walls.begin(), walls.end(), w);
-    if (it != walls.end())
-        walls.erase(it);
-}
-
 float reversedAngle(float angle)
 {
     double a = double(angle) + 180.0;

@@ -110,7 +110,7 @@ TEST(RoomMapsCeilingGroups, ARepeatedCombinationGivesTheMapAndLogLinesOfARebuild
         map.combineAll(groups, c.ceilings);
         EXPECT_EQ(log.count("CToCGMap"), c.lines) << c.what;
         fresh.combineAll(groups, c.ceilings);
-        for (const QString& ceiling : {"c1", "c2", "c3"})
+        for (const char* ceiling : {"c1", "c2", "c3"})
             EXPECT_EQ(map.ceilingGroupUniqueForCeilingUnique(ceiling), fresh.ceilingGroupUniqueForCeilingUnique(ceiling)) << c.what;
         for (const QString& g : groups) {
             const QStringList* had = map.ceilingUniquesForCeilingGroupUnique(g);
