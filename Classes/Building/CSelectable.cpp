@@ -527,8 +527,15 @@ fw::Rect CSelectable::invalForCeilingDetails()
 void CSelectable::nodeWasAdded(IRoomNode*, Room*) { _dropGeometry(), _triangulation = nullptr; }
 void CSelectable::nodeWasRemoved(IRoomNode*, Room*) { _dropGeometry(), _triangulation = nullptr; }
 
+void CSelectable::_noteChange()
+{
+    if (Floor* f = floor())
+        f->floorRefs().surfaceNotes.note(this);
+}
+
 void CSelectable::_dropGeometry()
 {
+    _noteChange();
     _wallSidesToCheck = true;
     _roomValidity = -1;
     _innerPoints.reset();
@@ -589,6 +596,14 @@ void CSelectable::observeValueForKeyPath(const QString& keyPath, fw::Object*, co
     if (keyPath == Metrics::SquareMetricsIndexKey)
         areaUnitDidChange();
     invalidateBounds();
+}
+
+void CSelectable::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
+{
+    // The planes are the storey's heights over the room.
+    if (keyPath == "properties.floorPlaneDescStr" || keyPath == "properties.ceilingPlaneDescStr")
+        _noteChange();
+    Selectable::setValueForKeyPath(value, keyPath);
 }
 
 bool CSelectable::keyPathHasEffectOnTransform3D(const QString& keyPath)

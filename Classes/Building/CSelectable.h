@@ -101,6 +101,7 @@ public:
     void registerItemKVO() override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change, void* context) override;
     void unregisterItemKVO() override;
+    void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
 
     // The forecasts stored under the room's unique after a node is inserted or removed.
     virtual void storeForecastedCharacteristicBeforeAddingNodeUnique(const QString& nodeUnique) = 0;
@@ -132,6 +133,8 @@ protected:
     std::vector<Wall*> _roomWalls() const;
     bool _nodeAtBreakBetweenWall(Wall* wall1, Wall* wall2, Node* node);
     void _dropGeometry();
+    // Tells the floor's record that what the storey stack reads of the surface may have changed.
+    void _noteChange();
     Floor* _floorOrAccessorFloor() const;
 
 private:

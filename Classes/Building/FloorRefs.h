@@ -3,9 +3,33 @@
 
 #include "Platform/Core/Array.h"
 
+#include <memory>
+#include <unordered_set>
+
 class Building;
 class IModelDocument;
 class ObjectNode;
+struct StackFloorMemo;
+
+// The room surfaces of a floor whose stacked bounds may have changed since the storey stack last
+// read them: a surface notes itself when it drops its corners or a plane changes. Too many notes
+// (the stack has not run for long) and the record is no longer trusted: the next pass reads all.
+struct SurfaceChangeNotes {
+    static constexpr size_t kMostNotes = 4096;
+    std::unordered_set<const void*> forStack;
+    bool stackOverflowed = false;
+    void note(const void* surface)
+    {
+        if (stackOverflowed)
+            return;
+        if (forStack.size() >= kMostNotes) {
+            forStack.clear();
+            stackOverflowed = true;
+            return;
+        }
+        forStack.insert(surface);
+    }
+};
 
 struct FloorRefs {
     FloorRefs() = default;
@@ -28,6 +52,8 @@ struct FloorRefs {
     fw::Ref<fw::Array> ceilings = fw::make<fw::Array>();
     fw::Ref<fw::Array> ceilingGroups = fw::make<fw::Array>();
     fw::Object* dockingNode = nullptr;  // not retained
+    SurfaceChangeNotes surfaceNotes;
+    std::shared_ptr<StackFloorMemo> stackMemo;  // the storey's layer as the stack last read it
 
     // Nodes left without walls are kept while the floor suspends their deletion.
     bool nodeDeletionSuspended() const { return _nodeDeletionSuspendCount != 0; }

@@ -592,21 +592,28 @@ void WindowLightUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 void StackBuildingUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 {
     Building* building = accessor.building;
-    if (!building || building->floors()->count() < 2)
+    if (!building)
         return;
+    if (building->floors()->count() < 2) {
+        // Not stacked: a storey's kept layer would only hold its ceilings.
+        for (const fw::Value& v : *building->floors())
+            if (Floor* f = v.as<Floor>())
+                f->floorRefs().stackMemo.reset();
+        return;
+    }
     std::vector<Floor*> floors;
+    std::vector<StackLayer*> layers;
     for (const fw::Value& v : *building->floors())
-        if (Floor* f = v.as<Floor>())
+        if (Floor* f = v.as<Floor>()) {
             floors.push_back(f);
-    StackBuilding stack(floors, accessor);
-    bool changed = false;
-    for (Floor* f : floors) {
-        StackLayer* layer = stack.FindLayer(f);
-        if (!layer) {
-            fw::logf("%s - %@ == NULL", "-[StackBuildingUpdater fullChange:queueContext:]", "stackLayer");
-            continue;
+            // Each storey's layer as it was, its changed ceilings worked out again.
+            layers.push_back(RefreshStackLayer(f, accessor));
         }
-        const float stacked = layer->StackedDefaultWallHeight();
+    StackLayerRanges(layers);
+    bool changed = false;
+    for (size_t i = 0; i < floors.size(); ++i) {
+        Floor* f = floors[i];
+        const float stacked = layers[i]->StackedDefaultWallHeight();
         const float current = f->defaultWallHeight();
         // A height that is not a number would spread to every storey above: it is never written.
         if (std::isnan(stacked)) {

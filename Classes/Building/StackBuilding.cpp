@@ -3,6 +3,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingShape.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/StackDesc.h"
 
 #include "Platform/Core/Log.h"
@@ -197,21 +198,95 @@ float StackOverlap(const StackLayer& layer, const StackLayer& above, float h)
     return overlap;
 }
 
-void StackBuilding::UpdateHeights()
+void StackLayerRanges(const std::vector<StackLayer*>& layers)
 {
-    if (layers.empty()) {
-        fw::logf("%s - %@", "UpdateHeights", "no layers");
-        return;
-    }
-    for (auto& layer : layers)
-        for (StackItem& item : layer->items)
-            computeRoomBounds(item);
+    for (size_t i = 0; i < layers.size(); ++i)
+        layers[i]->next = i + 1 < layers.size() ? layers[i + 1] : nullptr;
     float s = 0;
-    for (auto& layer : layers) {
+    for (StackLayer* layer : layers) {
         const float h = StackLayerHeight(*layer);
         layer->range.start = s;
         layer->range.end = s + h;
         if (layer->next)
             s = s + h - StackOverlap(*layer, *layer->next, h) + layer->ceilingPanelThickness;
     }
+}
+
+void StackBuilding::UpdateHeights()
+{
+    if (layers.empty()) {
+        fw::logf("%s - %@", "UpdateHeights", "no layers");
+        return;
+    }
+    std::vector<StackLayer*> ordered;
+    for (auto& layer : layers) {
+        for (StackItem& item : layer->items)
+            computeRoomBounds(item);
+        ordered.push_back(layer.get());
+    }
+    StackLayerRanges(ordered);
+}
+
+namespace {
+const void* surfaceKey(Ceiling* ceiling) { return static_cast<const CSelectable*>(ceiling); }
+}  // namespace
+
+StackLayer* RefreshStackLayer(Floor* floor, AccessorDoc& accessor)
+{
+    FloorRefs& refs = floor->floorRefs();
+    SurfaceChangeNotes& notes = refs.surfaceNotes;
+    const bool trusted = refs.stackMemo && !notes.stackOverflowed;
+    if (!refs.stackMemo) {
+        refs.stackMemo = std::make_shared<StackFloorMemo>();
+        refs.stackMemo->level = std::make_unique<FloorStackLevel>(floor);
+        refs.stackMemo->layer.level = refs.stackMemo->level.get();
+    }
+    StackFloorMemo& memo = *refs.stackMemo;
+    StackLayer& layer = memo.layer;
+    layer.ceilingPanelThickness = floor->ceilingPanelThickness();
+    layer.next = nullptr;
+    fw::Array* list = floor->getCeilings(accessor);
+    const size_t count = list ? size_t(list->count()) : 0;
+    bool sameList = trusted && count == layer.ceilings.size();
+    for (size_t i = 0; sameList && i < count; ++i)
+        sameList = list->values()[i].toObject() == static_cast<fw::Object*>(layer.ceilings[i].get());
+    if (sameList && memo.heldTwice) {
+        for (StackItem& item : layer.items)
+            if (notes.forStack.count(surfaceKey(item.ceiling)))
+                computeRoomBounds(item);
+    } else if (sameList) {
+        for (const void* surface : notes.forStack)
+            if (const auto it = memo.itemOf.find(surface); it != memo.itemOf.end())
+                computeRoomBounds(layer.items[it->second]);
+    } else {
+        // Ceilings kept from the last pass and not noted since keep their bounds.
+        std::vector<fw::Ref<Ceiling>> oldCeilings = std::move(layer.ceilings);
+        std::vector<StackItem> oldItems = std::move(layer.items);
+        std::unordered_map<const void*, uint32_t> oldItemOf = std::move(memo.itemOf);
+        layer.ceilings.clear();
+        layer.items.clear();
+        memo.itemOf.clear();
+        memo.heldTwice = false;
+        layer.ceilings.reserve(count);
+        layer.items.reserve(count);
+        if (list)
+            for (const fw::Value& v : *list)
+                if (Ceiling* ceiling = ceilingOf(v)) {
+                    const void* key = surfaceKey(ceiling);
+                    const auto old = trusted ? oldItemOf.find(key) : oldItemOf.end();
+                    StackItem item;
+                    if (old != oldItemOf.end() && !notes.forStack.count(key))
+                        item = oldItems[old->second];
+                    item.layer = &layer;
+                    item.ceiling = ceiling;
+                    if (old == oldItemOf.end() || notes.forStack.count(key))
+                        computeRoomBounds(item);
+                    memo.heldTwice |= !memo.itemOf.try_emplace(key, uint32_t(layer.items.size())).second;
+                    layer.ceilings.emplace_back(ceiling);
+                    layer.items.push_back(item);
+                }
+    }
+    notes.forStack.clear();
+    notes.stackOverflowed = false;
+    return &layer;
 }

@@ -7,6 +7,7 @@
 #include "Platform/Core/Object.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class AccessorDoc;
@@ -72,6 +73,23 @@ private:
     void build(const std::vector<IStackLevel*>& levels, AccessorDoc& accessor);
     std::vector<std::unique_ptr<IStackLevel>> _floorLevels;  // adapters made for floors
 };
+
+// A storey's layer kept on its floor between passes of the stack updater: a ceiling's bounds stay
+// until the floor's record notes the ceiling; a list of other ceilings (or in another order) has
+// the rest taken over by ceiling.
+struct StackFloorMemo {
+    std::unique_ptr<IStackLevel> level;
+    StackLayer layer;
+    std::unordered_map<const void*, uint32_t> itemOf;  // by the ceiling as a room surface
+    bool heldTwice = false;  // a ceiling in two items: itemOf finds only the first
+};
+
+// The floor's layer as the stack last read it, with the noted and the new ceilings' bounds worked
+// out again (all of them on the first pass or when the record is not trusted); drains the record.
+// Not linked to the next layer.
+StackLayer* RefreshStackLayer(Floor* floor, AccessorDoc& accessor);
+// Where each layer starts and ends from its items' bounds, the layers linked lowest first.
+void StackLayerRanges(const std::vector<StackLayer*>& layers);
 
 // The largest height of the layer's rooms, at least 0; a layer without rooms its floor's default
 // wall height.

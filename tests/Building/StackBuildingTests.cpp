@@ -3,8 +3,12 @@
 // the stack.
 #include "StoreyFixture.h"
 
+#include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/StackBuilding.h"
+
+#include <array>
+#include <functional>
 
 
 TEST_F(StackTest, StoreysStartWhereTheRoomsBeneathThemEnd)
@@ -92,4 +96,117 @@ TEST_F(StackTest, TheUpdaterWritesTheStackedHeightsOnlyWithTwoStoreys)
     EXPECT_FLOAT_EQ(lower->defaultWallHeight(), 300);
     EXPECT_FLOAT_EQ(upper->defaultWallHeight(), 250);
     EXPECT_FLOAT_EQ(upper->stackHeightStart(), 300 + lower->ceilingPanelThickness());
+}
+
+namespace {
+// A plane through h at the origin rising by perX along x.
+QString slopedPlane(float h, float perX)
+{
+    fw::Ref<PlaneDesc> p = PlaneDesc::planeDescWithHeight(h);
+    p->updateWithPt1(fw::Point(0, 0), h, fw::Point(100, 0), h + 100 * perX, fw::Point(0, 100), h);
+    return p->encodeString();
+}
+}  // namespace
+
+// The updater keeps each storey's ceilings' bounds between its passes and works out again only
+// those of the ceilings that changed: after every edit it writes what a stack built afresh says.
+struct StackMemoTest : StackTest {
+    Floor* lower = nullptr;
+    Floor* upper = nullptr;
+    void SetUp() override
+    {
+        StackTest::SetUp();
+        onlyStorey();
+        lower = storey(floor, 0, {250, 300});
+        upper = storey(addFloor(true), 0, {250, 260});
+        restack();
+    }
+    Ceiling* ceilingAt(Floor* f, fw::Point p)
+    {
+        floor = f;
+        return at(ceilings(), p);
+    }
+    void restack()
+    {
+        AccessorFloor a(upper, AccessorReason::EditCommand, true);
+        StackBuildingUpdater::fullChange(a, nullptr);
+    }
+    std::array<float, 3> heights() const { return {lower->defaultWallHeight(), upper->defaultWallHeight(), upper->stackHeightStart()}; }
+    void expectAsAFreshStack()
+    {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        StackBuilding fresh(std::vector<Floor*>{lower, upper}, a);
+        ASSERT_TRUE(fresh.FindLayer(lower) && fresh.FindLayer(upper));
+        EXPECT_FLOAT_EQ(lower->defaultWallHeight(), fresh.FindLayer(lower)->StackedDefaultWallHeight());
+        EXPECT_FLOAT_EQ(upper->defaultWallHeight(), fresh.FindLayer(upper)->StackedDefaultWallHeight());
+        EXPECT_FLOAT_EQ(upper->stackHeightStart(), fresh.FindLayer(upper)->range.start);
+    }
+};
+
+TEST_F(StackMemoTest, AfterEachEditTheStackIsThatOfAFreshOne)
+{
+    auto plane = [](Ceiling* c, const QString& key, const QString& desc) {
+        ASSERT_TRUE(c);
+        c->setValueForKeyPath(desc, key);
+    };
+    // Drag steps and the release as the editor makes them, with the graph's own room work.
+    auto moveUpperNode = [&](fw::Point from, std::vector<fw::Point> steps) {
+        Node* n = nodes.count({from.x, from.y}) ? nodes[{from.x, from.y}] : nullptr;
+        ASSERT_TRUE(n);
+        fw::Seam<IRoomUpdaters>::Scope realRooms{&buildingRoomUpdaters()};
+        for (size_t i = 0; i < steps.size(); ++i) {
+            AccessorFloor a(upper, i + 1 < steps.size() ? AccessorReason::MouseDragged : AccessorReason::MouseUp, true);
+            n->setValueForKeyPath(fw::Value(steps[i]), "properties.origin");
+            n->triggerWNCChange();
+        }
+        nodes[{steps.back().x, steps.back().y}] = n;
+    };
+    const QString ceilingKey = "properties.ceilingPlaneDescStr", floorKey = "properties.floorPlaneDescStr";
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"a lower ceiling raised", [&] { plane(ceilingAt(lower, {600, 150}), ceilingKey, PlaneDesc::planeDescWithHeight(340)->encodeString()); }},
+        {"an upper floor raised", [&] { plane(ceilingAt(upper, {600, 150}), floorKey, PlaneDesc::planeDescWithHeight(30)->encodeString()); }},
+        {"an upper ceiling sloped", [&] { plane(ceilingAt(upper, {600, 150}), ceilingKey, slopedPlane(260, 0.1f)); }},
+        {"a corner under the slope moved out", [&] { moveUpperNode({800, 0}, {{900, 0}}); }},
+        {"the corner dragged in steps", [&] { moveUpperNode({900, 0}, {{950, 0}, {1000, 10}, {980, 0}}); }},
+        {"a lower room split by a sloped wall", [&] {
+             plane(ceilingAt(lower, {200, 150}), ceilingKey, slopedPlane(250, 0.2f));
+             floor = lower;
+             {
+                 AccessorFloor a(lower, AccessorReason::EditCommand, true);
+                 wall(a, {100, 0}, {100, 300});
+             }
+             update();
+         }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        const std::array<float, 3> before = heights();
+        e.apply();
+        restack();
+        EXPECT_NE(heights(), before);  // the edit moves the stack
+        expectAsAFreshStack();
+    }
+}
+
+TEST_F(StackMemoTest, ARecordWithTooManyNotesIsNotTrusted)
+{
+    SurfaceChangeNotes& notes = upper->floorRefs().surfaceNotes;
+    static char others[SurfaceChangeNotes::kMostNotes];
+    for (const char& c : others)
+        notes.note(&c);
+    const std::array<float, 3> before = heights();
+    // Its note no longer fits: the record is not trusted and the next pass reads every ceiling.
+    Ceiling* c = ceilingAt(upper, {200, 150});
+    ASSERT_TRUE(c);
+    c->setValueForKeyPath(PlaneDesc::planeDescWithHeight(320)->encodeString(), "properties.ceilingPlaneDescStr");
+    EXPECT_TRUE(notes.stackOverflowed);
+    restack();
+    EXPECT_NE(heights(), before);
+    expectAsAFreshStack();
+    EXPECT_FALSE(notes.stackOverflowed);
+    EXPECT_TRUE(notes.forStack.empty());
 }
