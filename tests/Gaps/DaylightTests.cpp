@@ -199,8 +199,9 @@ TEST_F(DaylightTest, AfterEachEditEveryGroupHoldsTheLightsItsOwnBuildGives)
             WindowLightUpdater::fullChange(*accessor, nullptr);
         ASSERT_TRUE(groupAt(e.litRoom) && groupAt(e.darkRoom));
         EXPECT_FALSE(groupAt(e.litRoom)->gapLightsDesc()->wraps.empty());
-        if (groupAt(e.darkRoom) != groupAt(e.litRoom))
+        if (groupAt(e.darkRoom) != groupAt(e.litRoom)) {
             EXPECT_TRUE(groupAt(e.darkRoom)->gapLightsDesc()->wraps.empty());
+        }
         for (const fw::Value& v : *floor->floorRefs().ceilingGroups) {
             auto* group = v.as<CeilingGroup>();
             const std::vector<LightSnapshot> held = lightsOf(group);
