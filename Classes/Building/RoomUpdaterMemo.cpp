@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_set>
 
 namespace {
 // Everything a finding reads of one connected part, as words (pointers, bits of coordinates and
@@ -58,6 +59,8 @@ struct FloorMemo {
         std::vector<const void*> keys;
         std::vector<Reads*> reads;
         int readAt = -1, readsEpoch = -1;
+        size_t roomNodes = 0;
+        int readersEpoch = -1;  // filed among the readers of what its reads depend on then
     };
     std::unordered_map<const CSelectable*, Seen> surfaces;
     int found = 0, kept = 0, local = 0;
@@ -75,9 +78,21 @@ struct FloorMemo {
         int changedAt = -1;  // the last update whose reads differed from the update's before
         // Of a wall: the state of its face lines' caches they were hashed at (0: none), and that hash.
         uint64_t wallState = 0, wallFaces = 0;
+        // Whose notes of writes may change them: itself and, of a node, the walls meeting there
+        // (their angles), of a wall, its ends (its central line).
+        std::vector<const void*> dependsOn;
     };
     std::unordered_map<const void*, Reads> readsOf;
     int readsEpoch = 0;  // counts the clearings of readsOf (the surfaces' entries point into it)
+    // The surfaces whose reads depend on each node and wall: a surface none of whose are noted as
+    // written since the last update, reading the same room, has the state of then unvisited.
+    std::unordered_map<const void*, std::vector<const CSelectable*>> readersOf;
+    int readersEpoch = 0;  // counts the clearings of readersOf
+    uint64_t notesFrom = UINT64_MAX;  // the position of the notes of writes the next update reads from
+    int visitAt = -1;  // the update the surfaces to visit were taken for
+    bool visitAll = true;
+    std::unordered_set<const CSelectable*> visit;
+    std::unordered_set<const CSelectable*> visitNext;  // checked already when a write of their reads was noted
     // The surface's entry with this update's state begun empty at its first look.
     Seen& seenNow(const CSelectable* surface)
     {
@@ -519,6 +534,10 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         memo.readsOf.clear();
         ++memo.readsEpoch;
     }
+    if (memo.readersOf.size() > 4 * (allWalls.size() + nodes.size()) + 64) {
+        memo.readersOf.clear();
+        ++memo.readersEpoch;
+    }
     memo.readsOf.reserve(allWalls.size() + nodes.size());
     currentMemo = {floor, &memo};
     if (findAgainInPlace(memo, nodes, allWalls, realWalls))
@@ -690,8 +709,9 @@ T* roomMemoAs(I* item)
 
 // What a corner at the node reads: its position, heights and every wall that meets there (how
 // they group, where they run).
-uint64_t roomMemoNodeReads(IRoomNode* n)
+uint64_t roomMemoNodeReads(IRoomNode* n, FloorMemo::Reads& reads)
 {
+    reads.dependsOn.assign(1, n);
     const fw::Point p = n->origin();
     uint64_t h = roomMemoMix(roomMemoMix(roomMemoMix(0, uint64_t(reinterpret_cast<uintptr_t>(n))), roomMemoBits(p.x)), roomMemoBits(p.y));
     if (auto* node = roomMemoAs<Node>(n))
@@ -700,6 +720,7 @@ uint64_t roomMemoNodeReads(IRoomNode* n)
     h = roomMemoMix(h, count);
     for (size_t i = 0; i < count; ++i)
         if (IRoomWall* w = n->roomWallAt(i)) {
+            reads.dependsOn.push_back(w);
             h = roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(w))), roomMemoBits(double(w->angle())));
             h = roomMemoMix(h, w->isVirtualWall() ? 1 : 0);
         }
@@ -710,6 +731,10 @@ uint64_t roomMemoNodeReads(IRoomNode* n)
 // again only when their caches' state moved since the reads noted) and its central line.
 uint64_t roomMemoWallReads(Wall* w, FloorMemo::Reads& reads)
 {
+    reads.dependsOn.assign(1, static_cast<const IRoomWall*>(w));
+    for (Node* end : {w->originNode(), w->destinationNode()})
+        if (end)
+            reads.dependsOn.push_back(static_cast<const IRoomNode*>(end));
     const uint64_t state = w->faceLinesState();
     if (state == 0 || state != reads.wallState) {
         uint64_t h = roomMemoMix(roomMemoMix(0, uint64_t(reinterpret_cast<uintptr_t>(w))), uint64_t(qHash(w->unique())));
@@ -726,17 +751,65 @@ uint64_t roomMemoWallReads(Wall* w, FloorMemo::Reads& reads)
         h = roomMemoMix(h, roomMemoBits(v));
     return h;
 }
+
+// The surfaces whose reads depend on a node or wall noted as written since the last update took
+// them; all of them without notes of then (the first update, notes dropped since). Taken again
+// when writes were noted during the update, so that what is read later in it is read as it is.
+void takeVisits(FloorMemo& memo)
+{
+    const bool fresh = memo.visitAt != memo.updates;
+    if (fresh) {
+        memo.visitAt = memo.updates;
+        memo.visit.swap(memo.visitNext);
+        memo.visitNext.clear();
+        memo.visitAll = false;
+    }
+    if (memo.visitAll)
+        return;
+    const uint64_t end = fw::Dictionary::notesEnd();
+    if (!fresh && end == memo.notesFrom)
+        return;
+    std::vector<const void*> written;
+    memo.visitAll = memo.notesFrom == UINT64_MAX || !fw::Dictionary::notesSince(memo.notesFrom, written);
+    // Notes lost within the update may have been of surfaces checked before: the next visits all.
+    memo.notesFrom = memo.visitAll && !fresh ? UINT64_MAX : end;
+    if (memo.visitAll)
+        return;
+    for (const void* key : written)
+        if (const auto it = memo.readersOf.find(key); it != memo.readersOf.end())
+            for (const CSelectable* surface : it->second) {
+                memo.visit.insert(surface);
+                if (const auto seen = memo.surfaces.find(surface);
+                    !fresh && seen != memo.surfaces.end() && seen->second.readAt == memo.updates)
+                    memo.visitNext.insert(surface);
+            }
+}
 }  // namespace
 
 RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSelectable* surface)
 {
     FloorMemo& memo = memoOf(floor);
+    takeVisits(memo);
     FloorMemo::Seen& seen = memo.seenNow(surface);
+    Room* room = surface->room();
+    // Nothing it reads was noted as written since the last update looked at all of it: the same.
+    if (!memo.visitAll && seen.inLast && seen.last.hashed && seen.readAt == memo.updates - 1 && seen.room == room &&
+        seen.readsEpoch == memo.readsEpoch && seen.readersEpoch == memo.readersEpoch &&
+        (room ? room->nodeCount() : 0) == seen.roomNodes && !memo.visit.count(surface)) {
+        seen.readAt = memo.updates;
+        seen.next.hash = seen.last.hash;
+        seen.next.hashed = true;
+        if (!seen.next.bounds)
+            seen.next.bounds = seen.last.bounds;
+        SurfaceState state;
+        state.changed = false;
+        state.before = seen.last.bounds;
+        return state;
+    }
     // What the corners read: the room, its nodes (positions, heights, the walls meeting there) and
     // the side lines of its walls. A node or wall is read for every surface it bounds (four or
     // more): its part is worked out once per update. A surface that reads the same entries as at
     // the last update, none of them changed since, has the hash of then.
-    Room* room = surface->room();
     const bool hashedLast = seen.inLast && seen.last.hashed && seen.readAt == memo.updates - 1;
     bool same = hashedLast && seen.room == room && seen.readsEpoch == memo.readsEpoch;
     if (seen.readAt != memo.updates) {
@@ -770,13 +843,24 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
     };
     if (room) {
         for (const RoomNodeRef& n : room->nodes())
-            read(n.get(), [&](FloorMemo::Reads&) { return roomMemoNodeReads(n.get()); });
+            read(n.get(), [&](FloorMemo::Reads& reads) { return roomMemoNodeReads(n.get(), reads); });
         for (const RoomWallRef& rw : room->walls())
             read(rw.get(), [&](FloorMemo::Reads& reads) {
                 auto* w = roomMemoAs<Wall>(rw.get());
+                if (!w)
+                    reads.dependsOn.assign(1, rw.get());
                 return w ? roomMemoWallReads(w, reads) : uint64_t(1);
             });
     }
+    // Filed under whatever its reads depend on now, so that a note of any of them visits it.
+    for (const FloorMemo::Reads* reads : seen.reads)
+        for (const void* key : reads->dependsOn) {
+            std::vector<const CSelectable*>& readers = memo.readersOf[key];
+            if (std::find(readers.begin(), readers.end(), surface) == readers.end())
+                readers.push_back(surface);
+        }
+    seen.readersEpoch = memo.readersEpoch;
+    seen.roomNodes = room ? room->nodeCount() : 0;
     same = same && at == seen.keys.size();
     if (at != seen.keys.size()) {
         seen.keys.resize(at);

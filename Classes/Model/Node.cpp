@@ -68,6 +68,9 @@ void Node::_nodePreInit(Floor* floor, Building* building, MyDocument* document)
     _nodeRefs = std::make_unique<NodeRefs>();
     _nodeRefs->intersectionCache = IntersectionCache::cacheWithNode(this);
     addStandardProperties();
+    // A room surface's check of what it reads visits only the nodes and walls noted as written.
+    if (_properties)
+        _properties->noteWritesFor(static_cast<const IRoomNode*>(this));
 }
 
 void Node::addStandardProperties()
@@ -157,6 +160,8 @@ void Node::generateNewUnique(AccessorServices* services)
 
 void Node::_syncWallsArray()
 {
+    // Follows every change of the walls meeting here.
+    fw::Dictionary::noteWriteOf(static_cast<const IRoomNode*>(this));
     _wallsArray->removeAllObjects();
     for (const auto& w : _walls)
         _wallsArray->addObject(fw::Value(static_cast<fw::Object*>(w.get())));

@@ -64,6 +64,10 @@ void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, 
     retainWallNodes();
     WNCAccessorScope scope(floor, AccessorReason::AdHocRead);
     addStandardProperties(scope.services());
+    // A room surface's check of what it reads visits only the nodes and walls noted as written.
+    if (properties())
+        properties()->noteWritesFor(static_cast<const IRoomWall*>(this));
+    fw::Dictionary::noteWriteOf(static_cast<const IRoomWall*>(this));
 }
 
 void Wall::retainWallNodes()
@@ -82,6 +86,7 @@ void Wall::releaseWallNodes()
         fw::logf("%s - %@ == NULL", "-[Wall releaseWallNodes]", "_destinationNode");
     _originNode = nullptr;
     _destinationNode = nullptr;
+    fw::Dictionary::noteWriteOf(static_cast<const IRoomWall*>(this));
 }
 
 void Wall::_buildUnique()
@@ -99,6 +104,7 @@ void Wall::_buildUnique()
         fw::logf("%s - %@ == NULL", function, "destinationUnique");
     _wallRefs->unique = fw::format("%@->%@", o.isNull() ? QString("") : o, d.isNull() ? QString("") : d);
     _wallRefs->cacheState = WallRefs::nextCacheState();
+    fw::Dictionary::noteWriteOf(static_cast<const IRoomWall*>(this));
 }
 
 void Wall::calculateSortLevel(AccessorServices*) { setSortLevel(600000); }

@@ -270,6 +270,7 @@ void Wall::_handleWNCChangeWithoutSceneUpdates()
     r.length = -1;
     r.displayable = -1;
     r.cacheState = WallRefs::nextCacheState();
+    fw::Dictionary::noteWriteOf(static_cast<const IRoomWall*>(this));
 }
 
 void Wall::_handleWNCChange()

@@ -3,6 +3,7 @@
 #include "Platform/Core/Array.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace fw {
 
@@ -21,6 +22,50 @@ std::atomic<quint64> watchedWrites{0};
 quint64 Dictionary::writesOfWatched() { return watchedWrites.load(); }
 
 void Dictionary::countWatchedWrite() { watchedWrites.fetch_add(1); }
+
+namespace {
+// The latest notes of written owners; the oldest half goes when they reach the cap, so that a
+// reader that looks seldom learns it missed some instead of the notes growing without bound.
+struct WriteNotes {
+    std::mutex mutex;
+    std::vector<const void*> owners;
+    quint64 first = 0;  // the position of owners[0]
+    std::atomic<quint64> end{0};  // first + owners.size(), read without the lock
+    static constexpr size_t Cap = size_t(1) << 16;
+};
+
+WriteNotes& writeNotes()
+{
+    static WriteNotes notes;
+    return notes;
+}
+}  // namespace
+
+void Dictionary::noteWriteOf(const void* owner)
+{
+    WriteNotes& notes = writeNotes();
+    std::lock_guard<std::mutex> lock(notes.mutex);
+    if (notes.owners.size() >= WriteNotes::Cap) {
+        notes.owners.erase(notes.owners.begin(), notes.owners.begin() + std::ptrdiff_t(WriteNotes::Cap / 2));
+        notes.first += WriteNotes::Cap / 2;
+    }
+    notes.owners.push_back(owner);
+    notes.end.store(notes.first + notes.owners.size(), std::memory_order_release);
+}
+
+quint64 Dictionary::notesEnd() { return writeNotes().end.load(std::memory_order_acquire); }
+
+bool Dictionary::notesSince(quint64 from, std::vector<const void*>& out)
+{
+    WriteNotes& notes = writeNotes();
+    std::lock_guard<std::mutex> lock(notes.mutex);
+    if (from < notes.first)
+        return false;
+    const quint64 end = notes.first + notes.owners.size();
+    for (quint64 at = from; at < end; ++at)
+        out.push_back(notes.owners[size_t(at - notes.first)]);
+    return true;
+}
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries)
 {

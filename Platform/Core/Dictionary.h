@@ -47,6 +47,16 @@ public:
     // none of them was written (copies are not marked).
     void watchWrites() { watched_.store(true); }
     static quint64 writesOfWatched();
+    // From now on each write of this dictionary notes the owner in the process's notes of writes
+    // (copies are not marked): a reader learns which owners were written since it last looked.
+    void noteWritesFor(const void* owner) { owner_.store(owner); }
+    // Notes the owner as written (what it derives outside its dictionary changed).
+    static void noteWriteOf(const void* owner);
+    // The position after the last note.
+    static quint64 notesEnd();
+    // Adds the owners noted from position `from` on; false when some of them are no longer kept
+    // (the reader must then take every owner as written).
+    static bool notesSince(quint64 from, std::vector<const void*>& out);
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
@@ -82,11 +92,14 @@ private:
     void reindex();
     static size_t indexCapacity(size_t count);
     std::atomic<bool> watched_{false};
+    std::atomic<const void*> owner_{nullptr};
     void touch()
     {
         stamp_ = nextStamp();
         if (watched_.load())
             countWatchedWrite();
+        if (const void* owner = owner_.load(std::memory_order_relaxed))
+            noteWriteOf(owner);
     }
     static quint64 nextStamp();
     static void countWatchedWrite();

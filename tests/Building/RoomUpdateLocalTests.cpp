@@ -332,8 +332,8 @@ TEST_F(RoomUpdateLocal, TheGroupsWithBulbsInAnAreaAreThoseAScanFinds)
     EXPECT_EQ(scan(areas[0]).size(), 1u);
     EXPECT_EQ(scan(areas[3]).size(), groups().size());
 }
-// Every way of writing what a surface's corners read (a corner's position and heights, a wall's
-// width (its face lines), notified or not) drops the geometry of exactly the surfaces that read it at the next
+// Every way of writing what a surface's corners read (a corner's position and heights, its walls'
+// order, a wall's width (its face lines), notified or not) drops the geometry of exactly the surfaces that read it at the next
 // update, and a write that changes nothing drops none.
 TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfacesReadingIt)
 {
@@ -376,6 +376,8 @@ TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfac
              side->originNode()->_handleWNCChangeWithoutSceneUpdates();
              side->destinationNode()->_handleWNCChangeWithoutSceneUpdates();
          }, true},
+        {"the walls at the corner listed the other way round",
+         [&] { corner->moveWall(corner->walls().back().get(), 0); }, true},
         {"the same height again", [&] { corner->setHeight(corner->height()); }, false},
     };
     for (const Write& w : writes) {
@@ -391,6 +393,27 @@ TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfac
         EXPECT_EQ(firstCorner({100, 100}).get(), left.get()) << w.how;
         EXPECT_EQ(firstCorner({2100, 100}).get(), right.get()) << w.how;
     }
+}
+
+// A surface is looked at again when the notes of writes it would need were dropped: a corner
+// written and the notes of it then dropped by many later writes.
+TEST_F(RoomUpdateLocal, ASurfaceIsLookedAtAgainWhenTheNotesOfWritesItNeedsWereDropped)
+{
+    threeRooms();
+    update();
+    update();
+    const NodeStubRef left = firstCorner({100, 100});
+    const NodeStubRef middle = firstCorner({1100, 100});
+    ASSERT_TRUE(middle);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        nodes.at({1300, 300})->properties()->setObject(fw::Value(240.0f), "height");
+    }
+    for (int i = 0; i < 200000; ++i)
+        fw::Dictionary::noteWriteOf(nullptr);
+    update();
+    EXPECT_NE(firstCorner({1100, 100}).get(), middle.get());
+    EXPECT_EQ(firstCorner({100, 100}).get(), left.get());
 }
 
 // The surfaces an update makes stand for the rooms found and are noted as they are then: at the

@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
@@ -282,11 +283,20 @@ TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
     EXPECT_NE(a->copy()->stampOfPrefix(), a->stampOfPrefix());
 }
 
+// Every write of a watched dictionary is counted, and one of a dictionary noting its owner notes
+// it; no other write is.
 TEST(Collections, EveryWriteOfAWatchedDictionaryIsCountedAndNoOtherWrite)
 {
     auto watched = fw::Dictionary::create({{"a", 1}});
     auto other = fw::Dictionary::create({{"a", 1}});
     watched->watchWrites();
+    const int owner = 0;
+    watched->noteWritesFor(&owner);
+    auto noted = [&](quint64 from) {
+        std::vector<const void*> out;
+        EXPECT_TRUE(fw::Dictionary::notesSince(from, out));
+        return std::count(out.begin(), out.end(), static_cast<const void*>(&owner));
+    };
     const std::pair<const char*, std::function<void(fw::Dictionary&)>> writes[] = {
         {"set", [](fw::Dictionary& d) { d.setObject(2, "b"); }},
         {"set again", [](fw::Dictionary& d) { d.setObject(3, "b"); }},
@@ -299,17 +309,44 @@ TEST(Collections, EveryWriteOfAWatchedDictionaryIsCountedAndNoOtherWrite)
     };
     for (const auto& [name, write] : writes) {
         const quint64 before = fw::Dictionary::writesOfWatched();
+        const quint64 from = fw::Dictionary::notesEnd();
         write(*other);
         EXPECT_EQ(fw::Dictionary::writesOfWatched(), before) << name;
+        EXPECT_EQ(noted(from), 0) << name;
         write(*watched);
         EXPECT_GT(fw::Dictionary::writesOfWatched(), before) << name;
+        EXPECT_GT(noted(from), 0) << name;
     }
     watched->setObject(1, "a");
     const quint64 now = fw::Dictionary::writesOfWatched();
+    const quint64 from = fw::Dictionary::notesEnd();
     (void)watched->objectForKey("a");
     watched->removeObjectForKey("absent");
     watched->copy()->setObject(2, "a");  // a copy is not watched
+    watched->deepCopy()->setObject(2, "a");
     EXPECT_EQ(fw::Dictionary::writesOfWatched(), now);
+    EXPECT_EQ(noted(from), 0);
+}
+
+// A reader that looks seldom learns that notes it had not read were dropped, never reads a
+// shortened list as whole.
+TEST(Collections, NotesOfWritesTooOldToKeepAreToldAsDropped)
+{
+    const int owner = 0;
+    const quint64 from = fw::Dictionary::notesEnd();
+    fw::Dictionary::noteWriteOf(&owner);
+    std::vector<const void*> out;
+    ASSERT_TRUE(fw::Dictionary::notesSince(from, out));
+    EXPECT_EQ(std::count(out.begin(), out.end(), static_cast<const void*>(&owner)), 1);
+    for (int i = 0; i < 200000; ++i)
+        fw::Dictionary::noteWriteOf(nullptr);
+    out.clear();
+    EXPECT_FALSE(fw::Dictionary::notesSince(from, out));
+    const quint64 recent = fw::Dictionary::notesEnd();
+    fw::Dictionary::noteWriteOf(&owner);
+    out.clear();
+    ASSERT_TRUE(fw::Dictionary::notesSince(recent, out));
+    EXPECT_EQ(out, std::vector<const void*>{&owner});
 }
 
 // Copies share their elements until one changes: whichever side is changed, by any change, the
