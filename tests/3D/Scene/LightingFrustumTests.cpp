@@ -398,8 +398,9 @@ TEST(CameraMoveLighting, MarksEverythingOnlyWhereTheSceneBakes)
         ASSERT_TRUE(lightingMessagesApplied(scene));
         EXPECT_EQ(inCameraRoom->GetModificationCount() != nearBefore, c.roomMarked);
         EXPECT_EQ(apart->GetModificationCount() != apartBefore, c.apartMarked);
-        if (!c.roomMarked)
+        if (!c.roomMarked) {
             EXPECT_EQ(scene->GetInvalidationCount(), invalidations + 1);  // the sentinel alone
+        }
         scene->Delete();
     }
 }

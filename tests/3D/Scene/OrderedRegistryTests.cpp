@@ -31,8 +31,9 @@ TEST(OrderedRegistry, KeepsTheOrderOfAPlainListThroughRemovals)
             plain.erase(std::remove(plain.begin(), plain.end(), item), plain.end());
         }
         ASSERT_EQ(registry.Count(), plain.size()) << "step " << step;
-        if (step % 97 == 0)
+        if (step % 97 == 0) {
             ASSERT_EQ(registry.Items(), plain) << "step " << step;
+        }
     }
     EXPECT_EQ(registry.Items(), plain);
     std::vector<int*> visited;

@@ -65,8 +65,9 @@ TEST(SceneMembership, AnswersAsASearchOfTheTreeWould)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             EXPECT_EQ(ObjectNode::ContainsSubNode(c.ancestor, c.candidate, true), c.below);
-            if (c.candidate != deleted)
+            if (c.candidate != deleted) {
                 EXPECT_EQ(membershipSearch(c.ancestor, c.candidate) && c.ancestor != c.candidate, c.below);
+            }
         }
     };
     check({

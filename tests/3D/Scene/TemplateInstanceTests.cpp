@@ -168,7 +168,12 @@ TEST(TemplateSceneNodes, RootsKeepTheirRecordAndTakeTheRootFlag)
         EXPECT_EQ(root->ConnectsRooms(), code == 18);
         TemplateInstanceAttributes* record = kinds.InstanceAttributes(root);
         ASSERT_NE(record, nullptr);
-        record->Add({"depth", 1, 0, 2});
+        TemplateAttribute depth;
+        depth.name = "depth";
+        depth.defaultValue = 1;
+        depth.min = 0;
+        depth.max = 2;
+        record->Add(depth);
         EXPECT_EQ(kinds.InstanceAttributes(root)->Find("depth")->max, 2);
         EXPECT_FALSE(root->IsObjectRoot());
         kinds.SetObjectRootFlag(root);
