@@ -2,6 +2,7 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingCells.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
@@ -215,9 +216,8 @@ private:
     std::unordered_map<const IRoomNode*, std::vector<fw::Object*>> _byNode;
 };
 
-// The floor's ceilings by the cells of a grid their separation paths' bounds overlap: a point can
-// lie only in the paths of its cell's ceilings (a path holds no point outside its bounds). Made
-// once for the openings of a pass, so that each asks a few ceilings instead of every one.
+// The floor's ceilings filed by their separation paths' bounds (a path holds no point outside
+// them), so that each opening of a pass asks a few ceilings instead of every one.
 class SeparationGrid {
 public:
     explicit SeparationGrid(fw::Array* ceilings) : _ceilings(ceilings) {}
@@ -227,68 +227,38 @@ public:
     {
         if (!_built)
             build();
-        for (fw::Object* c : _everywhere)
-            f(c);
-        if (_cells.empty() || !(p.x >= _x0 && p.y >= _y0))
-            return;
-        for (fw::Object* c : _cells[size_t(rowOf(p.y)) * size_t(_columns) + size_t(columnOf(p.x))])
-            f(c);
+        _cells.visit(p, [&](size_t i) { f(_filed[i]); });
     }
 
 private:
-    struct Box {
-        fw::Object* ceiling;
-        double x0, y0, x1, y1;
-    };
     // Made at the first question: a pass whose openings all lie between two rooms asks none.
     void build()
     {
         _built = true;
-        std::vector<Box> boxes;
+        std::vector<fw::Rect> bounds;
         if (_ceilings)
             for (const fw::Value& v : *_ceilings) {
                 CSelectable* c = surfaceOf(v.toObject());
                 const PlanPolygon* path = c ? c->separationPath() : nullptr;
                 if (!path || path->points().empty())
                     continue;  // holds no point
-                Box b{v.toObject(), path->points()[0].x, path->points()[0].y, path->points()[0].x, path->points()[0].y};
+                double x0 = path->points()[0].x, y0 = path->points()[0].y, x1 = x0, y1 = y0;
                 for (const fw::Point& q : path->points()) {
-                    b.x0 = std::min(b.x0, q.x), b.y0 = std::min(b.y0, q.y);
-                    b.x1 = std::max(b.x1, q.x), b.y1 = std::max(b.y1, q.y);
+                    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+                    x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
                 }
-                if (std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1))
-                    boxes.push_back(b);
-                else
-                    _everywhere.push_back(v.toObject());
+                _filed.push_back(v.toObject());
+                // No finite bounds: asked at every point (the cells keep an empty box for every point).
+                const bool finite = std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+                bounds.push_back(finite ? fw::Rect(x0, y0, x1 - x0, y1 - y0) : fw::Rect());
             }
-        if (boxes.empty())
-            return;
-        double x1 = boxes[0].x1, y1 = boxes[0].y1;
-        _x0 = boxes[0].x0, _y0 = boxes[0].y0;
-        for (const Box& b : boxes) {
-            _x0 = std::min(_x0, b.x0), _y0 = std::min(_y0, b.y0);
-            x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
-        }
-        // About one ceiling a cell.
-        _columns = _rows = std::max(1, int(std::sqrt(double(boxes.size()))));
-        _cellW = std::max((x1 - _x0) / _columns, 1e-9);
-        _cellH = std::max((y1 - _y0) / _rows, 1e-9);
-        _cells.resize(size_t(_columns) * size_t(_rows));
-        for (const Box& b : boxes)
-            for (int row = rowOf(b.y0); row <= rowOf(b.y1); ++row)
-                for (int col = columnOf(b.x0); col <= columnOf(b.x1); ++col)
-                    _cells[size_t(row) * size_t(_columns) + size_t(col)].push_back(b.ceiling);
+        _cells.sort(bounds);
     }
-    // Monotonic in the coordinate, so a box's cells hold the cell of every point inside it.
-    int columnOf(double x) const { return int(std::clamp(std::floor((x - _x0) / _cellW), 0.0, double(_columns - 1))); }
-    int rowOf(double y) const { return int(std::clamp(std::floor((y - _y0) / _cellH), 0.0, double(_rows - 1))); }
 
     fw::Array* _ceilings;
     bool _built = false;
-    double _x0 = 0, _y0 = 0, _cellW = 1, _cellH = 1;
-    int _columns = 0, _rows = 0;
-    std::vector<std::vector<fw::Object*>> _cells;
-    std::vector<fw::Object*> _everywhere;
+    std::vector<fw::Object*> _filed;
+    CeilingCells _cells;
 };
 
 // With the pass's look-ups, or (both null) asking the floor's lists.
