@@ -3,6 +3,8 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/CSelectable.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
@@ -729,6 +731,18 @@ fw::Ref<fw::Dictionary> roomsByUnique(fw::Array* surfaces)
     return result;
 }
 }  // namespace
+
+CSelectable* SurfaceOfItem(fw::Object* item)
+{
+    if (!item)
+        return nullptr;
+    const fw::Class* c = &item->objectClass();
+    if (c == &Ceiling::staticClass())
+        return static_cast<Ceiling*>(item);
+    if (c == &CeilingGroup::staticClass())
+        return static_cast<CeilingGroup*>(item);
+    return dynamic_cast<CSelectable*>(item);
+}
 
 fw::Ref<fw::Array> CeilingsForNodeUniques(const QString& u1, const QString& u2, AccessorDoc& a, Floor* f)
 {

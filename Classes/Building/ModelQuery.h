@@ -7,6 +7,7 @@
 #include "Platform/Core/Dictionary.h"
 
 class AccessorDoc;
+class CSelectable;
 class FCondition;
 class Floor;
 namespace fw { class Class; }
@@ -64,6 +65,11 @@ fw::Object* CeilingForPoint(AccessorDoc& accessor, Floor* floor, double x, doubl
 fw::Object* CeilingGroupForPoint(AccessorDoc& accessor, Floor* floor, double x, double y);
 bool WallHasGapAtPoint(fw::Object* wall, double x, double y);
 bool WallIsPerpendicular(fw::Object* wall, fw::Object* object, double x, double y);
+
+// The ceiling or group an item of a floor's surface lists is; null for anything else. The lists
+// hold items of exactly those classes: told by class, the cast is a pointer adjustment (every
+// update makes it for every surface); a subclass takes the general cast.
+CSelectable* SurfaceOfItem(fw::Object* item);
 
 // Room surfaces and rooms by topology on one floor.
 fw::Ref<fw::Array> CeilingsForNodeUniques(const QString& nodeUnique1, const QString& nodeUnique2, AccessorDoc& accessor,

@@ -141,20 +141,6 @@ IModelUpdaters& buildingModelUpdaters()
 // Daylight
 
 namespace {
-// A list's ceilings and groups are of exactly those classes: told by class, the cast is a pointer
-// adjustment; anything else takes the general cast.
-CSelectable* surfaceOf(fw::Object* o)
-{
-    if (!o)
-        return nullptr;
-    const fw::Class& cls = o->objectClass();
-    if (&cls == &Ceiling::staticClass())
-        return static_cast<Ceiling*>(o);
-    if (&cls == &CeilingGroup::staticClass())
-        return static_cast<CeilingGroup*>(o);
-    return dynamic_cast<CSelectable*>(o);
-}
-
 // The surfaces of a list around the walls a pass asks about, found in one walk of the list: those
 // of a wall's first node whose room holds the wall, the ones and in the order a query of the list
 // (CeilingsForWall) answers.
@@ -174,7 +160,7 @@ public:
         if (!w || !_list)
             return out;
         auto holds = [w](fw::Object* surface) {
-            CSelectable* s = surfaceOf(surface);
+            CSelectable* s = SurfaceOfItem(surface);
             Room* room = s ? s->room() : nullptr;
             return room && room->containsWall(w);
         };
@@ -201,7 +187,7 @@ private:
         if (_byNode.empty())
             return;
         for (const fw::Value& v : *_list) {
-            CSelectable* s = surfaceOf(v.toObject());
+            CSelectable* s = SurfaceOfItem(v.toObject());
             if (Room* room = s ? s->room() : nullptr)
                 for (const RoomNodeRef& n : room->nodes()) {
                     const auto it = _byNode.find(n.get());
@@ -238,7 +224,7 @@ private:
         std::vector<fw::Rect> bounds;
         if (_ceilings)
             for (const fw::Value& v : *_ceilings) {
-                CSelectable* c = surfaceOf(v.toObject());
+                CSelectable* c = SurfaceOfItem(v.toObject());
                 const PlanPolygon* path = c ? c->separationPath() : nullptr;
                 if (!path || path->points().empty())
                     continue;  // holds no point

@@ -4,6 +4,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingSideIndex.h"
 #include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/FloorItemFactory.h"
@@ -67,18 +68,7 @@ T* exactlyAs(const fw::Value& v)
     return dynamic_cast<T*>(o);
 }
 
-CSelectable* surfaceOf(const fw::Value& v)
-{
-    fw::Object* o = v.toObject();
-    if (!o)
-        return nullptr;
-    const fw::Class* c = &o->objectClass();
-    if (c == &Ceiling::staticClass())
-        return static_cast<Ceiling*>(o);
-    if (c == &CeilingGroup::staticClass())
-        return static_cast<CeilingGroup*>(o);
-    return dynamic_cast<CSelectable*>(o);
-}
+CSelectable* surfaceOf(const fw::Value& v) { return SurfaceOfItem(v.toObject()); }
 
 template <class T>
 std::vector<fw::Ref<T>> surfacesOfKind(fw::Array* list)
