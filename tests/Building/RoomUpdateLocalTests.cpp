@@ -23,6 +23,27 @@ struct RoomUpdateLocal : RoomPlanFixture {
         box(a, {1000, 0}, {1300, 300});
         box(a, {2000, 0}, {2300, 300});
     }
+    // The three rooms on a floor of their own, updated twice: the next update starts from what
+    // the last one kept.
+    void threeRoomsOnANewFloor()
+    {
+        floor = addFloor(true);
+        nodes.clear();
+        threeRooms();
+        for (int i = 0; i < 2; ++i)
+            update();
+    }
+    // The rooms and maps a full update from nothing leaves.
+    std::string fullUpdateState()
+    {
+        RoomUpdaterMemo::forget(floor);
+        {
+            AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+            a.fullUpdateRequested = true;
+            RoomUpdater::updateRooms(a);
+        }
+        return roomUpdateState(floor);
+    }
     std::set<QString> ceilingUniques() const
     {
         std::set<QString> out;
@@ -527,11 +548,7 @@ TEST_F(RoomUpdateLocal, ASurfaceNoWriteNamesIsLookedAtWhenItsRoomChanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        floor = addFloor(true);
-        nodes.clear();
-        threeRooms();
-        update();
-        update();
+        threeRoomsOnANewFloor();
         auto surfaces = [&] {
             std::vector<CSelectable*> out;
             for (Ceiling* c : ceilings())
@@ -550,13 +567,7 @@ TEST_F(RoomUpdateLocal, ASurfaceNoWriteNamesIsLookedAtWhenItsRoomChanged)
         const std::string local = roomUpdateState(floor);
         // A surface whose room changed in place is made again for the room found.
         EXPECT_TRUE(local != before || surfaces() != surfacesBefore);
-        RoomUpdaterMemo::forget(floor);
-        {
-            AccessorFloor a(floor, AccessorReason::AdHocChange, true);
-            a.fullUpdateRequested = true;
-            RoomUpdater::updateRooms(a);
-        }
-        EXPECT_EQ(local, roomUpdateState(floor));
+        EXPECT_EQ(local, fullUpdateState());
         EXPECT_EQ(ceilingUniques(), foundEverywhere());
     }
 }
