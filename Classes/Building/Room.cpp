@@ -1,6 +1,7 @@
 #include "Classes/Building/Room.h"
 
 #include "Classes/Base/GeometryFunctions.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ void Room::buildUnique()
 {
     _repeatsNodeUnique = false;
     _unique = uniqueOfUniques(uniquesOf(nodeList()), &_repeatsNodeUnique);
+    // The room surfaces' pass looks again at a surface whose room's unique changed.
+    fw::Dictionary::noteWriteOf(static_cast<const Room*>(this));
 }
 
 void Room::_nodesDidChange()
@@ -102,6 +105,7 @@ void Room::_nodesDidChange()
     _walls.clear();
     _wallsBuilt = false;
     roomTopologyDidChange();
+    fw::Dictionary::noteWriteOf(static_cast<const Room*>(this));
 }
 
 void Room::addNode(IRoomNode* node, IRoomNode* betweenNode, IRoomNode* andNode)

@@ -359,7 +359,17 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Without virtual walls the groups have the ceilings' rooms (the same objects: a surface made
     // for a room takes a copy of it, since a room tells one surface of its changes).
     const RoomDictionary& gRooms = found.virtualWalls ? found.groupRooms : cRooms;
-    RoomMatch match(cRooms, gRooms, !found.virtualWalls);
+    fw::Array* ceilingList = accessor.newCeilings.get();
+    fw::Array* groupList = accessor.newCeilingGroups.get();
+    // While the surfaces stand as the last update left them, only those filed under something
+    // written since, or standing for a room whose unique the finding set or took out, are looked
+    // at; every other one keeps its room and state, as looking at it would find.
+    const RoomUpdaterMemo::Visits visits = !full && !settled && !movedNodes && !found.virtualWalls
+                                               ? RoomUpdaterMemo::surfacesToVisit(floor, ceilingList, groupList, cRooms)
+                                               : RoomUpdaterMemo::Visits();
+    std::optional<RoomMatch> match;
+    if (!visits.kept)
+        match.emplace(cRooms, gRooms, !found.virtualWalls);
 
     // Surfaces whose rooms stay may still have moved: those around the moved nodes when they are
     // given, else those whose corners or walls changed since the last update (all of them when
@@ -397,37 +407,58 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // and which rooms have a surface already.
     std::vector<fw::Ref<Ceiling>> vanishing;
     std::vector<fw::Ref<CeilingGroup>> vanishingGroups;
-    fw::Array* ceilingList = accessor.newCeilings.get();
-    fw::Array* groupList = accessor.newCeilingGroups.get();
     // Whether every surface that stays with a room is looked at here: then only the new ones
     // are left to note at the end.
     bool allLookedAt = true;
+    auto lookAt = [&](const fw::Value& v, bool ofGroups) {
+        auto* s = surfaceOf(v);
+        Room* room = s ? s->room() : nullptr;
+        const QString unique = room ? room->unique() : QString();
+        // Kept: without virtual walls both lists stand for the ceilings' rooms.
+        const bool kept = visits.kept && room && cRooms.count(unique);
+        const RoomMatch::Entry* entry = room && match ? match->find(unique) : nullptr;
+        if ((entry || kept) && touched(s)) {
+            s->_handleWNCChange();
+            if (exactlyAs<CeilingGroup>(v)) {
+                changedGroups.insert(unique);
+            } else {
+                noteArea(RoomUpdaterMemo::noteBounds(floor, s));
+                addSideWalls(s);
+            }
+        }
+        if (visits.kept && s)
+            RoomUpdaterMemo::noteHeld(floor, s, kept ? &unique : nullptr);
+        bool vanishes = false;
+        if (!ofGroups) {
+            if (Ceiling* c = exactlyAs<Ceiling>(v); c && !(match ? match->holdCeiling(entry) : kept))
+                vanishing.emplace_back(c), vanishes = true;
+        } else if (CeilingGroup* g = exactlyAs<CeilingGroup>(v); g && !(match ? match->holdGroup(entry) : kept)) {
+            vanishingGroups.emplace_back(g), vanishes = true;
+        }
+        allLookedAt = allLookedAt && (!room || entry || kept || vanishes);
+    };
     for (fw::Array* list : {ceilingList, groupList}) {
         const bool ofGroups = list == groupList;
-        for (const fw::Value& v : *list) {
-            auto* s = surfaceOf(v);
-            Room* room = s ? s->room() : nullptr;
-            const QString unique = room ? room->unique() : QString();
-            const RoomMatch::Entry* entry = room ? match.find(unique) : nullptr;
-            if (entry && touched(s)) {
-                s->_handleWNCChange();
-                if (exactlyAs<CeilingGroup>(v)) {
-                    changedGroups.insert(unique);
-                } else {
-                    noteArea(RoomUpdaterMemo::noteBounds(floor, s));
-                    addSideWalls(s);
-                }
-            }
-            bool vanishes = false;
-            if (!ofGroups) {
-                if (Ceiling* c = exactlyAs<Ceiling>(v); c && !match.holdCeiling(entry))
-                    vanishing.emplace_back(c), vanishes = true;
-            } else if (CeilingGroup* g = exactlyAs<CeilingGroup>(v); g && !match.holdGroup(entry)) {
-                vanishingGroups.emplace_back(g), vanishes = true;
-            }
-            allLookedAt = allLookedAt && (!room || entry || vanishes);
+        if (visits.kept) {
+            for (qint64 at : visits.at[ofGroups ? 1 : 0])
+                lookAt(list->objectAtIndex(at), ofGroups);
+        } else {
+            for (const fw::Value& v : *list)
+                lookAt(v, ofGroups);
         }
     }
+    // The rooms no surface of a list stands for, in dictionary order.
+    const std::vector<QString> roomsToAsk = visits.kept ? RoomUpdaterMemo::roomsToAsk(floor, cRooms) : std::vector<QString>();
+    auto forNewRooms = [&](bool ofGroups, auto&& f) {
+        if (match) {
+            ofGroups ? match->forNewGroups(f) : match->forNewCeilings(f);
+            return;
+        }
+        for (const QString& key : roomsToAsk)
+            if (!RoomUpdaterMemo::isHeld(floor, ofGroups ? 1 : 0, key))
+                if (const auto it = cRooms.find(key); it != cRooms.end())
+                    f(key, it->second.get());
+    };
     // Making and deleting ceilings leaves the groups' list as it is; should it not, the groups
     // are set against their rooms again below.
     const quint64 groupsStamp = groupList->stamp();
@@ -436,11 +467,11 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Ceilings.
     const fw::Ref<fw::Array> vanishingList = arrayOf(vanishing);
     fw::Dictionary newRooms;
-    match.forNewCeilings([&](const QString& key, Room* room) {
+    forNewRooms(false, [&](const QString& key, Room* room) {
         newRooms.setObject(fw::Value(static_cast<fw::Object*>(Room::roomWithRoom(room).get())), key);
     });
     std::vector<Ceiling*> created;
-    match.forNewCeilings([&](const QString& key, Room*) {
+    forNewRooms(false, [&](const QString& key, Room*) {
         if (auto* c = dynamic_cast<Ceiling*>(FloorItemFactory::createCeilingWithKey(key, newRooms, *vanishingList, accessor))) {
             created.push_back(c);
             ++counts.ceilingsCreated;
@@ -457,14 +488,16 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     if (accessor.newCeilingGroups.get() != groupList || groupList->stamp() != groupsStamp) {
         allLookedAt = false;
         groupList = accessor.newCeilingGroups.get();
-        match.dropGroups();
+        if (!match)
+            match.emplace(cRooms, gRooms, !found.virtualWalls);
+        match->dropGroups();
         vanishingGroups.clear();
         for (const auto& g : surfacesOfKind<CeilingGroup>(groupList))
-            if (Room* room = g->room(); !match.holdGroup(room ? match.find(room->unique()) : nullptr))
+            if (Room* room = g->room(); !match->holdGroup(room ? match->find(room->unique()) : nullptr))
                 vanishingGroups.push_back(g);
     }
     std::vector<CSelectable*> createdGroups;
-    match.forNewGroups([&](const QString& key, Room* room) {
+    forNewRooms(true, [&](const QString& key, Room* room) {
         if (fw::Object* g = FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room).get(), accessor)) {
             createdGroups.push_back(dynamic_cast<CSelectable*>(g));
             changedGroups.insert(key);
@@ -508,7 +541,11 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                 if (auto* s = surfaceOf(v); s && s->room())
                     RoomUpdaterMemo::noteSurface(floor, s);
     }
-    RoomUpdaterMemo::endUpdate(floor);
+    // The lists as they stand now are what the next update compares with.
+    if (found.virtualWalls)
+        RoomUpdaterMemo::endUpdate(floor);
+    else
+        RoomUpdaterMemo::endUpdate(floor, accessor.newCeilings.get(), accessor.newCeilingGroups.get(), &cRooms);
     return counts;
 }
 

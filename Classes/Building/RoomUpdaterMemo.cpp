@@ -2,12 +2,14 @@
 
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomReuse.h"
 #include "Classes/Building/SplitGraphAlg.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,12 @@ struct FloorMemo {
         int readAt = -1, readsEpoch = -1;
         size_t roomNodes = 0;
         int readersEpoch = -1;  // filed among the readers of what its reads depend on then
+        // Where the lists held it at the end of the last update that kept them (list -1: not
+        // listed then), and the found room it stood for.
+        int list = -1;
+        qint64 listAt = -1;
+        bool holds = false;
+        QString heldKey;
     };
     std::unordered_map<const CSelectable*, Seen> surfaces;
     int found = 0, kept = 0, local = 0;
@@ -93,6 +101,8 @@ struct FloorMemo {
     bool visitAll = true;
     std::unordered_set<const CSelectable*> visit;
     std::unordered_set<const CSelectable*> visitNext;  // checked already when a write of their reads was noted
+    // The surfaces entries with this update's state, in the order of their first look.
+    std::vector<const CSelectable*> touched;
     // The surface's entry with this update's state begun empty at its first look.
     Seen& seenNow(const CSelectable* surface)
     {
@@ -100,9 +110,28 @@ struct FloorMemo {
         if (seen.nextAt != updates) {
             seen.nextAt = updates;
             seen.next = State();
+            touched.push_back(surface);
         }
         return seen;
     }
+    // What the last update left of the floor's surfaces, so that the next looks only at those
+    // noted as written: the lists' items in order, the surfaces standing for each found room
+    // (by list), the rooms none stood for, and the epochs of the filing then.
+    bool surfacesKept = false;
+    std::vector<const fw::Object*> listed[2];
+    QHash<QString, std::vector<const CSelectable*>> heldBy[2];
+    std::vector<QString> unheld;
+    int keptReadsEpoch = -1, keptReadersEpoch = -1;
+    // The uniques the findings since the last update set or took out; lost when one found the
+    // whole floor again.
+    std::vector<QString> roomKeys;
+    bool roomKeysLost = true;
+    std::unordered_set<const CSelectable*> forced;  // marked changed since
+    bool visitingKept = false;  // this update looks only at the surfaces of surfacesToVisit
+    // The lists surfacesToVisit found as noted, with their stamps then.
+    const fw::Array* visitedLists[2] = {nullptr, nullptr};
+    quint64 visitedStamps[2] = {0, 0};
+    std::vector<QString> newRoomsAsked;
     State& nextOf(const CSelectable* surface) { return seenNow(surface).next; }
 };
 
@@ -503,6 +532,8 @@ bool findAgainInPlace(FloorMemo& memo, const std::vector<IRoomNode*>& nodes, con
             allChanged.clear();
             RoomFacade::roomsAfterRewalk(part.allTrace, allTouched, memo.allReuse, part.allRooms, &allChanged);
             patchRooms(ownRooms(memo.allRooms), allChanged, allGone);
+            for (const auto& [key, room] : allChanged)
+                memo.roomKeys.push_back(key);
             if (virtualWalls) {
                 realChanged.clear();
                 RoomFacade::roomsAfterRewalk(part.realTrace, realTouched, memo.realReuse, part.realRooms, &realChanged);
@@ -510,7 +541,11 @@ bool findAgainInPlace(FloorMemo& memo, const std::vector<IRoomNode*>& nodes, con
             }
             ++memo.local;
         } else {
+            for (const auto& [key, room] : part.allRooms)
+                memo.roomKeys.push_back(key);
             replaceRooms(part.allRooms, roomsOfPart(part.nodes, allWalls, memo.allReuse, part.allTrace), ownRooms(memo.allRooms), allGone);
+            for (const auto& [key, room] : part.allRooms)
+                memo.roomKeys.push_back(key);
             if (virtualWalls)
                 replaceRooms(part.realRooms, roomsOfPart(part.nodes, realWalls, memo.realReuse, part.realTrace), ownRooms(memo.realRooms),
                              realGone);
@@ -540,8 +575,12 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     }
     memo.readsOf.reserve(allWalls.size() + nodes.size());
     currentMemo = {floor, &memo};
+    // The surfaces' pass asks the rooms whose uniques changed: past a few thousand it looks at all.
+    if (memo.roomKeys.size() > 4096)
+        memo.roomKeysLost = true;
     if (findAgainInPlace(memo, nodes, allWalls, realWalls))
         return {memo.allRooms, memo.realRooms};
+    memo.roomKeysLost = true;
 
     Found result;
     RoomDictionary allRooms, realRooms;
@@ -779,8 +818,10 @@ void takeVisits(FloorMemo& memo)
         if (const auto it = memo.readersOf.find(key); it != memo.readersOf.end())
             for (const CSelectable* surface : it->second) {
                 memo.visit.insert(surface);
+                // An update that looks only at the surfaces it took at its start leaves the others
+                // named now to the next.
                 if (const auto seen = memo.surfaces.find(surface);
-                    !fresh && seen != memo.surfaces.end() && seen->second.readAt == memo.updates)
+                    !fresh && (memo.visitingKept || (seen != memo.surfaces.end() && seen->second.readAt == memo.updates)))
                     memo.visitNext.insert(surface);
             }
 }
@@ -852,13 +893,18 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
                 return w ? roomMemoWallReads(w, reads) : uint64_t(1);
             });
     }
-    // Filed under whatever its reads depend on now, so that a note of any of them visits it.
+    // Filed under whatever its reads depend on now, and under its room (whose nodes and unique
+    // may change without a node or wall written), so that a note of any of them visits it.
+    auto file = [&](const void* key) {
+        std::vector<const CSelectable*>& readers = memo.readersOf[key];
+        if (std::find(readers.begin(), readers.end(), surface) == readers.end())
+            readers.push_back(surface);
+    };
+    if (room)
+        file(static_cast<const Room*>(room));
     for (const FloorMemo::Reads* reads : seen.reads)
-        for (const void* key : reads->dependsOn) {
-            std::vector<const CSelectable*>& readers = memo.readersOf[key];
-            if (std::find(readers.begin(), readers.end(), surface) == readers.end())
-                readers.push_back(surface);
-        }
+        for (const void* key : reads->dependsOn)
+            file(key);
     seen.readersEpoch = memo.readersEpoch;
     seen.roomNodes = room ? room->nodeCount() : 0;
     same = same && at == seen.keys.size();
@@ -927,6 +973,7 @@ void RoomUpdaterMemo::markChanged(Floor* floor, CSelectable* surface)
         it->second.next.hash = 0;
         it->second.readAt = -1;  // nor its hash of then
     }
+    memo.forced.insert(surface);
 }
 
 std::optional<fw::Rect> RoomUpdaterMemo::lastBounds(Floor* floor, CSelectable* surface)
@@ -936,19 +983,197 @@ std::optional<fw::Rect> RoomUpdaterMemo::lastBounds(Floor* floor, CSelectable* s
     return it == memo.surfaces.end() || !it->second.inLast ? std::nullopt : it->second.last.bounds;
 }
 
-void RoomUpdaterMemo::endUpdate(Floor* floor)
+namespace {
+// Whether the list holds the items noted, in that order.
+bool roomMemoListed(const fw::Array* list, const std::vector<const fw::Object*>& listed)
 {
-    // Only the surfaces this update looked at are remembered: the others are gone.
-    FloorMemo& memo = memoOf(floor);
-    for (auto it = memo.surfaces.begin(); it != memo.surfaces.end();) {
-        if (it->second.nextAt != memo.updates) {
-            it = memo.surfaces.erase(it);
-            continue;
+    if (!list || size_t(list->count()) != listed.size())
+        return false;
+    const std::vector<fw::Value>& values = list->values();
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (values[i].toObject() != listed[i])
+            return false;
+    return true;
+}
+
+void roomMemoUnhold(FloorMemo& memo, FloorMemo::Seen& seen, const CSelectable* surface)
+{
+    if (!seen.holds || seen.list < 0)
+        return;
+    seen.holds = false;
+    const auto it = memo.heldBy[seen.list].find(seen.heldKey);
+    if (it == memo.heldBy[seen.list].end())
+        return;
+    if (const auto at = std::find(it->begin(), it->end(), surface); at != it->end())
+        it->erase(at);
+    if (it->empty())
+        memo.heldBy[seen.list].erase(it);
+}
+
+// Notes the lists' items, each surface's place and the found room it stands for, the rooms none
+// stands for; drops the entries of surfaces the lists no longer hold. False when an item is not
+// a surface the update looked at.
+bool roomMemoKeepLists(FloorMemo& memo, fw::Array* const (&lists)[2], const RoomDictionary& rooms)
+{
+    for (auto& seen : memo.surfaces)
+        seen.second.list = -1;
+    for (int k = 0; k < 2; ++k) {
+        memo.heldBy[k].clear();
+        memo.listed[k].clear();
+        memo.listed[k].reserve(size_t(lists[k]->count()));
+        qint64 at = 0;
+        for (const fw::Value& v : *lists[k]) {
+            fw::Object* o = v.toObject();
+            memo.listed[k].push_back(o);
+            const CSelectable* s = SurfaceOfItem(o);
+            const auto it = s ? memo.surfaces.find(s) : memo.surfaces.end();
+            if (it == memo.surfaces.end() || it->second.list >= 0)
+                return false;  // not looked at, or listed twice
+            FloorMemo::Seen& seen = it->second;
+            seen.list = k;
+            seen.listAt = at++;
+            const Room* room = s->room();
+            seen.holds = room && rooms.count(room->unique());
+            seen.heldKey = seen.holds ? room->unique() : QString();
+            if (seen.holds)
+                memo.heldBy[k][seen.heldKey].push_back(s);
         }
-        it->second.last = std::move(it->second.next);
-        it->second.inLast = true;
-        ++it;
     }
+    for (auto it = memo.surfaces.begin(); it != memo.surfaces.end();)
+        it = it->second.list < 0 ? memo.surfaces.erase(it) : std::next(it);
+    memo.unheld.clear();
+    for (const auto& [key, room] : rooms)
+        if (!memo.heldBy[0].contains(key) || !memo.heldBy[1].contains(key))
+            memo.unheld.push_back(key);
+    return true;
+}
+}  // namespace
+
+RoomUpdaterMemo::Visits RoomUpdaterMemo::surfacesToVisit(Floor* floor, fw::Array* ceilings, fw::Array* groups, const RoomDictionary& rooms)
+{
+    FloorMemo& memo = memoOf(floor);
+    Visits visits;
+    memo.visitingKept = false;
+    if (!memo.surfacesKept || memo.roomKeysLost || memo.keptReadsEpoch != memo.readsEpoch || memo.keptReadersEpoch != memo.readersEpoch ||
+        !roomMemoListed(ceilings, memo.listed[0]) || !roomMemoListed(groups, memo.listed[1]))
+        return visits;
+    takeVisits(memo);
+    if (memo.visitAll)
+        return visits;
+    auto add = [&](const CSelectable* s) {
+        if (const auto it = memo.surfaces.find(s); it != memo.surfaces.end() && it->second.list >= 0)
+            visits.at[it->second.list].push_back(it->second.listAt);
+    };
+    for (const CSelectable* s : memo.visit)
+        add(s);
+    for (const CSelectable* s : memo.forced)
+        add(s);
+    // A surface stands for its room's unique: where a finding set or took one out, it may vanish.
+    for (const QString& key : memo.roomKeys)
+        for (int k = 0; k < 2; ++k)
+            if (const auto it = memo.heldBy[k].constFind(key); it != memo.heldBy[k].constEnd())
+                for (const CSelectable* s : *it)
+                    add(s);
+    for (std::vector<qint64>& at : visits.at) {
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+    }
+    memo.visitedLists[0] = ceilings, memo.visitedLists[1] = groups;
+    memo.visitedStamps[0] = ceilings->stamp(), memo.visitedStamps[1] = groups->stamp();
+    memo.newRoomsAsked = memo.roomKeys;
+    memo.newRoomsAsked.insert(memo.newRoomsAsked.end(), memo.unheld.begin(), memo.unheld.end());
+    memo.visitingKept = true;
+    visits.kept = true;
+    return visits;
+}
+
+void RoomUpdaterMemo::noteHeld(Floor* floor, CSelectable* surface, const QString* unique)
+{
+    FloorMemo& memo = memoOf(floor);
+    if (!memo.visitingKept)
+        return;
+    const auto it = memo.surfaces.find(surface);
+    if (it == memo.surfaces.end() || it->second.list < 0)
+        return;
+    FloorMemo::Seen& seen = it->second;
+    // The room it stood for may be left without a surface.
+    if (seen.holds && (!unique || *unique != seen.heldKey))
+        memo.newRoomsAsked.push_back(seen.heldKey);
+    roomMemoUnhold(memo, seen, surface);
+    if (unique) {
+        seen.holds = true;
+        seen.heldKey = *unique;
+        memo.heldBy[seen.list][*unique].push_back(surface);
+    }
+}
+
+bool RoomUpdaterMemo::isHeld(Floor* floor, int list, const QString& unique)
+{
+    const FloorMemo& memo = memoOf(floor);
+    return memo.heldBy[list].contains(unique);
+}
+
+std::vector<QString> RoomUpdaterMemo::roomsToAsk(Floor* floor, const RoomDictionary& rooms)
+{
+    FloorMemo& memo = memoOf(floor);
+    std::vector<QString> keys;
+    for (const QString& key : memo.newRoomsAsked)
+        if (rooms.count(key))
+            keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+void RoomUpdaterMemo::endUpdate(Floor* floor, fw::Array* ceilings, fw::Array* groups, const RoomDictionary* rooms)
+{
+    FloorMemo& memo = memoOf(floor);
+    if (memo.visitingKept) {
+        // The surfaces not looked at keep the state of their last look.
+        for (const CSelectable* s : memo.touched)
+            if (const auto it = memo.surfaces.find(s); it != memo.surfaces.end() && it->second.nextAt == memo.updates) {
+                it->second.last = std::move(it->second.next);
+                it->second.inLast = true;
+            }
+    } else {
+        // Only the surfaces this update looked at are remembered: the others are gone.
+        for (auto it = memo.surfaces.begin(); it != memo.surfaces.end();) {
+            if (it->second.nextAt != memo.updates) {
+                it = memo.surfaces.erase(it);
+                continue;
+            }
+            it->second.last = std::move(it->second.next);
+            it->second.inLast = true;
+            ++it;
+        }
+    }
+    bool kept = ceilings && groups && rooms;
+    if (kept) {
+        fw::Array* const lists[2] = {ceilings, groups};
+        auto asVisited = [&](int k) {
+            return lists[k] == memo.visitedLists[k] && lists[k]->stamp() == memo.visitedStamps[k];
+        };
+        if (memo.visitingKept && (asVisited(0) || roomMemoListed(ceilings, memo.listed[0])) &&
+            (asVisited(1) || roomMemoListed(groups, memo.listed[1]))) {
+            // Only the rooms asked about can have gained or lost their last surface.
+            memo.unheld.clear();
+            for (const QString& key : memo.newRoomsAsked)
+                if (rooms->count(key) && (!memo.heldBy[0].contains(key) || !memo.heldBy[1].contains(key)))
+                    memo.unheld.push_back(key);
+        } else {
+            kept = roomMemoKeepLists(memo, lists, *rooms);
+        }
+    }
+    memo.surfacesKept = kept;
+    memo.keptReadsEpoch = memo.readsEpoch;
+    memo.keptReadersEpoch = memo.readersEpoch;
+    memo.roomKeys.clear();
+    memo.roomKeysLost = false;
+    memo.forced.clear();
+    memo.touched.clear();
+    memo.newRoomsAsked.clear();
+    memo.visitingKept = false;
+    memo.visitedLists[0] = memo.visitedLists[1] = nullptr;
     ++memo.updates;
     currentMemo = {};
 }

@@ -18,6 +18,7 @@
 
 class CSelectable;
 class Floor;
+namespace fw { class Array; }
 class IRoomNode;
 class IRoomWall;
 
@@ -51,8 +52,32 @@ public:
     static std::optional<fw::Rect> lastBounds(Floor* floor, CSelectable* surface);
     // Notes the state of a surface this update has not looked at yet (a new one).
     static void noteSurface(Floor* floor, CSelectable* surface);
-    // The surfaces looked at since the last call are those the next update compares with.
-    static void endUpdate(Floor* floor);
+    // The surfaces a room update has to look at, by list (ceilings, groups) as positions in list
+    // order, when the floor's surfaces stand as the last update left them but for what notes of
+    // writes name: the surfaces filed under a node, wall or room written since, those marked
+    // changed, those whose room's unique the findings since set or took out. The others keep
+    // their state and their room, and the rooms without a surface are among roomsToAsk. Empty
+    // (all false) when every surface has to be looked at: lists changed outside the updates,
+    // notes dropped, a finding over the whole floor, virtual walls, a floor new to the memo.
+    struct Visits {
+        bool kept = false;
+        std::vector<qint64> at[2];
+    };
+    static Visits surfacesToVisit(Floor* floor, fw::Array* ceilings, fw::Array* groups, const RoomDictionary& rooms);
+    // The room a surface looked at stands for (null when it has none found): the rooms without a
+    // surface are told from these.
+    static void noteHeld(Floor* floor, CSelectable* surface, const QString* unique);
+    // Whether a surface of the list (0 ceilings, 1 groups) stands for the room.
+    static bool isHeld(Floor* floor, int list, const QString& unique);
+    // After the surfaces of surfacesToVisit were looked at: the rooms that may have no surface of
+    // a list (set by a finding since, left by a surface looked at, or without one before), in
+    // dictionary order.
+    static std::vector<QString> roomsToAsk(Floor* floor, const RoomDictionary& rooms);
+    // The surfaces looked at since the last call are those the next update compares with; with
+    // the lists and rooms given (every surface looked at, or those of surfacesToVisit) the next
+    // update may look at only those noted as written.
+    static void endUpdate(Floor* floor, fw::Array* ceilings = nullptr, fw::Array* groups = nullptr,
+                          const RoomDictionary* rooms = nullptr);
     // The next update of the floor finds every room again and drops every surface's geometry.
     static void forget(Floor* floor);
     // How many parts the last update of the floor found again, and how many it took over.

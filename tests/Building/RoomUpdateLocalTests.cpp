@@ -23,6 +23,27 @@ struct RoomUpdateLocal : RoomPlanFixture {
         box(a, {1000, 0}, {1300, 300});
         box(a, {2000, 0}, {2300, 300});
     }
+    // The three rooms on a floor of their own, updated twice: the next update starts from what
+    // the last one kept.
+    void threeRoomsOnANewFloor()
+    {
+        floor = addFloor(true);
+        nodes.clear();
+        threeRooms();
+        for (int i = 0; i < 2; ++i)
+            update();
+    }
+    // The rooms and maps a full update from nothing leaves.
+    std::string fullUpdateState()
+    {
+        RoomUpdaterMemo::forget(floor);
+        {
+            AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+            a.fullUpdateRequested = true;
+            RoomUpdater::updateRooms(a);
+        }
+        return roomUpdateState(floor);
+    }
     std::set<QString> ceilingUniques() const
     {
         std::set<QString> out;
@@ -496,4 +517,57 @@ TEST_F(RoomUpdateLocal, AnEditThatKeepsEveryCeilingButNeedsAnotherGroupUpdatesTh
     }
     EXPECT_EQ(ceilingUniques(), before);
     EXPECT_EQ(groups().size(), 2u);
+}
+
+// An update looks only at the surfaces filed under something written since the last one, and at
+// those standing for a room whose unique the finding set or took out; every other one keeps its
+// room and state. Where a surface's room changes with no node or wall of it written (its nodes
+// or unique changed in place, a wall that bounds it no longer counted), what the update leaves
+// is what looking at every surface leaves.
+TEST_F(RoomUpdateLocal, ASurfaceNoWriteNamesIsLookedAtWhenItsRoomChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AccessorFloor&)> edit;
+    } cases[] = {
+        {"a corner taken out of the middle ceiling's room in place",
+         [&](AccessorFloor&) {
+             Room* room = at(ceilings(), {1100, 100})->room();
+             room->deleteNode(room->nodes().front().get());
+         }},
+        {"a corner added to the middle group's room in place",
+         [&](AccessorFloor&) {
+             Room* room = at(groups(), {1100, 100})->room();
+             room->addNode(nodes.at({0, 0}), room->nodes()[0].get(), room->nodes()[1].get());
+         }},
+        {"a corner renamed", [&](AccessorFloor& a) { nodes.at({1300, 300})->generateNewUnique(a.services.get()); }},
+        {"a corner renamed with its rooms not told", [&](AccessorFloor&) { nodes.at({1300, 300})->setUnique("renamed", nullptr); }},
+        {"a wall of the middle room taken away",
+         [&](AccessorFloor& a) { FloorItemFactory::deleteWall(nodes.at({1300, 300})->walls().front().get(), a); }},
+        {"the middle room divided by a wall", [&](AccessorFloor& a) { wall(a, {1000, 0}, {1300, 300}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        threeRoomsOnANewFloor();
+        auto surfaces = [&] {
+            std::vector<CSelectable*> out;
+            for (Ceiling* c : ceilings())
+                out.push_back(c);
+            for (CeilingGroup* g : groups())
+                out.push_back(g);
+            return out;
+        };
+        const std::string before = roomUpdateState(floor);
+        const std::vector<CSelectable*> surfacesBefore = surfaces();
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            c.edit(a);
+        }
+        update();
+        const std::string local = roomUpdateState(floor);
+        // A surface whose room changed in place is made again for the room found.
+        EXPECT_TRUE(local != before || surfaces() != surfacesBefore);
+        EXPECT_EQ(local, fullUpdateState());
+        EXPECT_EQ(ceilingUniques(), foundEverywhere());
+    }
 }
