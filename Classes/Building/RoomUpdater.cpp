@@ -126,8 +126,9 @@ FoundRooms findRooms(AccessorFloor& accessor)
             if (!w->isVirtualWall())
                 realWalls.push_back(w);
         }
-    // Only the connected parts that changed since the floor's last update are searched again.
-    RoomUpdaterMemo::Found rooms = RoomUpdaterMemo::findRooms(accessor.floor, nodes, allWalls, realWalls);
+    // Only the connected parts that changed since the floor's last update are searched again; the
+    // model's nodes and walls note their writes.
+    RoomUpdaterMemo::Found rooms = RoomUpdaterMemo::findRooms(accessor.floor, nodes, allWalls, realWalls, true);
     const bool virtualWalls = realWalls.size() != allWalls.size();
     RoomDictionary groupRooms;
     if (virtualWalls)
