@@ -4,6 +4,8 @@
 
 #include <QtCore/QHash>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 FW_DEFINE_CLASS(FindCirclesAlg, fw::Object, fw::NotArchivable)
 
@@ -377,8 +379,9 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
 {
     if (!_walksIndexed)
         _indexWalks();
-    // A walk reads the walls of the nodes it reaches: their ends and angles. The walls of a moved
-    // node turn, and so both their ends read differently.
+    // A walk's step at a node is decided by the directions of the node's walls alone, and so is
+    // its turn there: only at a listed node and at the ends of a wall that turned can a walk go
+    // on otherwise, or add another turn. A walk through none of them is the walk of before.
     std::vector<int> dirty;
     for (IRoomNode* node : moved) {
         const auto at = _nodePositions.find(node);
@@ -388,7 +391,10 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
         dirty.push_back(n);
         for (size_t l = _linkStart[size_t(n)]; l < _linkStart[size_t(n) + 1]; ++l) {
             WallEnds& e = _walls[size_t(_links[l].wall)];
-            e.angle = _wallObjects[size_t(_links[l].wall)]->angle();
+            const float angle = _wallObjects[size_t(_links[l].wall)]->angle();
+            if (std::memcmp(&angle, &e.angle, sizeof angle) == 0)
+                continue;
+            e.angle = angle;
             e.reversed = reversedAngle(e.angle);
             for (int end : {e.origin, e.destination})
                 if (end >= 0)
@@ -411,6 +417,10 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
     struct Cycle {
         uint32_t offset;  // into cycleNodes and cycleTurns (the turn made at each node)
         uint32_t size;
+        // The sum of every turn, and how far a sum of all but one of them in float, in any order,
+        // can be from that sum less the one left out: beyond that the sign of a walk's turning
+        // is known without adding its turns.
+        double total, bound;
     };
     std::vector<Cycle> cycles;
     std::vector<int> cycleNodes;
@@ -428,12 +438,25 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
         const uint64_t key = uint64_t(uint32_t(r.wall)) * 2 + (r.right ? 1 : 0);
         bool closed = true;
         if (const auto found = onCycle.find(key); found != onCycle.end()) {
+            // The walk is the cycle from the wall's place on: its path that rotation, compared
+            // in two runs, and its outcome the sign of its turns added in its own order.
             const Cycle& c = cycles[found->second.first];
             const uint32_t start = found->second.second;
-            for (uint32_t k = 0; k < c.size; ++k)
-                nodePath.push_back(cycleNodes[c.offset + (start + k) % c.size]);
-            for (uint32_t k = 1; k < c.size; ++k)
-                turning += cycleTurns[c.offset + (start + k) % c.size];
+            const int* path = cycleNodes.data() + c.offset;
+            const int* was = _walkNodes.data() + r.offset;
+            if (!r.closed || r.size != c.size || !std::equal(path + start, path + c.size, was) ||
+                !std::equal(path, path + start, was + (c.size - start)))
+                return false;
+            const double rest = c.total - double(cycleTurns[c.offset + start]);
+            bool room = rest > 0;
+            if (!(std::fabs(rest) > c.bound)) {
+                for (uint32_t k = 1; k < c.size; ++k)
+                    turning += cycleTurns[c.offset + (start + k) % c.size];
+                room = turning >= 0;
+            }
+            if (room != r.room)
+                return false;
+            continue;
         } else {
             int stoppedAt = -1;
             ++_steppedWalks;
@@ -447,9 +470,19 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
             if (closed && walls.size() == nodePath.size() && _turnAt(walls.back(), nodePath.front(), r.right, &closing) == walls.front()) {
                 const uint32_t at = uint32_t(cycles.size());
                 const uint32_t size = uint32_t(nodePath.size());
-                cycles.push_back({uint32_t(cycleNodes.size()), size});
+                const uint32_t offset = uint32_t(cycleNodes.size());
                 cycleTurns.push_back(r.right ? closing : -closing);
                 cycleTurns.insert(cycleTurns.end(), turns.begin(), turns.end());
+                double total = 0, magnitude = 0;
+                for (uint32_t k = 0; k < size; ++k) {
+                    total += double(cycleTurns[offset + k]);
+                    magnitude += std::fabs(double(cycleTurns[offset + k]));
+                }
+                // A float sum of n terms is within n u / (1 - n u) of the sum of their magnitudes
+                // of the exact sum (u = 2^-24); twice that leaves room for the double sums here.
+                const double nu = double(size) * 0x1p-24;
+                const double bound = nu < 0.25 ? 2 * nu / (1 - nu) * magnitude + 1e-30 : HUGE_VAL;
+                cycles.push_back({offset, size, total, bound});
                 for (uint32_t k = 0; k < size; ++k) {
                     cycleNodes.push_back(nodePath[k]);
                     const WallEnds& e = _walls[size_t(walls[k])];

@@ -28,8 +28,8 @@ public:
     RoomDictionary takeRooms() { return std::move(_rooms); }
 
     // After the nodes listed moved without any wall, wall list, kind or unique of the component
-    // changing: walks again every walk of the finding that read one of them (or a wall between
-    // them and their neighbours) and answers whether each took its path again with the same
+    // changing: walks again every walk of the finding that read one of them or an end of one of
+    // their walls whose angle changed, and answers whether each took its path again with the same
     // outcome. Then every walk and every room of a finding from nothing is that of this finding,
     // and `touched` gets the rooms found along a path through a node read differently now, in
     // walk order. The floor's wall counts must be those of the finding.

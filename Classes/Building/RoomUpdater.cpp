@@ -115,19 +115,47 @@ struct FoundRooms {
 
 FoundRooms findRooms(AccessorFloor& accessor)
 {
-    std::vector<IRoomNode*> nodes;
-    for (const fw::Value& v : *accessor.newNodes)
-        if (Node* n = exactlyAs<Node>(v))
-            nodes.push_back(n);
-    std::vector<IRoomWall*> allWalls, realWalls;
-    for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = exactlyAs<Wall>(v)) {
-            allWalls.push_back(w);
-            if (!w->isVirtualWall())
-                realWalls.push_back(w);
-        }
-    // Only the connected parts that changed since the floor's last update are searched again.
-    RoomUpdaterMemo::Found rooms = RoomUpdaterMemo::findRooms(accessor.floor, nodes, allWalls, realWalls);
+    // The floor's nodes and walls as the finding takes them, kept per floor with copies of the
+    // lists they were taken from. A copy shares its list's elements, and a list whose elements
+    // are shared is copied before it is written: while the accessor's lists share the kept
+    // copies' elements they hold the same items, and no item is visited again.
+    struct Lists {
+        fw::WeakRef<Floor> floor;
+        fw::Ref<fw::Array> nodesFrom, wallsFrom;
+        std::vector<IRoomNode*> nodes;
+        std::vector<IRoomWall*> allWalls, realWalls;
+    };
+    static std::unordered_map<const Floor*, Lists> listsOfFloor;
+    for (auto it = listsOfFloor.begin(); it != listsOfFloor.end();)
+        it = it->first != accessor.floor && !it->second.floor.lock() ? listsOfFloor.erase(it) : std::next(it);
+    Lists& lists = listsOfFloor[accessor.floor];
+    if (lists.floor.lock().get() != accessor.floor) {
+        lists = Lists();
+        lists.floor = fw::WeakRef<Floor>(accessor.floor);
+    }
+    if (!lists.nodesFrom || &lists.nodesFrom->values() != &accessor.newNodes->values() ||
+        &lists.wallsFrom->values() != &accessor.newWalls->values()) {
+        lists.nodesFrom = accessor.newNodes->copy();
+        lists.wallsFrom = accessor.newWalls->copy();
+        lists.nodes.clear();
+        lists.allWalls.clear();
+        lists.realWalls.clear();
+        for (const fw::Value& v : *lists.nodesFrom)
+            if (Node* n = exactlyAs<Node>(v))
+                lists.nodes.push_back(n);
+        for (const fw::Value& v : *lists.wallsFrom)
+            if (Wall* w = exactlyAs<Wall>(v)) {
+                lists.allWalls.push_back(w);
+                if (!w->isVirtualWall())
+                    lists.realWalls.push_back(w);
+            }
+    }
+    std::vector<IRoomNode*> nodes = lists.nodes;
+    const std::vector<IRoomWall*>& allWalls = lists.allWalls;
+    const std::vector<IRoomWall*>& realWalls = lists.realWalls;
+    // Only the connected parts that changed since the floor's last update are searched again; the
+    // model's nodes and walls note their writes.
+    RoomUpdaterMemo::Found rooms = RoomUpdaterMemo::findRooms(accessor.floor, nodes, allWalls, realWalls, true);
     const bool virtualWalls = realWalls.size() != allWalls.size();
     RoomDictionary groupRooms;
     if (virtualWalls)

@@ -41,6 +41,18 @@ struct FloorMemo {
     std::vector<IRoomNode*> nodes;
     std::vector<IRoomWall*> allWalls, realWalls;
     bool splitKept = false;  // the parts and lists stand for the last finding (not with repeated uniques)
+    // Where each node's reads begin in its part's words, and the nodes whose reads list each wall:
+    // with the notes of writes a finding compares in place only the nodes reading what was written.
+    struct NodeWords {
+        uint32_t part = 0;
+        size_t word = 0, unique = 0;
+        bool listed = false;  // in the floor's list of nodes, so alive while that list stays
+    };
+    bool wordsIndexed = false;
+    std::unordered_map<const IRoomNode*, NodeWords> wordsOfNode;
+    std::unordered_multimap<const IRoomWall*, IRoomNode*> readersOfWall;
+    uint64_t findNotesFrom = UINT64_MAX;  // the position of the notes of writes the next finding reads from
+    size_t compared = 0;                  // nodes whose reads the last finding compared in place
     // The last finding's rooms over the whole floor: each part's, patched where parts changed.
     std::shared_ptr<RoomDictionary> allRooms, realRooms;
     // The state each surface's geometry came from: the last update's, and this one's so far. One
@@ -374,48 +386,97 @@ enum class PartNow { Same, Moved, Differs };
 // their words begin. The floor's lists must be those the words were noted with. The nodes are
 // read in the split's order, so each one past a part's first (a listed node) was reached through
 // a wall of an earlier one that compared equal: every node read is one the floor still reaches.
-PartNow comparePart(const MemoPart& was, std::vector<MovedNode>& moved, std::vector<size_t>& movedAt)
+// Compares one node's reads, from its words at `at` and its uniques at `u` (both moved past it);
+// false when they differ otherwise than by the position and wall angles (noted in `moved`).
+bool compareNode(const MemoPart& was, IRoomNode* n, size_t& at, size_t& u, std::vector<MovedNode>& moved, std::vector<size_t>& movedAt)
 {
     const std::vector<uint64_t>& a = was.words;
-    size_t at = 0, u = 0;
-    for (IRoomNode* n : was.nodes) {
-        const size_t count = n->roomWallCount();
-        if (at + 4 > a.size() || a[at] != uint64_t(reinterpret_cast<uintptr_t>(n)) || a[at + 3] != uint64_t(count) ||
-            u >= was.uniques.size() || n->unique() != was.uniques[u])
-            return PartNow::Differs;
-        const fw::Point p = n->origin();
-        const bool positionMoved = a[at + 1] != roomMemoBits(p.x) || a[at + 2] != roomMemoBits(p.y);
-        bool changed = positionMoved;
-        const size_t start = at;
-        at += 4;
+    const size_t count = n->roomWallCount();
+    if (at + 4 > a.size() || a[at] != uint64_t(reinterpret_cast<uintptr_t>(n)) || a[at + 3] != uint64_t(count) || u >= was.uniques.size() ||
+        n->unique() != was.uniques[u])
+        return false;
+    const fw::Point p = n->origin();
+    const bool positionMoved = a[at + 1] != roomMemoBits(p.x) || a[at + 2] != roomMemoBits(p.y);
+    bool changed = positionMoved;
+    const size_t start = at;
+    at += 4;
+    ++u;
+    for (size_t i = 0; i < count; ++i) {
+        IRoomWall* w = n->roomWallAt(i);
+        if (!w) {
+            if (at >= a.size() || a[at] != 0)
+                return false;
+            ++at;
+            continue;
+        }
+        // Whether the floor lists the wall is as then: the lists are.
+        const uint64_t kinds = (w->isVirtualWall() ? 1 : 0) | (w->isCursorWall() ? 2 : 0);
+        if (at + 5 > a.size() || a[at] != uint64_t(reinterpret_cast<uintptr_t>(w)) ||
+            a[at + 1] != uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())) ||
+            a[at + 2] != uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())) || (a[at + 4] & 3) != kinds ||
+            u >= was.uniques.size() || w->unique() != was.uniques[u])
+            return false;
+        changed = changed || a[at + 3] != roomMemoBits(double(w->angle()));
+        at += 5;
         ++u;
-        for (size_t i = 0; i < count; ++i) {
-            IRoomWall* w = n->roomWallAt(i);
-            if (!w) {
-                if (at >= a.size() || a[at] != 0)
-                    return PartNow::Differs;
-                ++at;
-                continue;
-            }
-            // Whether the floor lists the wall is as then: the lists are.
-            const uint64_t kinds = (w->isVirtualWall() ? 1 : 0) | (w->isCursorWall() ? 2 : 0);
-            if (at + 5 > a.size() || a[at] != uint64_t(reinterpret_cast<uintptr_t>(w)) ||
-                a[at + 1] != uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())) ||
-                a[at + 2] != uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())) || (a[at + 4] & 3) != kinds ||
-                u >= was.uniques.size() || w->unique() != was.uniques[u])
-                return PartNow::Differs;
-            changed = changed || a[at + 3] != roomMemoBits(double(w->angle()));
-            at += 5;
-            ++u;
-        }
-        if (changed) {
-            moved.push_back({n, roomMemoPoint(a[start + 1], a[start + 2]), positionMoved});
-            movedAt.push_back(start);
-        }
     }
-    if (at != a.size() || u != was.uniques.size())
+    if (changed) {
+        moved.push_back({n, roomMemoPoint(a[start + 1], a[start + 2]), positionMoved});
+        movedAt.push_back(start);
+    }
+    return true;
+}
+
+// Whether the remembered part reads now what it read then, reading its nodes and walls in the
+// order describePart does, without noting anything; Moved when only positions and angles
+// differ, with the nodes whose position or a wall's angle changed (positions then) and where
+// their words begin. The floor's lists must be those the words were noted with. The nodes are
+// read in the split's order, so each one past a part's first (a listed node) was reached through
+// a wall of an earlier one that compared equal: every node read is one the floor still reaches.
+PartNow comparePart(const MemoPart& was, std::vector<MovedNode>& moved, std::vector<size_t>& movedAt)
+{
+    size_t at = 0, u = 0;
+    for (IRoomNode* n : was.nodes)
+        if (!compareNode(was, n, at, u, moved, movedAt))
+            return PartNow::Differs;
+    if (at != was.words.size() || u != was.uniques.size())
         return PartNow::Differs;
     return moved.empty() ? PartNow::Same : PartNow::Moved;
+}
+
+// Files where each remembered node's words begin and which nodes read each wall; false (nothing
+// to go by) when a node is remembered twice.
+bool indexWords(FloorMemo& memo)
+{
+    memo.wordsOfNode.clear();
+    memo.readersOfWall.clear();
+    memo.wordsOfNode.reserve(memo.nodes.size());
+    memo.readersOfWall.reserve(memo.nodes.size() * 2);
+    for (size_t i = 0; i < memo.parts.size(); ++i) {
+        const MemoPart& part = memo.parts[i];
+        size_t at = 0, u = 0;
+        for (IRoomNode* n : part.nodes) {
+            if (at + 4 > part.words.size() || !memo.wordsOfNode.try_emplace(n, FloorMemo::NodeWords{uint32_t(i), at, u, false}).second)
+                return false;
+            const size_t count = size_t(part.words[at + 3]);
+            at += 4;
+            ++u;
+            for (size_t k = 0; k < count && at < part.words.size(); ++k) {
+                if (part.words[at] == 0) {
+                    ++at;
+                    continue;
+                }
+                memo.readersOfWall.emplace(reinterpret_cast<const IRoomWall*>(uintptr_t(part.words[at])), n);
+                at += 5;
+                ++u;
+            }
+        }
+    }
+    for (IRoomNode* n : memo.nodes)
+        if (const auto it = memo.wordsOfNode.find(n); it != memo.wordsOfNode.end())
+            it->second.listed = true;
+    memo.wordsIndexed = true;
+    return true;
 }
 
 // Notes the position and wall angles of a node that comparePart found moved.
@@ -488,9 +549,10 @@ void settleReuse(RoomReuse& reuse, const std::vector<fw::Ref<Room>>& gone, const
 // The finding over the floor's lists that the memo's parts were split from: each part compared
 // in place, the unchanged ones kept, those whose nodes only moved walked again or searched, the
 // whole floor's dictionaries patched for those. False, with nothing changed, where the general
-// finding has to run: another part changed otherwise, or more than four parts changed.
+// finding has to run: another part changed otherwise, or more than four parts changed. With the
+// owners noted as written since the last finding, only the nodes reading one of them are compared.
 bool findAgainInPlace(FloorMemo& memo, const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& allWalls,
-                      const std::vector<IRoomWall*>& realWalls)
+                      const std::vector<IRoomWall*>& realWalls, const std::vector<const void*>* written)
 {
     if (!memo.splitKept || memo.parts.empty() || !memo.allRooms || nodes != memo.nodes || allWalls != memo.allWalls ||
         realWalls != memo.realWalls)
@@ -504,14 +566,80 @@ bool findAgainInPlace(FloorMemo& memo, const std::vector<IRoomNode*>& nodes, con
     std::vector<Change> changes;
     std::vector<MovedNode> moves;
     std::vector<size_t> at;
-    for (size_t i = 0; i < memo.parts.size(); ++i) {
-        moves.clear();
-        at.clear();
-        const PartNow now = comparePart(memo.parts[i], moves, at);
-        if (now == PartNow::Differs || (now == PartNow::Moved && changes.size() == 4))
-            return false;
-        if (now == PartNow::Moved)
-            changes.push_back({i, moves, at});
+    if (written && !memo.wordsIndexed && !indexWords(memo))
+        written = nullptr;
+    std::vector<std::pair<const FloorMemo::NodeWords*, IRoomNode*>> reading;
+    bool unlisted = false;
+    if (written) {
+        // A written node reads itself, and the nodes listing its walls read their angles; a
+        // written wall is read by the nodes listing it. Any other change of what a node reads
+        // notes the node (its walls, its unique) or one of its walls (ends, kind, unique, angle).
+        auto add = [&](IRoomNode* n) {
+            if (const auto it = memo.wordsOfNode.find(n); it != memo.wordsOfNode.end()) {
+                unlisted = unlisted || !it->second.listed;
+                reading.emplace_back(&it->second, n);
+            }
+        };
+        auto addReadersOf = [&](const IRoomWall* w) {
+            const auto [first, last] = memo.readersOfWall.equal_range(w);
+            for (auto it = first; it != last; ++it)
+                add(it->second);
+        };
+        for (const void* key : *written) {
+            if (const auto it = memo.wordsOfNode.find(static_cast<const IRoomNode*>(key)); it != memo.wordsOfNode.end()) {
+                const FloorMemo::NodeWords& w = it->second;
+                unlisted = unlisted || !w.listed;
+                reading.emplace_back(&w, const_cast<IRoomNode*>(it->first));
+                const std::vector<uint64_t>& words = memo.parts[w.part].words;
+                size_t k = w.word + 4;
+                for (size_t i = 0; i < size_t(words[w.word + 3]) && k < words.size(); ++i) {
+                    if (words[k] == 0) {
+                        ++k;
+                        continue;
+                    }
+                    addReadersOf(reinterpret_cast<const IRoomWall*>(uintptr_t(words[k])));
+                    k += 5;
+                }
+            }
+            addReadersOf(static_cast<const IRoomWall*>(key));
+        }
+        // A node only a wall reaches may be gone with it: the parts are then read in order.
+        if (unlisted)
+            written = nullptr;
+    }
+    if (written) {
+        std::sort(reading.begin(), reading.end(), [](const auto& a, const auto& b) {
+            return a.first->part != b.first->part ? a.first->part < b.first->part : a.first->word < b.first->word;
+        });
+        reading.erase(std::unique(reading.begin(), reading.end()), reading.end());
+        memo.compared = reading.size();
+        for (size_t r = 0; r < reading.size();) {
+            const size_t i = reading[r].first->part;
+            moves.clear();
+            at.clear();
+            for (; r < reading.size() && reading[r].first->part == i; ++r) {
+                size_t word = reading[r].first->word, unique = reading[r].first->unique;
+                if (!compareNode(memo.parts[i], reading[r].second, word, unique, moves, at))
+                    return false;
+            }
+            if (!moves.empty()) {
+                if (changes.size() == 4)
+                    return false;
+                changes.push_back({i, moves, at});
+            }
+        }
+    } else {
+        memo.compared = 0;
+        for (size_t i = 0; i < memo.parts.size(); ++i) {
+            moves.clear();
+            at.clear();
+            memo.compared += memo.parts[i].nodes.size();
+            const PartNow now = comparePart(memo.parts[i], moves, at);
+            if (now == PartNow::Differs || (now == PartNow::Moved && changes.size() == 4))
+                return false;
+            if (now == PartNow::Moved)
+                changes.push_back({i, moves, at});
+        }
     }
 
     memo.local = 0;
@@ -560,7 +688,8 @@ bool findAgainInPlace(FloorMemo& memo, const std::vector<IRoomNode*>& nodes, con
 }  // namespace
 
 RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vector<IRoomNode*>& nodes,
-                                                  const std::vector<IRoomWall*>& allWalls, const std::vector<IRoomWall*>& realWalls)
+                                                  const std::vector<IRoomWall*>& allWalls, const std::vector<IRoomWall*>& realWalls,
+                                                  bool writesNoted)
 {
     const bool virtualWalls = realWalls.size() != allWalls.size();
     currentMemo = {};
@@ -578,9 +707,16 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     // The surfaces' pass asks the rooms whose uniques changed: past a few thousand it looks at all.
     if (memo.roomKeys.size() > 4096)
         memo.roomKeysLost = true;
-    if (findAgainInPlace(memo, nodes, allWalls, realWalls))
+    // Read before anything of the floor is: what is written from here on is read by the next finding.
+    const uint64_t notesEnd = fw::Dictionary::notesEnd();
+    std::vector<const void*> written;
+    const bool byNotes = writesNoted && memo.findNotesFrom != UINT64_MAX && fw::Dictionary::notesSince(memo.findNotesFrom, written);
+    memo.findNotesFrom = writesNoted ? notesEnd : UINT64_MAX;
+    if (findAgainInPlace(memo, nodes, allWalls, realWalls, byNotes ? &written : nullptr))
         return {memo.allRooms, memo.realRooms};
     memo.roomKeysLost = true;
+    memo.compared = 0;
+    memo.wordsIndexed = false;
 
     Found result;
     RoomDictionary allRooms, realRooms;
@@ -1189,6 +1325,12 @@ std::pair<int, int> RoomUpdaterMemo::lastCounts(Floor* floor)
 {
     const auto it = memoTable().find(floor);
     return it == memoTable().end() ? std::pair<int, int>() : std::pair<int, int>(it->second.found, it->second.kept);
+}
+
+size_t RoomUpdaterMemo::lastCompared(Floor* floor)
+{
+    const auto it = memoTable().find(floor);
+    return it == memoTable().end() ? 0 : it->second.compared;
 }
 
 int RoomUpdaterMemo::lastRewalked(Floor* floor)

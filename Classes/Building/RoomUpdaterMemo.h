@@ -32,9 +32,13 @@ public:
     // The rooms of the floor's nodes and walls, found again only where a part changed. With the
     // floor's lists of nodes and walls those of the last update, only the remembered parts' nodes
     // and walls are compared with what they read then (no new split into parts, no new
-    // description), and the dictionaries are patched where parts changed.
+    // description), and the dictionaries are patched where parts changed. With writesNoted (every
+    // node and wall notes its writes in fw::Dictionary's notes, as the model's do) only the nodes
+    // that read something noted as written since the last finding are compared.
     static Found findRooms(Floor* floor, const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& allWalls,
-                           const std::vector<IRoomWall*>& realWalls);
+                           const std::vector<IRoomWall*>& realWalls, bool writesNoted = false);
+    // How many nodes' reads the last finding compared in place (all of them without notes).
+    static size_t lastCompared(Floor* floor);
     // Whether the surface's geometry may differ from that of the last update (and notes the new
     // state); a surface never seen before counts as changed. With it the bounds noted for it then.
     struct SurfaceState {

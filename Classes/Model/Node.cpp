@@ -136,6 +136,7 @@ void Node::prepareDelete()
 void Node::setUnique(const QString& unique, AccessorServices* services)
 {
     _unique = unique;
+    fw::Dictionary::noteWriteOf(static_cast<const IRoomNode*>(this));
     for (const auto& w : WallList(_walls))
         w->_buildUnique();
     if (services && floor())

@@ -44,7 +44,11 @@ QString Wall::unique() { return _wallRefs->unique; }
 QString Wall::unique() const { return _wallRefs->unique; }
 const WallMeshPIDSet& Wall::meshPIDSet() const { return _wallRefs->meshPIDSet; }
 bool Wall::isCursorWall() const { return _wallRefs->isCursorWall; }
-void Wall::setIsCursorWall(bool flag) { _wallRefs->isCursorWall = flag; }
+void Wall::setIsCursorWall(bool flag)
+{
+    _wallRefs->isCursorWall = flag;
+    fw::Dictionary::noteWriteOf(static_cast<const IRoomWall*>(this));
+}
 bool Wall::isUnderCursor() const { return _wallRefs->isUnderCursor; }
 void* Wall::lineContainer() const { return _wallRefs->lineContainer; }
 void Wall::setLineContainer(void* container) { _wallRefs->lineContainer = container; }
