@@ -379,6 +379,9 @@ void CeilingPointFinder::make(fw::Array* list)
         }
     }
     cells_.sort(filed_);
+    madeWith_ = ceilings_.size();
+    cameSince_ = 0;
+    everywhereMade_ = cells_.everywhereCount();
 }
 
 bool CeilingPointFinder::bringUp(Floor* floor, AccessorDoc& accessor, const std::vector<fw::Rect>& changedAreas)
@@ -405,20 +408,32 @@ bool CeilingPointFinder::bringUp(Floor* floor, AccessorDoc& accessor, const std:
         if (auto* c = now[k].as<Ceiling>())
             came.push_back(c);
     // Those that came go after every one kept, in list order: the later still wins.
-    if ((gone_ + went.size()) * 2 > ceilings_.size() + came.size())
+    if ((gone_ + went.size()) * 2 > ceilings_.size() + came.size() || cameSince_ + came.size() > madeWith_)
         return false;
+    // Reading the corners of those that came costs no more than filing them does.
+    std::vector<fw::Rect> cameBounds;
+    cameBounds.reserve(came.size());
+    size_t everywhere = 0;
+    for (Ceiling* c : came) {
+        cameBounds.push_back(c->CSelectable::bounds(1));
+        everywhere += cells_.filesInCells(cameBounds.back()) ? 0 : 1;
+    }
+    if (cells_.everywhereCount() + everywhere > 2 * everywhereMade_ + 8)
+        return false;
+    cameSince_ += came.size();
     for (qint64 g : went) {
         cells_.unfile(size_t(g), filed_[size_t(g)]);
         ceilings_[size_t(g)] = nullptr;
         ++gone_;
     }
     items_.resize(j);
+    size_t next = 0;
     for (size_t k = j; k < now.size(); ++k) {
         auto* c = now[k].as<Ceiling>();
         items_.emplace_back(fw::Ref<fw::Object>(now[k].toObject()), c ? qint64(ceilings_.size()) : -1);
         if (c) {
             ceilings_.push_back(c);
-            filed_.push_back(c->CSelectable::bounds(1));
+            filed_.push_back(cameBounds[next++]);
             cells_.file(ceilings_.size() - 1, filed_.back());
         }
     }

@@ -141,7 +141,9 @@ public:
     // The floor's ceilings as they are now, where only those filed in one of the areas (closed
     // rectangles) can have other corners than when it was made or last brought up. False, and
     // nothing changed, when the list did not keep the order of the ceilings that stay (or too
-    // many went): it is made again then.
+    // many went, or the ceilings that came since it was made outnumber those it was made with or
+    // would be kept for every point: cells sized for few would test each point against many):
+    // it is made again then.
     bool bringUp(Floor* floor, AccessorDoc& accessor, const std::vector<fw::Rect>& changedAreas);
     // How many ceilings the last bringing up read the corners of, and the ceilings a point is
     // tested against (in list order); for tests.
@@ -157,5 +159,8 @@ private:
     std::vector<fw::Rect> filed_;     // the corner box each was filed with
     size_t gone_ = 0;
     size_t reread_ = 0;
+    size_t madeWith_ = 0;      // the ceilings it was made with
+    size_t cameSince_ = 0;     // the ceilings filed since
+    size_t everywhereMade_ = 0;  // the ceilings kept for every point when made
     CeilingCells cells_;  // positions in ceilings_
 };

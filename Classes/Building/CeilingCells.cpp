@@ -116,6 +116,12 @@ bool CeilingCells::clippedSpan(const fw::Rect& area, qint64& x0, qint64& x1, qin
     return true;
 }
 
+bool CeilingCells::filesInCells(const fw::Rect& corners) const
+{
+    qint64 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    return span(corners, x0, x1, y0, y1);
+}
+
 void CeilingCells::file(size_t i, const fw::Rect& corners) { refile(i, corners, true); }
 
 void CeilingCells::unfile(size_t i, const fw::Rect& corners) { refile(i, corners, false); }

@@ -20,6 +20,8 @@ public:
     void unfile(size_t i, const fw::Rect& corners);
     // How many positions are kept for every point.
     size_t everywhereCount() const { return everywhere_.size(); }
+    // Whether a ceiling of this corner box would be filed in cells (not kept for every point).
+    bool filesInCells(const fw::Rect& corners) const;
     // Calls visit(i) for every position filed where the area (a closed rectangle) reaches and
     // every position kept for every point; a position may come more than once.
     template <class Visit>

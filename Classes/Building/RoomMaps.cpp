@@ -454,7 +454,31 @@ void ItemToCGIDMap_Floor::increaseLightEmitterCountForCGUnique(const QString& u)
         fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor increaseLightEmitterCountForCGUnique:]", "wrap");
         return;
     }
-    ++it->second;
+    if (it->second++ == 0)
+        _raisedLightEmitters.push_back(u);
+}
+
+std::map<QString, int> ItemToCGIDMap_Floor::raisedLightEmitterCounts() const
+{
+    std::map<QString, int> counts;
+    for (const QString& u : _raisedLightEmitters)
+        if (auto it = _lightEmitters.find(u); it != _lightEmitters.end() && it->second != 0)
+            counts.emplace(u, it->second);
+    return counts;
+}
+
+void ItemToCGIDMap_Floor::flushLightEmitterCounts(const QStringList& groups, bool sameGroups)
+{
+    ++_edits;
+    if (sameGroups) {
+        for (const QString& u : _raisedLightEmitters)
+            if (auto it = _lightEmitters.find(u); it != _lightEmitters.end())
+                it->second = 0;
+    } else {
+        for (const QString& g : groups)
+            _lightEmitters[g] = 0;
+    }
+    _raisedLightEmitters.clear();
 }
 
 FW_DEFINE_CLASS(StairToCGMap_Building, fw::Object, fw::NotArchivable)

@@ -166,6 +166,12 @@ public:
         ++_edits;
         _lightEmitters[unique] = 0;
     }
+    // Every group's count set to 0 (added where missing). With sameGroups, the groups are those
+    // of the last call and nothing else changed the map since: only the counts raised since are
+    // set back.
+    void flushLightEmitterCounts(const QStringList& groups, bool sameGroups);
+    // The groups counting a light emitter, with their counts, in unique order.
+    std::map<QString, int> raisedLightEmitterCounts() const;
     void increaseLightEmitterCountForCGUnique(const QString& unique);
 
     // Counts every change made through the setters above (not through the handed-out slots and
@@ -191,6 +197,7 @@ private:
     int _fallbackCounter = 0;  // without a building
     // Hashed, and node-based so that the descriptions handed out stay put while others are added.
     std::unordered_map<QString, int> _lightEmitters;
+    std::vector<QString> _raisedLightEmitters;  // the groups whose count rose from 0 since the last flush
     std::unordered_map<QString, int> _cg, _ceilings;
     std::unordered_map<QString, CGIDsDescWall> _walls;
     std::unordered_map<QString, CGIDsDescFurniture1F> _furniture;

@@ -264,6 +264,18 @@ bool roomUpdaterBulbIn(const StandardLightDesc& b, const std::vector<fw::Rect>& 
     });
 }
 
+// Adds the groups, not among them yet, with a bulb for which test(group, bulb) holds.
+template <class Test>
+void addGroupsWithBulbs(const StandardLightMap& lights, const std::vector<fw::Ref<CeilingGroup>>& list, std::set<QString>& groups,
+                        Test&& test)
+{
+    for (const auto& g : list)
+        if (!groups.count(g->unique()))
+            if (const std::vector<StandardLightDesc>* bulbs = lights.lightsForCeilingGroupUnique(g->unique()))
+                if (std::any_of(bulbs->begin(), bulbs->end(), [&](const StandardLightDesc& b) { return test(g.get(), b); }))
+                    groups.insert(g->unique());
+}
+
 // Adds the groups with a bulb hanging in one of the areas or carrying another room's id than its
 // group's. A group's id changes only when it is numbered again, so while the groups numbered
 // since the last maps step are among those placed anyway, the bulbs' own records answer.
@@ -280,14 +292,8 @@ void addGroupsWithBulbsToPlace(AccessorFloor& accessor, const std::vector<fw::Re
         groups.insert(lights->groupsWithBulbsOfOtherRooms().begin(), lights->groupsWithBulbsOfOtherRooms().end());
         return;
     }
-    for (const auto& g : surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get()))
-        if (!groups.count(g->unique()))
-            if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
-                for (const StandardLightDesc& b : *bulbs)
-                    if (b.roomId != g->cgid() || roomUpdaterBulbIn(b, areas)) {
-                        groups.insert(g->unique());
-                        break;
-                    }
+    addGroupsWithBulbs(*lights, surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get()), groups,
+                       [&](CeilingGroup* g, const StandardLightDesc& b) { return b.roomId != g->cgid() || roomUpdaterBulbIn(b, areas); });
 }
 }  // namespace
 
@@ -922,8 +928,9 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     }
 
     // Light emitters are counted afresh per group; then the default bulbs follow the rooms.
-    for (const QString& g : groupUniques)
-        ids->flushLightEmitterCountForCGUnique(g);
+    // A group whose count of light emitters changed gains or loses its default bulbs.
+    const std::map<QString, int> lampsBefore = changedGroups ? ids->raisedLightEmitterCounts() : std::map<QString, int>();
+    ids->flushLightEmitterCounts(groupUniques, local);
     if (!local)
         for (size_t i = 0; i < groups.size(); ++i)
             pass->groupOfCGID.emplace(groupCGIDs[i], groupUniques[qsizetype(i)]);
@@ -1012,18 +1019,21 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         std::set<QString> groupsToPlace;
         if (changedGroups) {
             groupsToPlace = *changedGroups;
+            const std::map<QString, int> lampsNow = ids->raisedLightEmitterCounts();
+            auto addChanged = [&](const std::map<QString, int>& from, const std::map<QString, int>& to) {
+                for (const auto& [g, n] : from)
+                    if (const auto it = to.find(g); it == to.end() || it->second != n)
+                        groupsToPlace.insert(g);
+            };
+            addChanged(lampsBefore, lampsNow);
+            addChanged(lampsNow, lampsBefore);
             groupsToPlace.insert(residedGroups.begin(), residedGroups.end());
             if (renumbered.empty())
                 lights->addGroupsWithBulbsIn(residedAreas, groupsToPlace);
             else
-                for (const auto& g : groups)
-                    if (!groupsToPlace.count(g->unique()))
-                        if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
-                            for (const StandardLightDesc& b : *bulbs)
-                                if (renumbered.count(b.roomId) || roomUpdaterBulbIn(b, residedAreas)) {
-                                    groupsToPlace.insert(g->unique());
-                                    break;
-                                }
+                addGroupsWithBulbs(*lights, groups, groupsToPlace, [&](CeilingGroup*, const StandardLightDesc& b) {
+                    return renumbered.count(b.roomId) || roomUpdaterBulbIn(b, residedAreas);
+                });
         }
         lights->updateMap(floor, accessor, changedGroups ? &groupsToPlace : nullptr, changedAreas);
     }

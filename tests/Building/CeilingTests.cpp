@@ -859,6 +859,71 @@ TEST_F(CeilingTest, TheBulbsFinderKeptAcrossRoomUpdatesAnswersAsTheScan)
     }
 }
 
+// A finder brought up to many ceilings that came after it was sorted (from a floor without
+// rooms, one small room, a room far off, one room over the whole plan), and then to a row of rooms
+// beyond the cells it has, files them in cells of their size: a point in a room is tested against
+// as few ceilings as in a finder made for them, not against every one, and answers as the scan.
+TEST_F(CeilingTest, TheBulbsFinderBroughtUpToManyNewCeilingsTestsAPointAgainstFew)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AccessorFloor&)> first;
+    };
+    const Case cases[] = {
+        {"no rooms", [](AccessorFloor&) {}},
+        {"one small room", [&](AccessorFloor& a) { box(a, {100, 100}, {200, 200}); }},
+        {"one room far off", [&](AccessorFloor& a) { box(a, {40000, 40000}, {40100, 40100}); }},
+        {"one room over the plan", [&](AccessorFloor& a) { box(a, {-500, -500}, {6500, 6500}); }},
+    };
+    // The rooms' centres: the grid's, and those of the row beyond it.
+    std::vector<fw::Point> centres;
+    for (int row = 0; row < 15; ++row)
+        for (int column = 0; column < 20; ++column)
+            centres.emplace_back(column * 300 + 150, row * 400 + 200);
+    const auto check = [&](const char* name, const char* step) {
+        auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
+        const CeilingPointFinder* finder = lights ? lights->finder() : nullptr;
+        ASSERT_TRUE(finder) << name << ", " << step;
+        AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+        const CeilingPointFinder fresh(floor, read);
+        size_t most = 0, freshMost = 0;
+        for (const fw::Point& p : centres) {
+            ASSERT_EQ(finder->ceilingForPoint(p), Ceiling::ceilingForPoint(p, floor, read)) << name << ", " << step;
+            most = std::max(most, finder->candidatesAt(p).size());
+            freshMost = std::max(freshMost, fresh.candidatesAt(p).size());
+        }
+        // The cells and the outline's margin reach a few rooms round the point.
+        EXPECT_LE(most, freshMost + 2) << name << ", " << step;
+        EXPECT_LT(freshMost * 10, ceilings().size()) << name << ", " << step;
+    };
+    for (const Case& c : cases) {
+        floor = addFloor(true);
+        nodes.clear();
+        centres.resize(300);
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            c.first(a);
+        }
+        update();
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            grid(a, 20, 15);
+        }
+        update();
+        ASSERT_GE(ceilings().size(), 300u) << c.name;
+        check(c.name, "the grid");
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (int k = 0; k < 60; ++k) {
+                box(a, {20000.0 + 300 * k, -3000}, {20000.0 + 300 * k + 200, -2800});
+                centres.emplace_back(20000.0 + 300 * k + 100, -2900);
+            }
+        }
+        update();
+        check(c.name, "a row beyond the cells");
+    }
+}
+
 // The cell index answers every point as the scan asking each ceiling does, through a corner
 // moved without a room update, a room added and a room taken down; a plan standing still is
 // not sorted again.

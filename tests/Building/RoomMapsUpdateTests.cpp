@@ -2,13 +2,35 @@
 // the groups would, and every ceiling's and wall side's room id is that of the group its ceiling
 // is in, after edits that make, renumber and drop groups.
 #include "RoomPlanFixture.h"
+#include "RoomUpdateState.h"
 #include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
+#include "Classes/Model/Furniture.h"
 
 #include "Platform/Core/Log.h"
 
 #include <set>
 
 namespace {
+// A lamp as the room maps see it: a piece of furniture with a unique, a footprint and a switch.
+class PlacedLamp : public Furniture {
+    FW_OBJECT(PlacedLamp, Furniture)
+public:
+    QString unique() override { return _itemUnique; }
+    fw::Rect closeBounds() override { return _box; }
+    void place(const QString& unique, fw::Point centre, bool on)
+    {
+        _itemUnique = unique;
+        _box = fw::Rect(centre.x - 20, centre.y - 20, 40, 40);
+        properties()->setObject(fw::Value(centre), "origin");
+        properties()->setObject(fw::Value(on ? 1.0 : 0.0), "switches");
+    }
+
+private:
+    QString _itemUnique;
+    fw::Rect _box;
+};
+
 struct RoomMapsUpdate : RoomPlanFixture {
     WallToCeilingMap* sides() const { return dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get()); }
 
@@ -54,6 +76,8 @@ struct RoomMapsUpdate : RoomPlanFixture {
     }
 };
 }  // namespace
+
+FW_DEFINE_CLASS(PlacedLamp, Furniture, fw::NotArchivable)
 
 // A ceiling combined into several groups (logged) answers the list of the group of least unique,
 // whatever order the groups were named and combined in.
@@ -148,4 +172,58 @@ TEST_F(RoomMapsUpdate, RoomIdsFollowTheGroupsThroughEditsThatMakeAndDropGroups)
         expectMapsFollowTheGroups(s.what);
     }
     EXPECT_GE(mostFellows, 2) << "no group held two ceilings";
+}
+
+// Each group counts the lamps that are on in its room: through a lamp carried to another room,
+// switched off and on, while elsewhere a corner moves (so that the update is a local one), the
+// counts and the rest of the maps are those of a full update.
+TEST_F(RoomMapsUpdate, LampCountsFollowTheLampsThroughLocalUpdates)
+{
+    auto lamp = fw::make<PlacedLamp>();
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        box(a, {0, 0}, {300, 300});
+        box(a, {1000, 0}, {1300, 300});
+        box(a, {2000, 0}, {2300, 300});
+        lamp->initWithGraphicsLayer(building.get());
+        lamp->place("Lamp#1", {150, 150}, true);
+        a.AddFurniture(lamp.get());
+    }
+    update();
+    auto lampsAt = [&](fw::Point p) {
+        CeilingGroup* g = at(groups(), p);
+        return g ? ids()->lightEmitterCountForCGUnique(g->unique()) : -1;
+    };
+    ASSERT_EQ(lampsAt({150, 150}), 1);
+    const struct Step {
+        const char* what;
+        fw::Point centre;
+        bool on;
+        int first, second;  // the lamps counted in the first and second room
+    } steps[] = {
+        {"carried to the second room", {1150, 150}, true, 0, 1},
+        {"switched off", {1150, 150}, false, 0, 0},
+        {"switched on in the first room", {100, 100}, true, 1, 0},
+        {"carried back to the second room", {1200, 200}, true, 0, 1},
+    };
+    double x = 2300;
+    for (const Step& s : steps) {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            lamp->place("Lamp#1", s.centre, s.on);
+            x += 7;
+            nodes.at({2300, 300})->setValueForKeyPath(fw::Value(fw::Point(x, 300)), "properties.origin");
+        }
+        update();
+        EXPECT_EQ(lampsAt({150, 150}), s.first) << s.what;
+        EXPECT_EQ(lampsAt({1150, 150}), s.second) << s.what;
+        const std::string local = roomUpdateState(floor);
+        RoomUpdaterMemo::forget(floor);
+        {
+            AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+            a.fullUpdateRequested = true;
+            RoomUpdater::updateRooms(a);
+        }
+        EXPECT_EQ(local, roomUpdateState(floor)) << s.what;
+    }
 }
