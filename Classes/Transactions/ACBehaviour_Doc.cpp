@@ -338,7 +338,11 @@ void rememberLevels(const fw::Array& items, quint64 notesAt, quint64 resets)
             continue;
         switch (item->sortLevelInputs()) {
         case Selectable::SortLevelInputs::Class: break;
-        case Selectable::SortLevelInputs::NotedData: m.followWrites[values[i].toObject()] = {item, i}; break;
+        case Selectable::SortLevelInputs::NotedData:
+            // An item listed again is worked out at every resort at its other places.
+            if (!m.followWrites.try_emplace(values[i].toObject(), LevelsMemo::Place{item, i}).second)
+                m.everyTime.push_back({item, i});
+            break;
         case Selectable::SortLevelInputs::Other: m.everyTime.push_back({item, i}); break;
         }
     }

@@ -135,6 +135,10 @@ TEST_F(SortLevelTest, AResortAfterEachEditGivesTheLevelsAndOrderOfWorkingOutEver
              list(added);
              moved->properties()->setObject(fw::Value(200.0f), "height");
          }, false},
+        {"an item listed twice", [&] { list(moved); }, false},
+        // Out of order at one of its places only (not next to the stair, which is worked out anyway).
+        {"a furniture listed twice lowered below another", [&] { moved->properties()->setObject(fw::Value(150.0f), "height"); }, true},
+        {"a furniture listed twice raised above another", [&] { moved->properties()->setObject(fw::Value(180.0f), "height"); }, true},
         {"an item removed", [&] {
              items().removeObjectIdenticalTo(fw::Value(low.get()));
              high->properties()->setObject(fw::Value(20.0f), "height");
