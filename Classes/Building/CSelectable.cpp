@@ -12,6 +12,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
@@ -565,12 +566,16 @@ void CSelectable::_handleWNCChange()
 void CSelectable::_handleWNCChangeWithoutSceneUpdates()
 {
     _dropGeometry();
-    _area.reset();
-    _areaString.reset();
+    dropArea();
 }
 
-void CSelectable::areaUnitDidChange()
+void CSelectable::areaUnitDidChange() { dropArea(); }
+
+void CSelectable::dropArea()
 {
+    // A ceiling's sort level follows its area (not worked out since the last drop: nothing to note).
+    if (_area)
+        fw::Dictionary::noteWriteOf(static_cast<const fw::Object*>(this));
     _area.reset();
     _areaString.reset();
 }

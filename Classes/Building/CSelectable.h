@@ -158,6 +158,7 @@ private:
     std::optional<std::optional<PlanPolygon>> _separationPath;
     std::optional<CeilingDetails> _ceilingDetails;
     std::optional<float> _area;
+    void dropArea();
     std::optional<QString> _areaString;
     // The bounds of the room's nodes with the write stamp of each node's properties when they
     // were worked out: a node moved (or a list of other nodes) makes them stale.

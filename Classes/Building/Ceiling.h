@@ -66,7 +66,9 @@ public:
 
     bool checkPointInObject(fw::Point point) override;
     fw::Rect highlightBounds(float zoomFactor) override { return bounds(zoomFactor); }
+    // From the area, whose every drop notes a write.
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::NotedData; }
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override { documentDidLoadFirstTime(accessor); }
     void removeFromDocument(AccessorServices* accessor) override;

@@ -48,6 +48,7 @@ public:
     QString validatedNameForWalls() const override { return validatedName(); }
 
     void calculateSortLevel(AccessorServices*) override { setSortLevel(200000); }
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::Class; }
     void documentDidLoadFirstTime(AccessorServices* accessor) override { constructObjects3D(nullptr, accessor); }
     void documentDidLoadFromDisk(AccessorServices* accessor) override { constructObjects3D(nullptr, accessor); }
     // The group's two nodes, holding the floor and ceiling sides of its ceilings.

@@ -46,6 +46,7 @@ public:
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
     fw::Rect doGetMoveHandleInvalRect(float zoomFactor);
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::Class; }
 
     // Refusals and neutral answers: the representative is no plan item of its own.
     bool checkPointInObject(fw::Point) override { return false; }

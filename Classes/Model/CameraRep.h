@@ -131,6 +131,7 @@ public:
     SBRatio doGetDesiredRatio(int baseAxis) override;
     void translateAbout(fw::Point vector) override;
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::Class; }
     void beginMoveObject(AccessorServices* accessor) override;
     bool moveObjectTo(fw::Point newOrigin, fw::Point localCor, AccessorServices* accessor) override;
     void endMoveObject(AccessorServices* accessor) override;

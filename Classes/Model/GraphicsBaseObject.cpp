@@ -5,6 +5,7 @@
 #include "Classes/Model/GraphicsLayer.h"
 #include "Classes/Model/GraphicsUtilities.h"
 #include "Classes/Model/GraphicsView.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>
@@ -87,6 +88,8 @@ void GraphicsBaseObject::markAsSelected()
 {
     if (!_gboRefs)
         return;
+    if (!_gboRefs->isSelected)
+        fw::Dictionary::noteWriteOf(static_cast<const fw::Object*>(this));  // a sort level may read it
     _gboRefs->isSelected = true;
     if (_gboRefs->isMemberOfGraphicsLayer)
         invalidateBounds();
@@ -96,6 +99,8 @@ void GraphicsBaseObject::markAsDeselected()
 {
     if (!_gboRefs)
         return;
+    if (_gboRefs->isSelected)
+        fw::Dictionary::noteWriteOf(static_cast<const fw::Object*>(this));
     _gboRefs->isSelected = false;
     if (_gboRefs->isMemberOfGraphicsLayer)
         invalidateBounds();

@@ -144,6 +144,7 @@ public:
     bool hasIntersectionPathForMesh() { return hasIntersectionPath(); }
     void getForcedOpacityDesc(NodeForcedOpacityDesc* desc, fw::Object* assemblySelectionDelegate, AccessorServices* accessor);
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::Class; }
 
     // Merging and locking.
     bool canMerge(bool twoWallsSelected, AccessorServices* accessor);

@@ -11,6 +11,7 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 
 // The operations the building and the transactions send by name.
 static void setupSelectable(fw::Class& c)
@@ -88,10 +89,23 @@ QString localized(const char* key)
 }
 }  // namespace
 
+namespace {
+std::atomic<quint64> levelResets{0};
+}  // namespace
+
+quint64 Selectable::sortLevelResets() { return levelResets.load(std::memory_order_relaxed); }
+
+void Selectable::countLevelReset() const
+{
+    if ((_selectableRefs && _selectableRefs->sortLevel != 0) || isSelected())
+        levelResets.fetch_add(1, std::memory_order_relaxed);
+}
+
 Selectable* Selectable::initWithGraphicsLayer(GraphicsLayer* layer)
 {
     if (!layer)
         fw::logf("%s - %@ == NULL", "-[Selectable initWithGraphicsLayer:]", "pHostGraphicsLayer");
+    countLevelReset();
     GraphicsBaseObject::initWithGraphicsLayer(layer);
     _selectableRefs = emptyRefs();
     return this;
@@ -111,6 +125,7 @@ void Selectable::resetSelectableRefsWithDocument(MyDocument* document, Building*
     if (!document)
         fw::logf("%s - %@ == NULL", "-[Selectable resetSelectableRefsWithDocument:building:floor:graphicsLayer:]",
                  "pDocument");
+    countLevelReset();
     if (!_gboRefs)
         _gboRefs = std::make_unique<GraphicsBaseObjectRefs>();
     *_gboRefs = GraphicsBaseObjectRefs{layer, true, false, false};

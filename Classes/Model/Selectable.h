@@ -99,6 +99,15 @@ public:
     virtual void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor);
     virtual void prepareDelete();
     virtual void calculateSortLevel(AccessorServices* accessor);
+    // What calculateSortLevel reads, so that a resort can keep the levels that cannot have changed.
+    enum class SortLevelInputs {
+        Class,      // nothing: the level is the class's
+        NotedData,  // the item's own data, each change of which notes a write of the item as an object
+        Other,      // more than that: worked out at every resort
+    };
+    virtual SortLevelInputs sortLevelInputs() const { return SortLevelInputs::Other; }
+    // Counts the resets of a worked-out level (or of the selection it may read) that note nothing.
+    static quint64 sortLevelResets();
     virtual int configIDUseCount(const QString& configID);
     virtual bool selectableHasMeshes();
     virtual bool hasObjects3D();
@@ -185,6 +194,10 @@ protected:
     std::vector<fw::Ref<GraphicsBaseObject>> _editItems(AccessorServices* accessor);
 
     std::unique_ptr<SelectableRefs> _selectableRefs;
+
+private:
+    // Before a level worked out (or the selection) is put back to nothing.
+    void countLevelReset() const;
 };
 
 // The unique and the floor of a plan item; null for anything else or null.

@@ -116,7 +116,9 @@ public:
 protected:
     void _furnitureSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override;
 public:
+    // Also from the floors shown and their heights.
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::Other; }
     // Over the storey shown: from its base to its top.
     AABB calculateAABB(AccessorServices* accessor) override;
 

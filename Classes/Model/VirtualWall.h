@@ -22,6 +22,7 @@ public:
     int configIDUseCount(const QString&) override { return 0; }
     bool affectsAnyMeshes() { return isFreeWall(); }
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::Class; }
     void addStandardProperties(AccessorServices* accessor) override;
     void fieAdjustToChangeForKeyPath(const QString&, const fw::Value&, fw::Object*, AccessorServices*) override {}
 

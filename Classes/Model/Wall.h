@@ -58,6 +58,7 @@ public:
     bool selectableHasMeshes() override { return true; }
     void translateAbout(fw::Point) override {}
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::Class; }
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
     void removeFromDocument(AccessorServices* accessor) override;

@@ -476,6 +476,8 @@ std::vector<fw::Point> XMLSelectable::rotateHandlePositions(float zoom)
 
 void XMLSelectable::calculateSortLevel(AccessorServices*)
 {
+    if (_properties)
+        _properties->noteWritesFor(static_cast<const fw::Object*>(this));
     const float top = baseheight() + height();
     setSortLevel((isSelected() ? 10000.0f : 0.0f) + 900000.0f + 10.0f * top);
 }

@@ -186,7 +186,10 @@ public:
     // Whether a template attribute or material node name may become a property key.
     static bool isSafePropertyName(const QString& name, bool allowInternalPrefix);
 
+    // From the heights in the properties (their writes noted once a level was worked out) and
+    // the selection (noted too).
     void calculateSortLevel(AccessorServices* accessor) override;
+    SortLevelInputs sortLevelInputs() const override { return SortLevelInputs::NotedData; }
 
     // Scene feed.
     void rq_invokeAllSceneUpdates(ISFQueue* marker) override;

@@ -8,9 +8,12 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/IModelDocument.h"
 
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -230,6 +233,8 @@ void SortItemsByLevel(fw::Array* items)
 }
 
 namespace {
+thread_local size_t levelsWorkedOut = 0;
+
 // The object as a plan item (null for others), as dynamic_cast answers: an object's type never
 // changes, so the cast is worked out once per type (and place of the object part in it) and then
 // only applied. A list holds a few types, so they are searched in turn.
@@ -281,14 +286,134 @@ bool ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
         }
         before = item ? item->sortLevel() : 0;
     }
+    levelsWorkedOut = values.size();
     return outOfOrder;
 }
+
+namespace {
+// What the last resort of a list left, for every list holding the same elements (a floor's list
+// and the staged copies of it share their stamp of contents): each level was worked out with the
+// writes noted up to notesAt, and the list was in order. Then only the levels of items noted as
+// written since, and of those whose level reads more than their own data, can have changed.
+struct LevelsMemo {
+    quint64 contents = 0;
+    quint64 notesAt = 0;
+    quint64 resets = 0;  // Selectable::sortLevelResets() then
+    struct Place {
+        Selectable* item;
+        size_t at;
+    };
+    std::unordered_map<const fw::Object*, Place> followWrites;  // items whose level reads noted data
+    std::vector<Place> everyTime;                                // items whose level reads more
+};
+
+// A floor's list and the lists asked for directly, the latest last.
+thread_local std::vector<LevelsMemo> levelsMemos;
+constexpr size_t KeptLevelsMemos = 8;
+
+LevelsMemo* levelsMemoOf(const fw::Array& items)
+{
+    for (LevelsMemo& m : levelsMemos)
+        if (m.contents == items.stampOfContents())
+            return m.resets == Selectable::sortLevelResets() ? &m : nullptr;
+    return nullptr;
+}
+
+// Files the list as it stands after a resort that worked out every level (from notes position
+// notesAt on).
+void rememberLevels(const fw::Array& items, quint64 notesAt, quint64 resets)
+{
+    std::erase_if(levelsMemos, [&](const LevelsMemo& m) { return m.contents == items.stampOfContents(); });
+    if (levelsMemos.size() >= KeptLevelsMemos)
+        levelsMemos.erase(levelsMemos.begin());
+    LevelsMemo& m = levelsMemos.emplace_back();
+    m.contents = items.stampOfContents();
+    m.notesAt = notesAt;
+    m.resets = resets;
+    SortLevelCaster caster;
+    const std::vector<fw::Value>& values = items.values();
+    for (size_t i = 0; i < values.size(); ++i) {
+        Selectable* item = caster.cast(values[i].toObject());
+        if (!item)
+            continue;
+        switch (item->sortLevelInputs()) {
+        case Selectable::SortLevelInputs::Class: break;
+        case Selectable::SortLevelInputs::NotedData:
+            // An item listed again is worked out at every resort at its other places.
+            if (!m.followWrites.try_emplace(values[i].toObject(), LevelsMemo::Place{item, i}).second)
+                m.everyTime.push_back({item, i});
+            break;
+        case Selectable::SortLevelInputs::Other: m.everyTime.push_back({item, i}); break;
+        }
+    }
+}
+
+// The level the sort compares at a place: an object that is not a plan item counts as 0 after one.
+float levelAt(const std::vector<fw::Value>& values, size_t i, SortLevelCaster& caster)
+{
+    const Selectable* item = caster.cast(values[i].toObject());
+    return item ? item->sortLevel() : 0;
+}
+
+enum class Kept { InOrder, OutOfOrder, Unknown };
+
+// Works out again the levels that may have changed since the memo (all of them are then as the
+// whole pass works them out) and compares the neighbours of those; Unknown when the notes no
+// longer tell which were written.
+Kept keepLevels(const fw::Array& items, LevelsMemo& m, AccessorServices* services)
+{
+    std::vector<const void*> written;
+    if (!fw::Dictionary::notesSince(m.notesAt, written))
+        return Kept::Unknown;
+    m.notesAt += written.size();
+    std::vector<LevelsMemo::Place> visit = m.everyTime;
+    for (const void* w : written)
+        if (auto it = m.followWrites.find(static_cast<const fw::Object*>(w)); it != m.followWrites.end())
+            visit.push_back(it->second);
+    std::sort(visit.begin(), visit.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    visit.erase(std::unique(visit.begin(), visit.end(), [](const auto& a, const auto& b) { return a.at == b.at; }), visit.end());
+    for (const LevelsMemo::Place& p : visit)
+        p.item->calculateSortLevel(services);
+    levelsWorkedOut = visit.size();
+    // Every other pair of neighbours kept its levels and was in order.
+    SortLevelCaster caster;
+    const std::vector<fw::Value>& values = items.values();
+    for (const LevelsMemo::Place& p : visit) {
+        const float level = p.item->sortLevel();
+        if (p.at > 0 && level < levelAt(values, p.at - 1, caster))
+            return Kept::OutOfOrder;
+        if (p.at + 1 < values.size() && caster.cast(values[p.at + 1].toObject()) &&
+            levelAt(values, p.at + 1, caster) < level)
+            return Kept::OutOfOrder;
+    }
+    return Kept::InOrder;
+}
+}  // namespace
+
+size_t ACBehaviour_Lists::levelsWorkedOutByLastResort() { return levelsWorkedOut; }
 
 void ACBehaviour_Lists::ResortItemsInFloor()
 {
     fw::Array* items = ItemsInFloor();
+    if (!items)
+        return;
+    // A list resorted before, unchanged since, works out only the levels that may have changed;
+    // any other works out every level.
+    if (LevelsMemo* m = levelsMemoOf(*items)) {
+        const Kept kept = keepLevels(*items, *m, accessor->services.get());
+        if (kept == Kept::InOrder)
+            return;
+        if (kept == Kept::OutOfOrder) {
+            const quint64 notesAt = m->notesAt, resets = m->resets;
+            SortItemsByLevel(items);
+            rememberLevels(*items, notesAt, resets);
+            return;
+        }
+    }
+    const quint64 notesAt = fw::Dictionary::notesEnd(), resets = Selectable::sortLevelResets();
     if (recomputeSortLevels(items))
         SortItemsByLevel(items);
+    rememberLevels(*items, notesAt, resets);
 }
 
 void ACBehaviour_Lists::ResortItemsInFloor(Floor* floor)

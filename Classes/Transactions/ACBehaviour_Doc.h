@@ -65,8 +65,13 @@ public:
     fw::Array* ItemsInFloor() override { return list(FloorList::Items, GetFloor()); }
     fw::Array* ItemsInFloor(Floor* floor) override { return list(FloorList::Items, floor); }
     fw::Ref<fw::Set> ItemsInBuilding() override { return inBuilding(FloorList::Items); }
+    // Sorts the current floor's list by the items' levels. A list resorted before and unchanged
+    // since works out only the levels of items noted as written since then (and of those whose
+    // level reads more than their own data), and compares only their neighbours.
     void ResortItemsInFloor() override;
     void ResortItemsInFloor(Floor* floor) override;
+    // The levels the last resort (on this thread) worked out; for tests and benches.
+    static size_t levelsWorkedOutByLastResort();
 
     AccessorDoc* accessor;  // the owner (not owned)
 

@@ -18,7 +18,7 @@ Array::Array(std::vector<Value> values)
     }
 }
 
-Array::Array(const Array& other) : Object(other), shared_(other.shared_)
+Array::Array(const Array& other) : Object(other), shared_(other.shared_), contentsStamp_(other.contentsStamp_)
 {
     if (shared_)
         shared_->refs.fetch_add(1, std::memory_order_relaxed);
@@ -68,6 +68,7 @@ void Array::setArray(const Array& other)
         // storage.
         shared_->items = other.items();
         touch();
+        contentsStamp_ = other.contentsStamp_;
         return;
     }
     Shared* taken = other.shared_;
@@ -76,6 +77,7 @@ void Array::setArray(const Array& other)
     dropShared();
     shared_ = taken;
     touch();
+    contentsStamp_ = other.contentsStamp_;
 }
 
 const Value& Array::objectAtIndex(qint64 i) const
@@ -125,12 +127,13 @@ void Array::addObjectsFromArray(const Array& other)
         dropShared();
         shared_ = taken;
         stamp_ = nextStamp();
+        contentsStamp_ = other.contentsStamp_;
         return;
     }
     const auto copy = other.items();  // other may be this array
     std::vector<Value>& items_ = writable();
     items_.insert(items_.end(), copy.begin(), copy.end());
-    stamp_ = nextStamp();
+    contentsStamp_ = stamp_ = nextStamp();
 }
 
 void Array::insertObject(const Value& v, qint64 atIndex)

@@ -29,6 +29,10 @@ public:
     // The same, except that appending (addObject, addObjectsFromArray) keeps it: an index of
     // the first n elements still holds while this stamp does and the count is at least n.
     quint64 stampOfPrefix() const { return prefixStamp_; }
+    // The same for arrays holding the same elements because one was copied or set from the other
+    // (a copy, setArray); any change gives a new one. What was worked out from a list's elements
+    // thus holds for its copies, each a new array with a stamp of its own.
+    quint64 stampOfContents() const { return contentsStamp_; }
     static Ref<Array> create(std::initializer_list<Value> values = {}) { return make<Array>(values); }
 
     qint64 count() const { return qint64(items().size()); }
@@ -44,7 +48,7 @@ public:
     void addObject(const Value& v)
     {
         writable().push_back(v);
-        stamp_ = nextStamp();
+        contentsStamp_ = stamp_ = nextStamp();
     }
     void addObjectsFromArray(const Array& other);
     void insertObject(const Value& v, qint64 atIndex);
@@ -96,7 +100,8 @@ private:
     void dropShared();
     quint64 stamp_ = nextStamp();
     quint64 prefixStamp_ = stamp_;
-    void touch() { prefixStamp_ = stamp_ = nextStamp(); }
+    quint64 contentsStamp_ = stamp_;
+    void touch() { contentsStamp_ = prefixStamp_ = stamp_ = nextStamp(); }
     static quint64 nextStamp();
 };
 

@@ -262,10 +262,11 @@ TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
         {"remove all", [](fw::Array& x) { x.removeAllObjects(); }},
     };
     for (const auto& [name, change] : changes) {
-        const quint64 before = a->stamp(), prefix = a->stampOfPrefix();
+        const quint64 before = a->stamp(), prefix = a->stampOfPrefix(), contents = a->stampOfContents();
         const bool appends = std::string(name).starts_with("add");
         change(*a);
         EXPECT_NE(a->stamp(), before) << name;
+        EXPECT_NE(a->stampOfContents(), contents) << name;
         // Only appending keeps what stands before the end.
         EXPECT_EQ(a->stampOfPrefix() == prefix, appends) << name;
     }
@@ -281,6 +282,58 @@ TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
     EXPECT_EQ(a->stamp(), now);
     EXPECT_NE(a->copy()->stamp(), now);
     EXPECT_NE(a->copy()->stampOfPrefix(), a->stampOfPrefix());
+}
+
+// Arrays share a stamp of contents exactly while one holds the elements it was copied or set
+// from: each way of taking another's elements shares it, each change of either ends it.
+TEST(Collections, ArraysShareAStampOfContentsWhileTheyHoldTheElementsTakenFromOneAnother)
+{
+    const std::pair<const char*, std::function<fw::Ref<fw::Array>(const fw::Array&)>> takings[] = {
+        {"copy", [](const fw::Array& from) { return from.copy(); }},
+        {"set an empty one", [](const fw::Array& from) {
+             auto to = fw::make<fw::Array>();
+             to->setArray(from);
+             return to;
+         }},
+        {"set one of its own", [](const fw::Array& from) {
+             auto to = fw::Array::create({9});
+             to->setArray(from);
+             return to;
+         }},
+        {"set one that shares", [](const fw::Array& from) {
+             auto other = fw::Array::create({9});
+             auto to = other->copy();
+             to->setArray(from);
+             return to;
+         }},
+        {"add to an empty one", [](const fw::Array& from) {
+             auto to = fw::make<fw::Array>();
+             to->addObjectsFromArray(from);
+             return to;
+         }},
+    };
+    const std::pair<const char*, std::function<void(fw::Array&)>> changes[] = {
+        {"add", [](fw::Array& x) { x.addObject(3); }},
+        {"replace", [](fw::Array& x) { x.replaceObjectAtIndex(0, 9); }},
+        {"sort", [](fw::Array& x) { x.sortUsingFunction([](const fw::Value& l, const fw::Value& r) { return int(r.toInt() - l.toInt()); }); }},
+    };
+    for (const auto& [how, take] : takings)
+        for (const auto& [name, change] : changes)
+            for (const bool changeTheCopy : {false, true}) {
+                SCOPED_TRACE(std::string(how) + ", " + name + (changeTheCopy ? " the copy" : " the original"));
+                auto original = fw::Array::create({1, 2});
+                auto taken = take(*original);
+                EXPECT_EQ(taken->values(), original->values());
+                EXPECT_EQ(taken->stampOfContents(), original->stampOfContents());
+                EXPECT_NE(taken->stamp(), original->stamp());
+                change(changeTheCopy ? *taken : *original);
+                EXPECT_NE(taken->stampOfContents(), original->stampOfContents());
+                // Taking them back shares the stamp again.
+                (changeTheCopy ? *original : *taken).setArray(changeTheCopy ? *taken : *original);
+                EXPECT_EQ(taken->stampOfContents(), original->stampOfContents());
+            }
+    // Equal elements put in apart are not taken as the same.
+    EXPECT_NE(fw::Array::create({1, 2})->stampOfContents(), fw::Array::create({1, 2})->stampOfContents());
 }
 
 // Every write of a watched dictionary is counted, and one of a dictionary noting its owner notes
