@@ -51,23 +51,27 @@ void fan(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& tr
     triangles.assign(t.items, t.items + n - 3 + (last ? 1 : 0));
 }
 
-// Whether the ring is convex as SmallRingClipper::convex says, found before any of its
-// arrays is set up (most rooms are rectangles); leaves at the first corner that turns the
-// other way.
-bool isConvexRing(const fw::Point* o, uint32_t n)
+// Whether four corners are convex as SmallRingClipper::convex says, found before any of its
+// arrays is set up (most rooms are rectangles). Four turns the same way, each strictly less
+// than half a turn, add up to a whole number of turns below two: one, so the ring winds once
+// and has one low corner without counting them.
+bool isConvexQuadrilateral(const fw::Point* o)
 {
-    const int turn = triangulation::orientation(o[n - 1], o[0], o[1]);
-    if (turn == 0)
-        return false;
-    uint32_t lowCorners = below(o[0], o[n - 1]) && below(o[0], o[1]);
-    for (uint32_t i = 1; i < n; ++i) {
-        const fw::Point &p = o[i - 1], &c = o[i], &q = o[i + 1 == n ? 0 : i + 1];
-        if (triangulation::orientation(p, c, q) != turn)
-            return false;
-        lowCorners += below(c, p) && below(c, q);
-    }
-    return lowCorners == 1;
+    const int turn = triangulation::orientation(o[3], o[0], o[1]);
+    return turn != 0 && triangulation::orientation(o[0], o[1], o[2]) == turn && triangulation::orientation(o[1], o[2], o[3]) == turn
+        && triangulation::orientation(o[2], o[3], o[0]) == turn;
 }
+
+// 0, 1, 2, ...: the links of a fresh ring are runs of it.
+template <class Index, uint32_t N>
+struct Ascending {
+    Index values[N + 1];
+    constexpr Ascending() : values()
+    {
+        for (uint32_t i = 0; i <= N; ++i)
+            values[i] = Index(i);
+    }
+};
 
 // The bounds of an ear, which a blocking corner must be in before the exact test.
 struct EarBounds {
@@ -149,6 +153,17 @@ private:
     bool foldsBack(uint32_t corner);
     void dropFolds(uint32_t& position);
     bool enclosesNoArea();
+    // The same where three corners are left, inline: every clipping ends with it.
+    [[gnu::always_inline]] inline bool lastThreeEncloseNoArea()
+    {
+        // The sum of enclosesNoArea for three corners: the terms of the sides from and back to
+        // the first corner are zero, and the middle one is the cross product. The three in
+        // line are the middle corner's turn, mostly known by now.
+        const uint32_t middle = next_[first_];
+        const fw::Point &o = o_[first_], &p = o_[middle], &q = o_[next_[middle]];
+        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        return std::fabs(term) <= 1e-12 * std::fabs(term) || turnOf(middle) == 0;
+    }
     bool isEar(uint32_t a, uint32_t b, uint32_t c);
     // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
     [[gnu::always_inline]] inline bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
@@ -307,11 +322,20 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
         }
     } else if (!hashFindsNoSharedPoint())
         return false;
-    // Without a test a corner, which the compiler makes a few wide stores.
-    for (uint32_t i = 0; i < size_; ++i) {
-        next_[i] = Index(i + 1);
-        previous_[i] = Index(i - 1);
+    if constexpr (N <= 64) {
+        // Copied whole from a table: a few wide moves, whatever the ring's size.
+        static constexpr Ascending<Index, N> ascending;
+        std::memcpy(next_, ascending.values + 1, sizeof(next_));
+        std::memcpy(previous_ + 1, ascending.values, sizeof(previous_) - sizeof(Index));
+    } else {
+        // Without a test a corner, which the compiler makes a few wide stores.
+        for (uint32_t i = 0; i < size_; ++i) {
+            next_[i] = Index(i + 1);
+            previous_[i] = Index(i - 1);
+        }
     }
+    if (size_ < 3 || size_ > N)
+        __builtin_unreachable();  // rings of three corners and more, in these arrays
     next_[size_ - 1] = 0;
     previous_[0] = Index(size_ - 1);
     first_ = 0;
@@ -473,15 +497,8 @@ void SmallRingClipper<N>::dropFolds(uint32_t& position)
 template <uint32_t N>
 bool SmallRingClipper<N>::enclosesNoArea()
 {
-    if (count_ == 3) {
-        // The sum below for three corners: the terms of the sides from and back to the first
-        // corner are zero, and the middle one is the cross product. The three in line are the
-        // middle corner's turn, mostly known by now.
-        const uint32_t middle = next_[first_];
-        const fw::Point &o = o_[first_], &p = o_[middle], &q = o_[next_[middle]];
-        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
-        return std::fabs(term) <= 1e-12 * std::fabs(term) || turnOf(middle) == 0;
-    }
+    if (count_ == 3)
+        return lastThreeEncloseNoArea();
     double twiceArea = 0, scale = 0;
     const fw::Point& o = o_[first_];
     for (uint32_t u = first_, k = 0; k < count_; ++k, u = next_[u]) {
@@ -651,7 +668,7 @@ bool SmallRingClipper<N>::clip()
         dropFolds(position);
     while (count_ >= 3) {
         if (count_ == 3) {
-            if (enclosesNoArea()) {
+            if (lastThreeEncloseNoArea()) {
                 count_ = 0;
             } else {
                 const uint32_t a = first_, b = next_[a];
@@ -728,7 +745,7 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
         return true;
     }
     if (n <= 32) {
-        if (n == 4 && isConvexRing(points, count)) {
+        if (n == 4 && isConvexQuadrilateral(points)) {
             fan<4>(points, count, triangles);
             return true;
         }
