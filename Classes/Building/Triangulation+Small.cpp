@@ -37,18 +37,23 @@ struct SmallRingStorage {
 
 // The triangles clip() makes of a convex ring (see SmallRingClipper::convex): a fan from the
 // last corner, whose last triangle it leaves out where the cross product comes out zero.
-template <uint32_t N>
-void fan(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
+[[gnu::always_inline]] inline void fanInline(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
 {
     const fw::Point &a = o[n - 3], &b = o[n - 2], &c = o[n - 1];
     const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
-    // Written in place and handed over in one copy, as clip() hands over its triangles.
-    SmallRingStorage<Triangulation::Corners, N> t;
+    // Into the caller's array (empty), which mostly has room already.
+    triangles.reserve(n - 2);
     for (uint32_t k = 0; k + 3 < n; ++k)
-        t[k] = {n - 1, k, k + 1};
+        triangles.push_back({n - 1, k, k + 1});
     if (last)
-        t[n - 3] = {n - 3, n - 2, n - 1};
-    triangles.assign(t.items, t.items + n - 3 + (last ? 1 : 0));
+        triangles.push_back({n - 3, n - 2, n - 1});
+}
+
+// Out of line where the clipper's frame is set up already: inline there, it costs the rings
+// that are not convex.
+[[gnu::noinline]] void fan(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
+{
+    fanInline(o, n, triangles);
 }
 
 // Whether four corners are convex as SmallRingClipper::convex says, found before any of its
@@ -140,12 +145,9 @@ public:
     // after each ear, so the triangles fan from the last corner and the last three corners
     // are the last triangle. Such a ring needs neither the hash nor the links; load() says.
     bool convex() const { return convex_; }  // then fan() clips it
-    // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
-    bool clip();
-
-    // Written as the caller keeps them, so that handing them over is one copy.
-    SmallRingStorage<Triangulation::Corners, N> triangles;
-    uint32_t triangleCount = 0;
+    // Clips into the caller's array (empty), which it leaves with some of the triangles where
+    // it gives false: every corner fails with area left.
+    bool clip(std::vector<Triangulation::Corners>& triangles);
 
 private:
     bool hashFindsNoSharedPoint();
@@ -193,10 +195,8 @@ private:
         }
     }
     void push(uint32_t c) { folds_[foldCount_++] = Index(c); }
-    void record(uint32_t p, uint32_t c, uint32_t n)
-    {
-        triangles[triangleCount++] = {p, c, n};
-    }
+    void record(uint32_t p, uint32_t c, uint32_t n) { triangles_->push_back({p, c, n}); }
+    std::vector<Triangulation::Corners>* triangles_ = nullptr;  // the caller's, with room for all
 
     uint32_t size_ = 0;
     bool convex_ = false;
@@ -634,8 +634,10 @@ uint32_t SmallRingClipper<N>::nextUntried(uint32_t position) const
 }
 
 template <uint32_t N>
-bool SmallRingClipper<N>::clip()
+bool SmallRingClipper<N>::clip(std::vector<Triangulation::Corners>& triangles)
 {
+    triangles_ = &triangles;
+    triangles.reserve(size_ - 2);
     for (uint32_t w = 0; w < kWords; ++w)
         untried_[w] = size_ >= 64 * (w + 1) ? ~uint64_t(0) : size_ <= 64 * w ? 0 : (uint64_t(1) << (size_ % 64)) - 1;
     if constexpr (kSummary) {
@@ -709,13 +711,13 @@ static bool smallRingClipWith(SmallRingClipper<N>& clipper, const fw::Point* poi
     if (!clipper.load(points, n))
         return false;
     if (clipper.convex()) {
-        fan<N>(points, n, triangles);
+        fan(points, n, triangles);
         return true;
     }
-    if (!clipper.clip())
-        return false;
-    triangles.assign(clipper.triangles.items, clipper.triangles.items + clipper.triangleCount);
-    return true;
+    if (clipper.clip(triangles))
+        return true;
+    triangles.clear();
+    return false;
 }
 
 template <uint32_t N>
@@ -736,6 +738,7 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     const uint32_t count = uint32_t(n);
+    triangles.clear();
     if (n == 3 && triangulation::orientation(points[0], points[1], points[2]) != 0) {
         // Turning, so convex on three distinct points: the fan's one triangle, which it leaves
         // out where the cross product comes out zero.
@@ -746,7 +749,7 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
     }
     if (n <= 32) {
         if (n == 4 && isConvexQuadrilateral(points)) {
-            fan<4>(points, count, triangles);
+            fanInline(points, count, triangles);
             return true;
         }
         return smallRingClip<32>(points, count, triangles);
