@@ -1,10 +1,11 @@
 // The rings of the triangulation comparison (bench/triangulation_vs_earcut.py) and the time of
 // our triangulation on each. "rings" prints them, one a line: name, corner count, then x y of
 // every corner; "time" prints per ring the nanoseconds of one call of the entry of callers
-// that keep no triangulation object (an extruder's caps), without validation, into triangles
-// of its own (the least of `rounds` batches of about `ms` milliseconds of this thread's
-// processor time each) and the share of its area the triangles cover, after a first line for a
-// triangle ("@triangle"); "triangles" prints every ring's triangles.
+// that keep no triangulation object (an extruder's caps), without validation, into an array
+// kept between calls as the caps keep theirs (the least of `rounds` batches of about `ms`
+// milliseconds of this thread's processor time each) and the share of its area the triangles
+// cover, after a first line for a triangle ("@triangle"); "triangles" prints every ring's
+// triangles.
 
 #include "Classes/Building/TriangleFacade.h"
 #include "tests/Building/OutlineGenerators.h"
@@ -98,10 +99,12 @@ double threadNanoseconds()
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-// One call as a cap makes it: the triangles go to a vector of their own, as earcut's do.
+// One call as a cap makes it: the triangles go to the caller's array, which it keeps from
+// call to call as the caps keep theirs (earcut's allocation of its output is in its call on a
+// triangle, which is taken off its times).
 void triangulateOnce(const Outline& p)
 {
-    std::vector<Triangulation::Corners> triangles;
+    static std::vector<Triangulation::Corners> triangles;
     Triangulation::trianglesOfRing(p.data(), p.size(), triangles);
     asm volatile("" : : "r"(triangles.data()) : "memory");
 }

@@ -37,37 +37,46 @@ struct SmallRingStorage {
 
 // The triangles clip() makes of a convex ring (see SmallRingClipper::convex): a fan from the
 // last corner, whose last triangle it leaves out where the cross product comes out zero.
-template <uint32_t N>
-void fan(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
+[[gnu::always_inline]] inline void fanInline(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
 {
     const fw::Point &a = o[n - 3], &b = o[n - 2], &c = o[n - 1];
     const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
-    // Written in place and handed over in one copy, as clip() hands over its triangles.
-    SmallRingStorage<Triangulation::Corners, N> t;
+    // Into the caller's array (empty), which mostly has room already.
+    triangles.reserve(n - 2);
     for (uint32_t k = 0; k + 3 < n; ++k)
-        t[k] = {n - 1, k, k + 1};
+        triangles.push_back({n - 1, k, k + 1});
     if (last)
-        t[n - 3] = {n - 3, n - 2, n - 1};
-    triangles.assign(t.items, t.items + n - 3 + (last ? 1 : 0));
+        triangles.push_back({n - 3, n - 2, n - 1});
 }
 
-// Whether the ring is convex as SmallRingClipper::convex says, found before any of its
-// arrays is set up (most rooms are rectangles); leaves at the first corner that turns the
-// other way.
-bool isConvexRing(const fw::Point* o, uint32_t n)
+// Out of line where the clipper's frame is set up already: inline there, it costs the rings
+// that are not convex.
+[[gnu::noinline]] void fan(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
 {
-    const int turn = triangulation::orientation(o[n - 1], o[0], o[1]);
-    if (turn == 0)
-        return false;
-    uint32_t lowCorners = below(o[0], o[n - 1]) && below(o[0], o[1]);
-    for (uint32_t i = 1; i < n; ++i) {
-        const fw::Point &p = o[i - 1], &c = o[i], &q = o[i + 1 == n ? 0 : i + 1];
-        if (triangulation::orientation(p, c, q) != turn)
-            return false;
-        lowCorners += below(c, p) && below(c, q);
-    }
-    return lowCorners == 1;
+    fanInline(o, n, triangles);
 }
+
+// Whether four corners are convex as SmallRingClipper::convex says, found before any of its
+// arrays is set up (most rooms are rectangles). Four turns the same way, each strictly less
+// than half a turn, add up to a whole number of turns below two: one, so the ring winds once
+// and has one low corner without counting them.
+bool isConvexQuadrilateral(const fw::Point* o)
+{
+    const int turn = triangulation::orientation(o[3], o[0], o[1]);
+    return turn != 0 && triangulation::orientation(o[0], o[1], o[2]) == turn && triangulation::orientation(o[1], o[2], o[3]) == turn
+        && triangulation::orientation(o[2], o[3], o[0]) == turn;
+}
+
+// 0, 1, 2, ...: the links of a fresh ring are runs of it.
+template <class Index, uint32_t N>
+struct Ascending {
+    Index values[N + 1];
+    constexpr Ascending() : values()
+    {
+        for (uint32_t i = 0; i <= N; ++i)
+            values[i] = Index(i);
+    }
+};
 
 // The bounds of an ear, which a blocking corner must be in before the exact test.
 struct EarBounds {
@@ -136,12 +145,9 @@ public:
     // after each ear, so the triangles fan from the last corner and the last three corners
     // are the last triangle. Such a ring needs neither the hash nor the links; load() says.
     bool convex() const { return convex_; }  // then fan() clips it
-    // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
-    bool clip();
-
-    // Written as the caller keeps them, so that handing them over is one copy.
-    SmallRingStorage<Triangulation::Corners, N> triangles;
-    uint32_t triangleCount = 0;
+    // Clips into the caller's array (empty), which it leaves with some of the triangles where
+    // it gives false: every corner fails with area left.
+    bool clip(std::vector<Triangulation::Corners>& triangles);
 
 private:
     bool hashFindsNoSharedPoint();
@@ -149,6 +155,17 @@ private:
     bool foldsBack(uint32_t corner);
     void dropFolds(uint32_t& position);
     bool enclosesNoArea();
+    // The same where three corners are left, inline: every clipping ends with it.
+    [[gnu::always_inline]] inline bool lastThreeEncloseNoArea()
+    {
+        // The sum of enclosesNoArea for three corners: the terms of the sides from and back to
+        // the first corner are zero, and the middle one is the cross product. The three in
+        // line are the middle corner's turn, mostly known by now.
+        const uint32_t middle = next_[first_];
+        const fw::Point &o = o_[first_], &p = o_[middle], &q = o_[next_[middle]];
+        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        return std::fabs(term) <= 1e-12 * std::fabs(term) || turnOf(middle) == 0;
+    }
     bool isEar(uint32_t a, uint32_t b, uint32_t c);
     // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
     [[gnu::always_inline]] inline bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
@@ -178,10 +195,8 @@ private:
         }
     }
     void push(uint32_t c) { folds_[foldCount_++] = Index(c); }
-    void record(uint32_t p, uint32_t c, uint32_t n)
-    {
-        triangles[triangleCount++] = {p, c, n};
-    }
+    void record(uint32_t p, uint32_t c, uint32_t n) { triangles_->push_back({p, c, n}); }
+    std::vector<Triangulation::Corners>* triangles_ = nullptr;  // the caller's, with room for all
 
     uint32_t size_ = 0;
     bool convex_ = false;
@@ -307,11 +322,20 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
         }
     } else if (!hashFindsNoSharedPoint())
         return false;
-    // Without a test a corner, which the compiler makes a few wide stores.
-    for (uint32_t i = 0; i < size_; ++i) {
-        next_[i] = Index(i + 1);
-        previous_[i] = Index(i - 1);
+    if constexpr (N <= 64) {
+        // Copied whole from a table: a few wide moves, whatever the ring's size.
+        static constexpr Ascending<Index, N> ascending;
+        std::memcpy(next_, ascending.values + 1, sizeof(next_));
+        std::memcpy(previous_ + 1, ascending.values, sizeof(previous_) - sizeof(Index));
+    } else {
+        // Without a test a corner, which the compiler makes a few wide stores.
+        for (uint32_t i = 0; i < size_; ++i) {
+            next_[i] = Index(i + 1);
+            previous_[i] = Index(i - 1);
+        }
     }
+    if (size_ < 3 || size_ > N)
+        __builtin_unreachable();  // rings of three corners and more, in these arrays
     next_[size_ - 1] = 0;
     previous_[0] = Index(size_ - 1);
     first_ = 0;
@@ -473,15 +497,8 @@ void SmallRingClipper<N>::dropFolds(uint32_t& position)
 template <uint32_t N>
 bool SmallRingClipper<N>::enclosesNoArea()
 {
-    if (count_ == 3) {
-        // The sum below for three corners: the terms of the sides from and back to the first
-        // corner are zero, and the middle one is the cross product. The three in line are the
-        // middle corner's turn, mostly known by now.
-        const uint32_t middle = next_[first_];
-        const fw::Point &o = o_[first_], &p = o_[middle], &q = o_[next_[middle]];
-        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
-        return std::fabs(term) <= 1e-12 * std::fabs(term) || turnOf(middle) == 0;
-    }
+    if (count_ == 3)
+        return lastThreeEncloseNoArea();
     double twiceArea = 0, scale = 0;
     const fw::Point& o = o_[first_];
     for (uint32_t u = first_, k = 0; k < count_; ++k, u = next_[u]) {
@@ -617,8 +634,10 @@ uint32_t SmallRingClipper<N>::nextUntried(uint32_t position) const
 }
 
 template <uint32_t N>
-bool SmallRingClipper<N>::clip()
+bool SmallRingClipper<N>::clip(std::vector<Triangulation::Corners>& triangles)
 {
+    triangles_ = &triangles;
+    triangles.reserve(size_ - 2);
     for (uint32_t w = 0; w < kWords; ++w)
         untried_[w] = size_ >= 64 * (w + 1) ? ~uint64_t(0) : size_ <= 64 * w ? 0 : (uint64_t(1) << (size_ % 64)) - 1;
     if constexpr (kSummary) {
@@ -651,7 +670,7 @@ bool SmallRingClipper<N>::clip()
         dropFolds(position);
     while (count_ >= 3) {
         if (count_ == 3) {
-            if (enclosesNoArea()) {
+            if (lastThreeEncloseNoArea()) {
                 count_ = 0;
             } else {
                 const uint32_t a = first_, b = next_[a];
@@ -692,13 +711,13 @@ static bool smallRingClipWith(SmallRingClipper<N>& clipper, const fw::Point* poi
     if (!clipper.load(points, n))
         return false;
     if (clipper.convex()) {
-        fan<N>(points, n, triangles);
+        fan(points, n, triangles);
         return true;
     }
-    if (!clipper.clip())
-        return false;
-    triangles.assign(clipper.triangles.items, clipper.triangles.items + clipper.triangleCount);
-    return true;
+    if (clipper.clip(triangles))
+        return true;
+    triangles.clear();
+    return false;
 }
 
 template <uint32_t N>
@@ -719,6 +738,7 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     const uint32_t count = uint32_t(n);
+    triangles.clear();
     if (n == 3 && triangulation::orientation(points[0], points[1], points[2]) != 0) {
         // Turning, so convex on three distinct points: the fan's one triangle, which it leaves
         // out where the cross product comes out zero.
@@ -728,8 +748,8 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
         return true;
     }
     if (n <= 32) {
-        if (n == 4 && isConvexRing(points, count)) {
-            fan<4>(points, count, triangles);
+        if (n == 4 && isConvexQuadrilateral(points)) {
+            fanInline(points, count, triangles);
             return true;
         }
         return smallRingClip<32>(points, count, triangles);

@@ -58,6 +58,17 @@ bool Triangulation::_readPoints(const NodeStubList& stubs, std::vector<fw::Point
     return sum == 0;
 }
 
+// Shared points, a crossing or points not all finite: what a triangulation of its own does.
+// Out of line, so that the arrays' callers do not set up its frame.
+[[gnu::noinline]] static void trianglesOfRingInGeneral(const fw::Point* points, size_t n, bool finite, std::vector<Triangulation::Corners>& triangles)
+{
+    TEXNSource source(points, n);
+    const fw::Ref<Triangulation> t = fw::make<Triangulation>();
+    t->setUsesGeneralClippingOnly(finite);  // the arrays have refused it already
+    t->initWithTriangulationSource(&source, false);
+    triangles = t->triangleCorners();
+}
+
 void Triangulation::trianglesOfRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles)
 {
     triangles.clear();
@@ -69,12 +80,7 @@ void Triangulation::trianglesOfRing(const fw::Point* points, size_t n, std::vect
         return;
     if (finite && n <= kSmallRing && _triangulateSmallRing(points, n, triangles))
         return;
-    // Shared points, a crossing or points not all finite: what a triangulation of its own does.
-    TEXNSource source(points, n);
-    const fw::Ref<Triangulation> t = fw::make<Triangulation>();
-    t->setUsesGeneralClippingOnly(finite);  // the arrays have refused it already
-    t->initWithTriangulationSource(&source, false);
-    triangles = t->triangleCorners();
+    trianglesOfRingInGeneral(points, n, finite, triangles);
 }
 
 void Triangulation::invalidate()

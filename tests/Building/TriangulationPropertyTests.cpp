@@ -670,6 +670,35 @@ TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTria
     }
 }
 
+TEST(TriangulationProperty, FourCornersAreFannedWhereAllTurnOneWayAndClippedAsTheGeneralLoopOtherwise)
+{
+    // Rings of four corners are taken as convex by their turns alone. Each from every corner
+    // and either way round (stackClippingFault): the triangles and log lines of the general loop.
+    const struct {
+        const char* name;
+        Outline ring;
+        bool distinct;
+    } cases[] = {
+        {"a square", {{0, 0}, {400, 0}, {400, 300}, {0, 300}}, true},
+        {"a thin kite far from the origin", {{1e6, 1e6}, {1e6 + 3, 1e6 + 1e-3}, {1e6 + 6, 1e6}, {1e6 + 3, 1e6 + 500}}, true},
+        {"a dart", {{0, 0}, {10, 5}, {20, 0}, {10, 20}}, true},
+        {"a bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true},
+        {"a corner on the side between its neighbours", {{0, 0}, {5, 0}, {10, 0}, {5, 8}}, true},
+        {"a spike of no width", {{0, 0}, {10, 0}, {5, 0}, {5, 8}}, true},
+        {"all in line", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, true},
+        {"too small for a double: turns by the exact test", {{0, 0}, {1e-170, 0}, {1e-170, 1e-170}, {0, 1e-170}}, true},
+        {"a corner repeated", {{0, 0}, {10, 0}, {10, 0}, {0, 10}}, false},
+        {"back to the first corner", {{0, 0}, {10, 0}, {0, 0}, {0, 10}}, false},
+    };
+    for (const auto& c : cases) {
+        for (size_t start = 0; start < 4; ++start) {
+            Outline p = c.ring;
+            std::rotate(p.begin(), p.begin() + long(start), p.end());
+            EXPECT_EQ(stackClippingFault(p, c.distinct), "") << c.name << " from corner " << start;
+        }
+    }
+}
+
 TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGeneralLoop)
 {
     // Two squares meeting at the origin, written once as 0 and once as -0, which compare equal;
