@@ -7,7 +7,8 @@
 // room of a grid whose first wall has a window to outside, looking past the window along the
 // plan, "Build_SceneWithViewOpen" draws the grid into an empty
 // document with the view open and lets the events that follow run (rss_MB: the process's
-// resident memory then, with the bake that runs alongside). After the table each gets
+// resident memory then, with the bake that runs alongside), "Close_DocumentWithViewOpen" closes
+// such a document. After the table each gets
 // its growth exponents over the wall count, fitted to the process's CPU time (the rasteriser's and
 // the lighting worker's threads included). Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
@@ -209,6 +210,25 @@ void Build_SceneWithViewOpen(benchmark::State& state)
     state.counters["rss_MB"] = residentMB;
 }
 
+// Closing a document whose grid was drawn with the view open, its events run: what a user waits
+// for at the window's close (the scene's containers leave with the plan's items).
+void Close_DocumentWithViewOpen(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    const int side = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fw::Ref<MyDocument> doc = growthOpenDocument();
+        drawGrid(doc->building()->selectedFloor(), side, side);
+        fw::RunLoop::main().runDue();
+        state.ResumeTiming();
+        doc->close();
+        doc = nullptr;
+        fw::RunLoop::main().runDue();
+    }
+    state.SetComplexityN(wallCount(side));
+}
+
 void growthSides(benchmark::internal::Benchmark* b)
 {
     for (int side : {16, 31, 63, 100})
@@ -220,6 +240,7 @@ BENCHMARK(Frame_WholePlan)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideOneRoom)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideRoomWithWindow)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
+BENCHMARK(Close_DocumentWithViewOpen)->Apply(growthSides)->Iterations(1);
 
 }  // namespace
 

@@ -5,6 +5,9 @@
 // that every surface below them is cut where a stair passes. They carry no geometry.
 
 #include "Classes/3D/Scene/ObjectRootNode.h"
+#include "Platform/Core/Object.h"
+
+#include <vector>
 
 class CeilingGroup;
 class SceneNode;
@@ -19,12 +22,18 @@ public:
     void Render(RenderContext& context) override;
     // Posts the deletion of every direct sub-node; nothing without a scene node (logged).
     void DeleteAllSubNodes(SceneNode* sceneNode);
+    // The ceilings whose containers were put under this one (main thread), so that the group's
+    // deletion finds them without going through every ceiling of the floor; one may have moved
+    // on since, or be gone.
+    void NoteAttachedCeiling(fw::Object* ceiling) { attachedCeilings.emplace_back(ceiling); }
+    const std::vector<fw::WeakRef<fw::Object>>& GetAttachedCeilings() const { return attachedCeilings; }
 
 protected:
     void logForeignFloor(const QString& floorUnique, const char* label) const;
 
 private:
     CeilingGroup* ceilingGroup = nullptr;
+    std::vector<fw::WeakRef<fw::Object>> attachedCeilings;
 };
 
 class CeilingGroupContainer_Floor : public CeilingGroupContainer {

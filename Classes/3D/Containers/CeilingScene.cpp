@@ -14,6 +14,11 @@
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
 namespace {
 SceneNode* graphOf(SFContext* context) { return context ? context->sceneNode : nullptr; }
 
@@ -66,10 +71,12 @@ struct BuildingCeilingScene : ICeilingScene {
         CeilingContainer_Ceiling* ceilingSide = ceilingSideOf(ceiling);
         if (CeilingGroup* group = ceiling->ceilingGroup(*context->accessor)) {
             const RoomSurfaceSceneRefs& g = group->sceneRefs();
-            if (floorSide)
-                floorSide->AttachToGroupContainer(static_cast<ObjectNode*>(g.floorContainer), graph);
-            if (ceilingSide)
-                ceilingSide->AttachToGroupContainer(static_cast<ObjectNode*>(g.ceilingContainer), graph);
+            for (auto [side, groupSide] : {std::pair<CeilingContainerBase*, void*>{floorSide, g.floorContainer},
+                                           {ceilingSide, g.ceilingContainer}}) {
+                auto* groupContainer = static_cast<ObjectNode*>(groupSide);
+                if (side && side->AttachToGroupContainer(groupContainer, graph))
+                    static_cast<CeilingGroupContainer*>(groupContainer)->NoteAttachedCeiling(ceiling);
+            }
         }
         if (!ceiling->isValid() || !ceiling->hasTriangles())
             return;
@@ -169,11 +176,21 @@ struct BuildingCeilingScene : ICeilingScene {
         // The group's nodes go with everything below them: the containers of ceilings that stay
         // (a room split or merged) are forgotten and made again, and the feed places the new
         // ones under the ceiling's new group.
+        // Found through the ceilings the group's containers took, rather than every ceiling of
+        // the floor (closing a plan deletes every group); remade in the floor's order.
         AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-        std::vector<Ceiling*> remade;
-        if (fw::Array* ceilings = accessor && accessor->behaviour && group ? accessor->behaviour->CeilingsInFloor(group->floor()) : nullptr)
-            for (const fw::Value& v : *ceilings)
-                if (auto* c = v.as<Ceiling>()) {
+        std::vector<fw::Ref<Ceiling>> remade;
+        std::unordered_set<const Ceiling*> seen;
+        Floor* floor = group ? group->floor() : nullptr;
+        if (accessor && accessor->behaviour && floor)
+            for (void* groupSide : {refs.floorContainer, refs.ceilingContainer}) {
+                if (!groupSide)
+                    continue;
+                for (const fw::WeakRef<fw::Object>& weak :
+                     static_cast<CeilingGroupContainer*>(static_cast<ObjectNode*>(groupSide))->GetAttachedCeilings()) {
+                    fw::Ref<Ceiling> c = fw::ref_cast<Ceiling>(weak.lock());
+                    if (!c || c->floor() != floor || !seen.insert(c.get()).second)
+                        continue;
                     RoomSurfaceSceneRefs& r = c->sceneRefsForScene();
                     bool lost = false;
                     for (void** side : {&r.floorContainer, &r.ceilingContainer})
@@ -187,10 +204,22 @@ struct BuildingCeilingScene : ICeilingScene {
                     if (lost)
                         remade.push_back(c);
                 }
+            }
+        if (remade.size() > 1)
+            if (fw::Array* ceilings = accessor->behaviour->CeilingsInFloor(floor)) {
+                std::unordered_map<const Ceiling*, size_t> place;
+                for (const fw::Value& v : *ceilings)
+                    if (auto* c = v.as<Ceiling>(); c && seen.count(c))
+                        place.emplace(c, place.size());
+                std::stable_sort(remade.begin(), remade.end(), [&](const fw::Ref<Ceiling>& a, const fw::Ref<Ceiling>& b) {
+                    const auto pa = place.find(a.get()), pb = place.find(b.get());
+                    return (pa != place.end() ? pa->second : place.size()) < (pb != place.end() ? pb->second : place.size());
+                });
+            }
         for (void* node : {refs.floorContainer, refs.ceilingContainer})
             if (node)
                 scene->onObjectDeleted(static_cast<ObjectNode*>(node));
-        for (Ceiling* c : remade)
+        for (const fw::Ref<Ceiling>& c : remade)
             c->constructObjects3D(nullptr, services);
     }
 };

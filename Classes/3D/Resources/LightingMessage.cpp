@@ -54,7 +54,7 @@ void underWriteLock(SceneNode* scene, F&& change)
 
 void LightingMessage_InvalidateAll::Apply(SceneNode* scene)
 {
-    underWriteLock(scene, [&] { scene->IncrementModificationCount(true); });
+    underWriteLock(scene, [&] { scene->InvalidateEveryLightMap(); });
     scene->InvalidateLighting();
 }
 

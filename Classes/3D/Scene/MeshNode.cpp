@@ -271,8 +271,10 @@ bool MeshNode::ComputeLighting(UpdateLightingWork* work)
         return true;
     // A busy buffer leaves the node unlit, so that the next run lights it.
     const bool lit = data->UpdateLighting(work, this);
-    if (lit && !work->ShouldStop())
+    if (lit && !work->ShouldStop()) {
+        validAtCount.store(GetModificationCount());
         isLightingValid.store(true);
+    }
     return lit;
 }
 
@@ -529,7 +531,7 @@ void MeshNode::draw(RenderContext& context, bool overlay)
     MeshNodeResourceInstanceData* data = GetMeshInstanceData();
     if (!(GetMeshFlags() & Visible) || !data)
         return;
-    context.useColorBuffer = isLightingValid.load();
+    context.useColorBuffer = IsLightingValid();
     if (GetLitModificationCount() == GetModificationCount()) {
         data->Render(context);
     } else {

@@ -78,7 +78,8 @@ public:
     int GetPickId() const { return pickId; }
     // The pick id's neighbours in the registry (a const pilMutableArray<int>), null for id 0.
     void* GetMeshPIDEntry() const override;
-    bool IsLightingValid() const { return isLightingValid.load(); }
+    // Lit, and not modified since (an invalidation of every light map included).
+    bool IsLightingValid() const { return isLightingValid.load() && validAtCount.load() == GetModificationCount(); }
     StencilReferences* GetStencilReferences() const { return stencilReferences; }
     MeshNodeResourceInstanceData* GetMeshInstanceData() const;
     // The vertex count of the resource (0 without geometry).
@@ -121,6 +122,7 @@ private:
     std::atomic<uint32_t> meshFlags;
     StencilReferences* stencilReferences;
     std::atomic<bool> isLightingValid{false};
+    std::atomic<unsigned int> validAtCount{0};
     int meshTag;
     int pickId;
 };

@@ -17,7 +17,7 @@ void ObjectNode::UpdateLighting(ObjectNode* node, UpdateLightingWork* item)
 {
     if (!node || !item || !item->context)
         return;
-    const unsigned int count = node->modificationCount;
+    const unsigned int count = node->GetModificationCount();
     ObjectNode* objectRoot = node->GetType() == 4 && node->IsObjectRoot() ? node : item->objectRoot;
     for (const pilLinkedList<ObjectNode>* list : {&node->subNodes, &node->stencilSubNodes}) {
         for (ObjectNode* child = list->GetFirst(); child; child = child->GetNext()) {

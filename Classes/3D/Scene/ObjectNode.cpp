@@ -453,6 +453,23 @@ pilTransform3D<float> ObjectNode::Invert(const pilTransform3D<float>& mt)
 
 bool ObjectNode::UsesMinLuminance() const { return false; }
 
+unsigned int ObjectNode::GetModificationCount() const
+{
+    const unsigned int own = modificationCount.load(std::memory_order_relaxed);
+    const SceneNode* scene = GetSceneNode();
+    return scene ? own + (scene->GetLightMapEpoch() - joinedAtLightMapEpoch.load(std::memory_order_relaxed)) : own;
+}
+
+// Leaving a scene keeps what its invalidations gave the count.
+void ObjectNode::setSceneNode(SceneNode* s)
+{
+    if (const SceneNode* old = GetSceneNode())
+        modificationCount.fetch_add(old->GetLightMapEpoch() - joinedAtLightMapEpoch.load(std::memory_order_relaxed),
+                                    std::memory_order_relaxed);
+    joinedAtLightMapEpoch.store(s ? s->GetLightMapEpoch() : 0, std::memory_order_relaxed);
+    sceneNode.store(s, std::memory_order_release);
+}
+
 void ObjectNode::IncrementModificationCount(bool recursive)
 {
     ++modificationCount;

@@ -205,7 +205,9 @@ public:
     // its owner deletes before then is taken out of the insertion instead of left in it freed.
     void SetPendingInsertion(SceneNode* s) { pendingInsertion.store(s, std::memory_order_release); }
     uint32_t GetFlags() const { return flags.load(std::memory_order_acquire); }
-    unsigned int GetModificationCount() const { return modificationCount.load(std::memory_order_relaxed); }
+    // The node's own count plus the invalidations of every light map its scene took while it
+    // belonged to it, which a scene counts once rather than raising every node's.
+    unsigned int GetModificationCount() const;
     unsigned int GetLitModificationCount() const { return litModificationCount.load(std::memory_order_relaxed); }
     void SetLitModificationCount(unsigned int c) { litModificationCount.store(c, std::memory_order_relaxed); }
     int GetUpdateSuspensionCount() const { return updateSuspensionCount; }
@@ -225,7 +227,7 @@ protected:
         node->~T();
         pool.Free(node);
     }
-    void setSceneNode(SceneNode* s) { sceneNode.store(s, std::memory_order_release); }
+    void setSceneNode(SceneNode* s);
     void setFlag(uint32_t f) { flags.fetch_or(f, std::memory_order_acq_rel); }
     void clearFlag(uint32_t f) { flags.fetch_and(~f, std::memory_order_acq_rel); }
     bool hasFlag(uint32_t f) const { return (flags.load(std::memory_order_acquire) & f) != 0; }
@@ -248,6 +250,8 @@ private:
     // written under the scene's write lock.
     std::atomic<unsigned int> litModificationCount{0};
     std::atomic<unsigned int> modificationCount{0};
+    // The scene's count of invalidations of everything when this node joined it.
+    std::atomic<unsigned int> joinedAtLightMapEpoch{0};
     pilTransform3D<float> localTransform;
     pilTransform3D<float> worldTransform;
     pilTransform3D<float> inverseWorldTransform;

@@ -233,9 +233,11 @@ void lightingFrustumVisit(const std::vector<LightingWalkBox>& boxes, const std::
     }
 }
 
-// The boxes that can be marked, in a bounding-volume tree built once per batch: a volume visits
-// only the branches it meets that still hold unmarked boxes, so a batch of many volumes costs
-// about the scene's size rather than the scene's size per volume.
+// The boxes that can be marked, in a bounding-volume tree over the batch: a volume visits only
+// the branches it meets that still hold unmarked boxes, so a batch of many volumes costs about
+// the scene's size rather than the scene's size per volume. A branch is parted only when a volume
+// first reaches into it: the batch's few volumes part the branches along their way, not the
+// whole scene down to its leaves. What is marked does not depend on the tree's shape.
 class LightingVolumeIndex {
 public:
     explicit LightingVolumeIndex(const std::vector<LightingWalkBox>& walk) : boxes(walk)
@@ -245,7 +247,7 @@ public:
                 items.push_back(i);
         marked.assign(boxes.size(), 0);
         if (!items.empty())
-            build(0, uint32_t(items.size()));
+            makeBranch(0, uint32_t(items.size()));
     }
 
     void mark(const std::vector<OcclusionPlane>& planes)
@@ -280,23 +282,31 @@ private:
         return false;
     }
 
-    int32_t build(uint32_t begin, uint32_t end)
+    int32_t makeBranch(uint32_t begin, uint32_t end)
     {
         const int32_t at = int32_t(nodes.size());
         nodes.emplace_back();
-        AABB bounds, centres;
-        for (uint32_t i = begin; i < end; ++i) {
-            const AABB& b = boxes[items[i]].box;
-            bounds.Merge(b);
-            centres.Extend({0.5f * (b.minX + b.maxX), 0.5f * (b.minY + b.maxY), 0.5f * (b.minZ + b.maxZ)});
-        }
+        AABB bounds;
+        for (uint32_t i = begin; i < end; ++i)
+            bounds.Merge(boxes[items[i]].box);
         Branch& n = nodes[at];
         n.bounds = bounds;
         n.begin = begin, n.end = end, n.unmarked = end - begin;
         n.finite = std::isfinite(bounds.minX) && std::isfinite(bounds.minY) && std::isfinite(bounds.minZ) &&
                    std::isfinite(bounds.maxX) && std::isfinite(bounds.maxY) && std::isfinite(bounds.maxZ);
-        if (end - begin <= kLeafSize)
-            return at;
+        return at;
+    }
+
+    // Into halves along the widest spread of the boxes' centres (every box unmarked still: no
+    // volume reached below the branch before).
+    void part(int32_t at)
+    {
+        const uint32_t begin = nodes[at].begin, end = nodes[at].end;
+        AABB centres;
+        for (uint32_t i = begin; i < end; ++i) {
+            const AABB& b = boxes[items[i]].box;
+            centres.Extend({0.5f * (b.minX + b.maxX), 0.5f * (b.minY + b.maxY), 0.5f * (b.minZ + b.maxZ)});
+        }
         const float ex = centres.maxX - centres.minX, ey = centres.maxY - centres.minY, ez = centres.maxZ - centres.minZ;
         const int axis = ex >= ey && ex >= ez ? 0 : ey >= ez ? 1 : 2;
         auto centre = [&](uint32_t item) {
@@ -307,18 +317,22 @@ private:
         const uint32_t mid = begin + (end - begin) / 2;
         std::nth_element(items.begin() + begin, items.begin() + mid, items.begin() + end,
                          [&](uint32_t a, uint32_t b) { return centre(a) < centre(b); });
-        const int32_t left = build(begin, mid);
-        const int32_t right = build(mid, end);
+        const int32_t left = makeBranch(begin, mid);
+        const int32_t right = makeBranch(mid, end);
         nodes[at].left = left, nodes[at].right = right;
-        return at;
     }
 
     void visit(int32_t at, const std::vector<OcclusionPlane>& planes)
     {
+        {
+            const Branch& n = nodes[at];
+            // A box inside finite bounds that lie outside a plane lies outside it too.
+            if (n.unmarked == 0 || (n.finite && outside(n.bounds, planes)))
+                return;
+            if (n.left < 0 && n.end - n.begin > kLeafSize)
+                part(at);
+        }
         Branch& n = nodes[at];
-        // A box inside finite bounds that lie outside a plane lies outside it too.
-        if (n.unmarked == 0 || (n.finite && outside(n.bounds, planes)))
-            return;
         if (n.left < 0) {
             for (uint32_t i = n.begin; i < n.end; ++i) {
                 const uint32_t item = items[i];
@@ -329,9 +343,10 @@ private:
             }
             return;
         }
-        visit(n.left, planes);
-        visit(n.right, planes);
-        n.unmarked = nodes[n.left].unmarked + nodes[n.right].unmarked;
+        const int32_t left = n.left, right = n.right;  // the visits below may move the branches
+        visit(left, planes);
+        visit(right, planes);
+        nodes[at].unmarked = nodes[left].unmarked + nodes[right].unmarked;
     }
 
     const std::vector<LightingWalkBox>& boxes;

@@ -188,6 +188,10 @@ public:
     void UnlockLightingUpdates();
     unsigned int GetLightingLockCount();
     void InvalidateAllLighting();
+    // Every member's light map stale at once: each member's modification count rises by one
+    // (ObjectNode::GetModificationCount) without a walk. Under the write lock.
+    void InvalidateEveryLightMap() { lightMapEpoch.fetch_add(1, std::memory_order_relaxed); }
+    unsigned int GetLightMapEpoch() const { return lightMapEpoch.load(std::memory_order_relaxed); }
     void InvalidateLightingForAABB(const AABB& box, int room = -1);
     void InvalidateLightingForNodeSubtree(ObjectNode* node);
     void InvalidateLightingForNode(const AABB& box, ObjectNode* node);
@@ -410,6 +414,7 @@ private:
     int lightingUncompacted = 0;  // messages at the end of the list not yet compacted
     // The one invalidation of everything waiting in the list: a later one takes its place.
     SceneMessage* queuedInvalidateAll = nullptr;
+    std::atomic<unsigned int> lightMapEpoch{0};
     std::condition_variable viewCondition;
     std::thread viewThread;
     bool viewThreadRunning = false;

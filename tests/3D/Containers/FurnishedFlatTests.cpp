@@ -17,6 +17,8 @@
 
 #include <QtGui/QColor>
 
+#include <map>
+
 namespace {
 class FurnishedFlatFixture : public TwoStoreyFlatFixture {
 protected:
@@ -183,4 +185,57 @@ TEST_F(FurnishedFlatFixture, TheFlatDrawnFromAboveAndInsideShowsItsFurnitureInCo
         for (int x = 0; x < inside.width(); ++x)
             black += qGray(inside.pixel(x, y)) < 10;
     EXPECT_LT(black, inside.width() * inside.height() / 2);
+}
+
+// A real wall across a hall parted by a virtual wall: the hall's group goes, and the room beyond
+// the virtual wall, which stays, is made again under the new group that holds it, like the rooms
+// made new; every group's nodes hold its own rooms' sides and no other.
+TEST_F(WallSceneFixture, ARoomWhoseGroupGoesStandsUnderItsNewGroup)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        const fw::Point c[8] = {{0, 0}, {200, 0}, {400, 0}, {600, 0}, {600, 400}, {400, 400}, {200, 400}, {0, 400}};
+        for (int i = 0; i < 8; ++i)
+            wall(a, c[i], c[(i + 1) % 8]);
+        wall(a, {400, 0}, {400, 400}, true);
+    }
+    settle();
+    ASSERT_EQ(groupsOf(floor).size(), 1u);
+    ASSERT_EQ(ceilingsOf(floor).size(), 2u);
+    Ceiling* east = ceilingAt({500, 200});
+    ASSERT_TRUE(east && floorSide(east));
+    ObjectNode* oldGroupSide = floorSide(east)->GetGroupContainer();
+    ASSERT_TRUE(oldGroupSide);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {200, 0}, {200, 400});
+    }
+    settle();
+    ASSERT_EQ(groupsOf(floor).size(), 2u);
+    ASSERT_EQ(ceilingsOf(floor).size(), 3u);
+    ASSERT_EQ(ceilingAt({500, 200}), east);  // the same room
+    std::map<const ObjectNode*, int> held;
+    for (Ceiling* c : ceilingsOf(floor)) {
+        CeilingGroup* g = nullptr;
+        {
+            AccessorFloor a(floor, AccessorReason::AdHocChange, false);
+            g = c->ceilingGroup(a);
+        }
+        ASSERT_TRUE(g && floorSide(c) && ceilingSide(c));
+        EXPECT_EQ(floorSide(c)->GetParent(), g->sceneRefs().floorContainer);
+        EXPECT_EQ(ceilingSide(c)->GetParent(), g->sceneRefs().ceilingContainer);
+        EXPECT_EQ(floorSide(c)->GetSceneNode(), graph);
+        ++held[floorSide(c)->GetParent()];
+        ++held[ceilingSide(c)->GetParent()];
+    }
+    EXPECT_NE(floorSide(east)->GetGroupContainer(), oldGroupSide);
+    for (CeilingGroup* g : groupsOf(floor))
+        for (void* side : {g->sceneRefs().floorContainer, g->sceneRefs().ceilingContainer}) {
+            auto* node = static_cast<ObjectNode*>(side);
+            ASSERT_TRUE(node);
+            int sides = 0;
+            for (ObjectNode* n = node->GetSubNodes().GetFirst(); n; n = n->GetNext())
+                sides += dynamic_cast<CeilingContainerBase*>(n) != nullptr;
+            EXPECT_EQ(sides, held[node]);
+        }
 }

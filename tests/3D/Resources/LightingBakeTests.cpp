@@ -538,6 +538,61 @@ TEST_F(LightingBake, AWaitingInvalidationOfEverythingGivesWayToTheNextOne)
     scene->UnlockLightingUpdates();
 }
 
+// An invalidation of everything stales each node that belongs to the scene when it is applied,
+// once, and no other: a node out of the scene then keeps its light map, one that joins later
+// does not count the scene's earlier invalidations, and one that leaves keeps those it took.
+TEST_F(LightingBake, AnInvalidationOfEverythingStalesTheMembersOfItsTime)
+{
+    MeshNode* stays = nullptr;
+    MeshNode* away = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-50, -50, 50, 50, 0, true), 1, 1, 1, 1, &stays));
+    ObjectNode* awayRoot = lightflat::Wrap(lightflat::Quad(100, 100, 150, 150, 0, true), 1, 1, 1, 1, &away);
+    insert(awayRoot);
+    const auto invalidateAll = [&] {
+        scene->InvalidateAllLighting();
+        ASSERT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+        settle();
+    };
+    invalidateAll();  // without a light, the insertions stale nothing
+    ASSERT_TRUE(bake());
+    const auto underWriteLock = [&](auto change) {
+        scene->GetLock().LockWrite();
+        change();
+        scene->GetLock().UnlockWrite();
+    };
+    const unsigned int stays0 = stays->GetModificationCount(), away0 = away->GetModificationCount();
+    const unsigned int root0 = scene->GetModificationCount();
+    ASSERT_TRUE(stays->IsLightingValid());
+    ASSERT_TRUE(away->IsLightingValid());
+
+    underWriteLock([&] { scene->RemoveSubNode(awayRoot, true); });
+    invalidateAll();
+    EXPECT_EQ(stays->GetModificationCount(), stays0 + 1);
+    EXPECT_EQ(scene->GetModificationCount(), root0 + 1);
+    EXPECT_FALSE(stays->IsLightingValid());
+    EXPECT_EQ(away->GetModificationCount(), away0);
+    EXPECT_TRUE(away->IsLightingValid());
+    EXPECT_EQ(away->GetLitModificationCount(), away->GetModificationCount());
+
+    underWriteLock([&] { scene->AddSubNode(awayRoot, true); });
+    EXPECT_EQ(away->GetModificationCount(), away0);
+    EXPECT_TRUE(away->IsLightingValid());
+    invalidateAll();
+    EXPECT_EQ(stays->GetModificationCount(), stays0 + 2);
+    EXPECT_EQ(away->GetModificationCount(), away0 + 1);
+    EXPECT_FALSE(away->IsLightingValid());
+    underWriteLock([&] { scene->RemoveSubNode(awayRoot, true); });
+    EXPECT_EQ(away->GetModificationCount(), away0 + 1);
+    underWriteLock([&] { scene->AddSubNode(awayRoot, true); });
+    EXPECT_EQ(away->GetModificationCount(), away0 + 1);
+
+    ASSERT_TRUE(bake());
+    for (MeshNode* m : {stays, away}) {
+        EXPECT_TRUE(m->IsLightingValid());
+        EXPECT_EQ(m->GetLitModificationCount(), m->GetModificationCount());
+    }
+}
+
 // The flares a frame draws follow the lights that come and go and turn their flares on or off,
 // in the order of the light list.
 TEST_F(LightingBake, FlaredLightsFollowTheLightsAndTheirFlares)
