@@ -444,8 +444,9 @@ TEST(MeshOctree, BoundedLeavesAnswerRaysAsAScanOverEveryTriangle)
             continue;
         ++hits;
         // A ray starting on a face (a hit at rounding distance) may count that face or the next.
-        if (scan > 1e-3f)
+        if (scan > 1e-3f) {
             EXPECT_NEAR(closest.GetBestHit().distance, scan, 1e-3f);
+        }
     }
     EXPECT_GT(hits, 500);
 }
