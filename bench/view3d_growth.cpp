@@ -236,11 +236,13 @@ void growthSides(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 
+// The builds run first: the frames' documents stay open for the run, and their bakes would count
+// in the builds' process time.
+BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
+BENCHMARK(Close_DocumentWithViewOpen)->Apply(growthSides)->Iterations(1);
 BENCHMARK(Frame_WholePlan)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideOneRoom)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideRoomWithWindow)->Apply(growthSides)->MinTime(1.0);
-BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
-BENCHMARK(Close_DocumentWithViewOpen)->Apply(growthSides)->Iterations(1);
 
 }  // namespace
 
