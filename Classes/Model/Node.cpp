@@ -672,7 +672,19 @@ void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
     if (keyPath == "properties.origin") {
         if (accessor)
             accessor->markTrigger(UpdateTriggers::WNC_2D_GEOMETRY);
-    } else if (keyPath == "properties.height") {
+        const fw::Point before = origin();
+        Selectable::setValueForKeyPath(value, keyPath);
+        // The walls' angles, lengths and lines, the corners at both ends and the surfaces there
+        // were worked out from the old position, whichever road wrote the new one.
+        if (origin() == before)
+            return;
+        if (_walls.empty())
+            _releaseDerivedGeometry();
+        else
+            triggerWNCChange();
+        return;
+    }
+    if (keyPath == "properties.height") {
         if (accessor) {
             accessor->markTrigger(UpdateTriggers::WNC_3D_GEOMETRY);
             accessor->markTrigger(UpdateTriggers::ROOM_PLANES);
