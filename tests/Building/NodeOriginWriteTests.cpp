@@ -8,6 +8,7 @@
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomUpdaterMemo.h"
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -15,13 +16,29 @@ namespace {
 struct NodeOriginWrite : RoomPlanFixture {
     // A box of 600 x 400 with two walls from its upper corners to an inner corner: a triangle and
     // a room of five corners.
-    Node* boxWithTriangle()
+    Node* boxWithTriangle(fw::Point inner = {300, 100})
     {
+        floor = addFloor(true);
+        nodes.clear();
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         box(a, {0, 0}, {600, 400});
-        wall(a, {0, 0}, {300, 100});
-        wall(a, {600, 0}, {300, 100});
-        return nodes.at({300, 100});
+        wall(a, {0, 0}, inner);
+        wall(a, {600, 0}, inner);
+        return nodes.at({inner.x, inner.y});
+    }
+    // Each ceiling's inner corners (where the faces of its walls meet), sorted, to the micrometre.
+    using Points = std::vector<std::pair<long long, long long>>;
+    std::set<Points> innerCorners() const
+    {
+        std::set<Points> out;
+        for (Ceiling* c : ceilings()) {
+            Points corners;
+            for (const auto& p : c->innerPoints())
+                corners.emplace_back(std::llround(p->origin().x * 1000), std::llround(p->origin().y * 1000));
+            std::sort(corners.begin(), corners.end());
+            out.insert(corners);
+        }
+        return out;
     }
     // Each room as its corners' origins, sorted: the rooms of the ceilings and those of a finding
     // over the floor's nodes and walls as they stand.
@@ -59,19 +76,28 @@ struct NodeOriginWrite : RoomPlanFixture {
 };
 }  // namespace
 
-// Moved above the box's upper wall, the inner corner makes the five-corner room the plain box and
-// the triangle stands outside it.
+// The inner corner moved by every road of a write of its origin, under every accessor a room
+// update follows: moved above the box's upper wall, it makes the five-corner room the plain box
+// with the triangle outside it; moved down a little, the rooms stay and their corners follow the
+// turned walls. Rooms and corners are those of a floor drawn with the node there from the start.
 TEST_F(NodeOriginWrite, ANodeMovedByAWriteOfItsOriginTurnsItsWallsAndTheRoomsFollow)
 {
-    const Corners before{{{0, 0}, {0, 400}, {300, 100}, {600, 0}, {600, 400}}, {{0, 0}, {300, 100}, {600, 0}}};
-    const Corners after{{{0, 0}, {0, 400}, {600, 0}, {600, 400}}, {{0, 0}, {300, -100}, {600, 0}}};
+    const fw::Point home(300, 100);
+    const struct Move {
+        const char* what;
+        fw::Point to;
+        Corners rooms;
+    } moves[] = {
+        {"above the box", {300, -100}, {{{0, 0}, {0, 400}, {600, 0}, {600, 400}}, {{0, 0}, {300, -100}, {600, 0}}}},
+        {"50 down", {300, 150}, {{{0, 0}, {0, 400}, {300, 150}, {600, 0}, {600, 400}}, {{0, 0}, {300, 150}, {600, 0}}}},
+    };
     const struct Road {
         const char* how;
-        std::function<void(Node*)> write;
+        std::function<void(Node*, fw::Point)> write;
     } roads[] = {
-        {"by key path", [](Node* n) { n->setValueForKeyPath(fw::Value(fw::Point(300, -100)), "properties.origin"); }},
-        {"by setOrigin", [](Node* n) { n->setOrigin(fw::Point(300, -100)); }},
-        {"by translateAbout", [](Node* n) { n->translateAbout(fw::Point(0, -200)); }},
+        {"by key path", [](Node* n, fw::Point to) { n->setValueForKeyPath(fw::Value(to), "properties.origin"); }},
+        {"by setOrigin", [](Node* n, fw::Point to) { n->setOrigin(to); }},
+        {"by translateAbout", [&](Node* n, fw::Point to) { n->translateAbout(fw::Point(to.x - home.x, to.y - home.y)); }},
     };
     // Where the rooms are found again: by hand after the accessor of the write ends, by hand
     // under it, or by the update graph as that accessor ends.
@@ -87,29 +113,35 @@ TEST_F(NodeOriginWrite, ANodeMovedByAWriteOfItsOriginTurnsItsWallsAndTheRoomsFol
         {"a mouse-up's accessor, updated in it", AccessorReason::MouseUp, Update::InIt},
         {"a mouse-up's accessor, updated by its update graph", AccessorReason::MouseUp, Update::ByGraph},
     };
-    for (const Road& road : roads)
-        for (const Run& run : runs) {
-            const std::string what = std::string(road.how) + " under " + run.what;
-            floor = addFloor(true);
-            nodes.clear();
-            Node* inner = boxWithTriangle();
-            update();
-            update();
-            ASSERT_EQ(ceilingRooms(), before) << what;
-            {
-                std::optional<fw::Seam<IRoomUpdaters>::Scope> graph;
-                if (run.update == Update::ByGraph)
-                    graph.emplace(&buildingRoomUpdaters());
-                AccessorFloor a(floor, run.reason, true);
-                road.write(inner);
-                if (run.update == Update::InIt)
-                    RoomUpdater::updateRooms(a);
-            }
-            if (run.update == Update::After)
+    const Corners before{{{0, 0}, {0, 400}, {300, 100}, {600, 0}, {600, 400}}, {{0, 0}, {300, 100}, {600, 0}}};
+    for (const Move& move : moves) {
+        boxWithTriangle(move.to);
+        update();
+        ASSERT_EQ(ceilingRooms(), move.rooms) << move.what;
+        const std::set<Points> drawnThere = innerCorners();
+        for (const Road& road : roads)
+            for (const Run& run : runs) {
+                const std::string what = std::string(move.what) + " " + road.how + " under " + run.what;
+                Node* inner = boxWithTriangle(home);
                 update();
-            EXPECT_EQ(inner->origin(), fw::Point(300, -100)) << what;
-            EXPECT_EQ(RoomUpdaterMemo::lastCounts(floor).first, 1) << what << ": the part searched again";
-            EXPECT_EQ(ceilingRooms(), after) << what;
-            EXPECT_EQ(foundFromNothing(), after) << what;
-        }
+                update();
+                ASSERT_EQ(ceilingRooms(), before) << what;
+                {
+                    std::optional<fw::Seam<IRoomUpdaters>::Scope> graph;
+                    if (run.update == Update::ByGraph)
+                        graph.emplace(&buildingRoomUpdaters());
+                    AccessorFloor a(floor, run.reason, true);
+                    road.write(inner, move.to);
+                    if (run.update == Update::InIt)
+                        RoomUpdater::updateRooms(a);
+                }
+                if (run.update == Update::After)
+                    update();
+                EXPECT_EQ(inner->origin(), move.to) << what;
+                EXPECT_EQ(RoomUpdaterMemo::lastCounts(floor).first, 1) << what << ": the part searched again";
+                EXPECT_EQ(ceilingRooms(), move.rooms) << what;
+                EXPECT_EQ(foundFromNothing(), move.rooms) << what;
+                EXPECT_EQ(innerCorners(), drawnThere) << what;
+            }
+    }
 }
