@@ -78,8 +78,9 @@ struct NodeOriginWrite : RoomPlanFixture {
 
 // The inner corner moved by every road of a write of its origin, under every accessor a room
 // update follows: moved above the box's upper wall, it makes the five-corner room the plain box
-// with the triangle outside it; moved down a little, the rooms stay and their corners follow the
-// turned walls. Rooms and corners are those of a floor drawn with the node there from the start.
+// with the triangle outside it; moved down or aside a little, the rooms stay and their corners
+// follow the turned walls. Rooms and corners are those of a floor drawn with the node there from
+// the start.
 TEST_F(NodeOriginWrite, ANodeMovedByAWriteOfItsOriginTurnsItsWallsAndTheRoomsFollow)
 {
     const fw::Point home(300, 100);
@@ -90,6 +91,7 @@ TEST_F(NodeOriginWrite, ANodeMovedByAWriteOfItsOriginTurnsItsWallsAndTheRoomsFol
     } moves[] = {
         {"above the box", {300, -100}, {{{0, 0}, {0, 400}, {600, 0}, {600, 400}}, {{0, 0}, {300, -100}, {600, 0}}}},
         {"50 down", {300, 150}, {{{0, 0}, {0, 400}, {300, 150}, {600, 0}, {600, 400}}, {{0, 0}, {300, 150}, {600, 0}}}},
+        {"7 to the right", {307, 100}, {{{0, 0}, {0, 400}, {307, 100}, {600, 0}, {600, 400}}, {{0, 0}, {307, 100}, {600, 0}}}},
     };
     const struct Road {
         const char* how;
