@@ -62,14 +62,8 @@ struct NodeOriginWrite : RoomPlanFixture {
     }
     Corners foundFromNothing() const
     {
-        std::vector<IRoomNode*> all;
-        std::vector<IRoomWall*> walls;
-        for (const fw::Value& v : *floor->floorInternals().nodes)
-            all.push_back(v.as<Node>());
-        for (const fw::Value& v : *floor->floorInternals().walls)
-            walls.push_back(v.as<Wall>());
         Corners out;
-        for (const auto& [key, room] : RoomFacade::roomsForNodes(all, walls))
+        for (const auto& [key, room] : roomsFromNothing())
             out.insert(cornersOf(*room));
         return out;
     }
