@@ -673,7 +673,20 @@ void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
     if (keyPath == "properties.origin") {
         if (accessor)
             accessor->markTrigger(UpdateTriggers::WNC_2D_GEOMETRY);
-    } else if (keyPath == "properties.height") {
+        const fw::Point before = origin();
+        Selectable::setValueForKeyPath(value, keyPath);
+        // The walls' angles, lengths and lines and the corners at both ends were worked out from
+        // the old position, whichever road wrote the new one: dropped and noted here. The room
+        // update renews the surfaces that read them; a drag renews them at each step itself.
+        if (origin() == before)
+            return;
+        if (_walls.empty())
+            _releaseDerivedGeometry();
+        else
+            _dropGeometryAround();
+        return;
+    }
+    if (keyPath == "properties.height") {
         if (accessor) {
             accessor->markTrigger(UpdateTriggers::WNC_3D_GEOMETRY);
             accessor->markTrigger(UpdateTriggers::ROOM_PLANES);
@@ -693,10 +706,10 @@ void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
     Selectable::setValueForKeyPath(value, keyPath);
 }
 
-void Node::triggerWNCChange()
+std::vector<Node*> Node::_dropGeometryAround()
 {
     _handleWNCChange();
-    std::vector<Node*> corners{this};
+    std::vector<Node*> far;
     for (const auto& w : WallList(_walls)) {
         Node* other = w->counterPart(this);
         if (!other)
@@ -704,8 +717,16 @@ void Node::triggerWNCChange()
         other->_handleWNCChange();
         for (const auto& v : WallList(other->walls()))
             v->_handleWNCChange();
-        corners.push_back(other);
+        far.push_back(other);
     }
+    return far;
+}
+
+void Node::triggerWNCChange()
+{
+    std::vector<Node*> corners{this};
+    for (Node* other : _dropGeometryAround())
+        corners.push_back(other);
     if (!floor())
         return;
     // A room's inner corner at a far node follows the walls there, which turn with this node, so

@@ -216,6 +216,10 @@ public:
 
 private:
     void _releaseDerivedGeometry();
+    // Drops what was worked out from this node's position: its own geometry, its walls' line caches,
+    // the corners at their far ends and the walls there (which meet its walls); answers those far
+    // nodes.
+    std::vector<Node*> _dropGeometryAround();
     void _syncWallsArray();
     float _documentZoom() const;
 

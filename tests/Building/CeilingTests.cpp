@@ -853,8 +853,11 @@ TEST_F(CeilingTest, TheBulbsFinderKeptAcrossRoomUpdatesAnswersAsTheScan)
         e.apply();
         compare(e.name);
         EXPECT_EQ(lights->finderMakes(), makes) << e.name;
+        // The rooms at the moved corner change, and those at the far corners of its walls (their
+        // inner corners there follow the turned walls): with their neighbours in the cells, about
+        // a quarter of this plan's rooms.
         if (e.few) {
-            EXPECT_LT(lights->finder()->lastReread() * 4, ceilings().size()) << e.name << ": " << lights->finder()->lastReread();
+            EXPECT_LT(lights->finder()->lastReread() * 3, ceilings().size()) << e.name << ": " << lights->finder()->lastReread();
         }
     }
 }

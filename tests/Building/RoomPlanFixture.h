@@ -10,6 +10,8 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/Transactions/UpdateGraphSeams.h"
@@ -87,6 +89,17 @@ struct RoomPlanFixture : BuildingFixture {
             if (s->containsPoint(p))
                 return s;
         return nullptr;
+    }
+    // The rooms a finding over the floor's nodes and walls as they stand gives.
+    RoomDictionary roomsFromNothing() const
+    {
+        std::vector<IRoomNode*> all;
+        std::vector<IRoomWall*> walls;
+        for (const fw::Value& v : *floor->floorInternals().nodes)
+            all.push_back(v.as<Node>());
+        for (const fw::Value& v : *floor->floorInternals().walls)
+            walls.push_back(v.as<Wall>());
+        return RoomFacade::roomsForNodes(all, walls);
     }
     ItemToCGIDMap_Floor* ids() const { return dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()); }
     CToCGMap* cToCG() const { return dynamic_cast<CToCGMap*>(floor->floorRefs().cToCGMap.get()); }

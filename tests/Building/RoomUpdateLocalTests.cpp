@@ -53,14 +53,8 @@ struct RoomUpdateLocal : RoomPlanFixture {
     }
     std::set<QString> foundEverywhere() const
     {
-        std::vector<IRoomNode*> all;
-        std::vector<IRoomWall*> walls;
-        for (const fw::Value& v : *floor->floorInternals().nodes)
-            all.push_back(v.as<Node>());
-        for (const fw::Value& v : *floor->floorInternals().walls)
-            walls.push_back(v.as<Wall>());
         std::set<QString> out;
-        for (const auto& [key, room] : RoomFacade::roomsForNodes(all, walls))
+        for (const auto& [key, room] : roomsFromNothing())
             out.insert(key);
         return out;
     }
