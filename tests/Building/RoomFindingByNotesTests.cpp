@@ -75,14 +75,17 @@ TEST_F(RoomFindingByNotes, AfterEachEditTheRoomsAreThoseOfAFindingFromNothingAnd
         const char* what;
         std::function<void()> edit;
         int found;            // parts found again (of two)
-        size_t mostCompared;  // nodes compared in place, at most: those at and beside what was written
+        // Nodes compared in place, at most: those at and beside what was written. A moved node
+        // drops the lines of its walls and of the walls at its neighbours, whose corners turn
+        // with it: the node, its four neighbours and their six others in the grid.
+        size_t mostCompared;
     };
     const Case cases[] = {
         {"nothing", [] {}, 0, 0},
-        {"a node moved 7 cm, every walk keeping its path", [&] { moveTo(inner, {307, 400}); }, 1, 5},
+        {"a node moved 7 cm, every walk keeping its path", [&] { moveTo(inner, {307, 400}); }, 1, 11},
         {"a node moved across its neighbour's upper wall, so that the walls round the neighbour turn in another order",
-         [&] { moveTo(inner, {700, 150}); }, 1, 5},
-        {"a node moved 7 cm back beside its place", [&] { moveTo(inner, {307, 407}); }, 1, 5},
+         [&] { moveTo(inner, {700, 150}); }, 1, 11},
+        {"a node moved 7 cm back beside its place", [&] { moveTo(inner, {307, 407}); }, 1, 11},
         {"a wall's width written, nothing moved", [&] { diagonal->setLineWidth(diagonal->lineWidth() + 4); }, 0, 16},
         {"a node's walls listed in another order, nothing moved",
          [&] { beside->moveWall(beside->walls().back().get(), 0); }, 1, 16},
