@@ -36,6 +36,11 @@ void growthMoveOneNode(benchmark::State& state, int reason, bool whole = false)
         a.fullUpdateRequested = whole;
         moving->setValueForKeyPath(fw::Value(fw::Point(home.x + (++step % 2 ? 7 : 0), home.y)), "properties.origin");
     }
+    // The last timed update's counts: every one moved the node (the run home below may move nothing).
+    const auto [found, kept] = RoomUpdaterMemo::lastCounts(p.floor);
+    state.counters["parts_found"] = found;
+    state.counters["parts_kept"] = kept;
+    state.counters["parts_rewalked"] = RoomUpdaterMemo::lastRewalked(p.floor);
     {
         // Back home with a full run, so that the next benchmark starts from found rooms.
         AccessorFloor a(p.floor, AccessorReason::MouseUp, true);
@@ -43,10 +48,6 @@ void growthMoveOneNode(benchmark::State& state, int reason, bool whole = false)
     }
     GetPendingMinorChanges() = PendingMinorChanges();
     state.SetComplexityN(int64_t(p.walls.size()));
-    const auto [found, kept] = RoomUpdaterMemo::lastCounts(p.floor);
-    state.counters["parts_found"] = found;
-    state.counters["parts_kept"] = kept;
-    state.counters["parts_rewalked"] = RoomUpdaterMemo::lastRewalked(p.floor);
 }
 
 void RoomUpdate_FullAfterNodeMove(benchmark::State& state) { growthMoveOneNode(state, AccessorReason::MouseUp); }
