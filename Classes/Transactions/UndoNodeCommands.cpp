@@ -55,7 +55,8 @@ void UndoMoveNodeAndDontConnectBase::_moveInFloorAccessor(Floor* floor, const fw
             UndoMoveUtils::applyOrigin(fw::Point(o.x + _nodeVector.x, o.y + _nodeVector.y), g);
         }
     UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), accessor, floor);
-    // A key-path write of the origin only marks the geometry: surviving rooms learn of it here.
+    // A key-path write of the origin drops the lines around it but leaves the surfaces to the
+    // room update: surviving rooms learn of it here.
     for (const fw::Value& v : items)
         if (auto* s = v.as<Selectable>())
             s->triggerWNCChange();
