@@ -95,21 +95,28 @@ struct UnsavedChanges : DocumentTest {
     }
     void TearDown() override
     {
+        // An answer still due (a test that failed before it came) must not reach the next test.
+        for (const fw::Ref<fw::Timer>& t : pending)
+            t->invalidate();
+        pending.clear();
         controller.applicationWillTerminate();
         DocumentTest::TearDown();
     }
 
-    static void later(std::function<void()> fn)
+    void later(std::function<void()> fn)
     {
         auto t = fw::Timer::timer(0.01, false, [fn = std::move(fn)](fw::Timer*) { fn(); });
+        pending.push_back(t);
         fw::RunLoop::main().addTimer(t, fw::RunLoopCommonModes);
     }
     // Runs the main loop until every planned answer was given (and what it started has ended).
+    // Generous: a sanitizer build on a loaded machine takes seconds per question.
     void runUntilAnswered()
     {
-        EXPECT_TRUE(fw::RunLoop::main().runFor(10, [this] { return answered >= answers.size(); }))
+        EXPECT_TRUE(fw::RunLoop::main().runFor(60, [this] { return answered >= answers.size(); }))
             << "answered " << answered << " of " << answers.size();
     }
+    std::vector<fw::Ref<fw::Timer>> pending;
 
     // An edited document: a flat, then a renamed floor (one undo step); titled when saved first.
     fw::Ref<MyDocument> editedDocument(const QString& savedAs = QString())
