@@ -70,6 +70,17 @@ bool WallIsPerpendicular(fw::Object* wall, fw::Object* object, double x, double 
 // hold items of exactly those classes: told by class, the cast is a pointer adjustment (every
 // update makes it for every surface); a subclass takes the general cast.
 CSelectable* SurfaceOfItem(fw::Object* item);
+// An item of a floor's lists as a T: they hold items of exactly their classes, so the class is
+// told first and the cast is then a pointer adjustment; a subclass takes the general cast.
+template <class T>
+T* ItemOfClass(fw::Object* item)
+{
+    if (!item)
+        return nullptr;
+    if (&item->objectClass() == &T::staticClass())
+        return static_cast<T*>(item);
+    return dynamic_cast<T*>(item);
+}
 
 // Room surfaces and rooms by topology on one floor.
 fw::Ref<fw::Array> CeilingsForNodeUniques(const QString& nodeUnique1, const QString& nodeUnique2, AccessorDoc& accessor,

@@ -54,18 +54,11 @@ void RoomUpdater::ensureMaps(Floor* floor)
 }
 
 namespace {
-// The floor's lists hold items of exactly these classes: told by class, the cast is a pointer
-// adjustment, which every update makes for every surface, node and wall; anything else (a
-// subclass) takes the general cast.
+// Every update casts every surface, node and wall of the floor's lists.
 template <class T>
 T* exactlyAs(const fw::Value& v)
 {
-    fw::Object* o = v.toObject();
-    if (!o)
-        return nullptr;
-    if (&o->objectClass() == &T::staticClass())
-        return static_cast<T*>(o);
-    return dynamic_cast<T*>(o);
+    return ItemOfClass<T>(v.toObject());
 }
 
 CSelectable* surfaceOf(const fw::Value& v) { return SurfaceOfItem(v.toObject()); }

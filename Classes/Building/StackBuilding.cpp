@@ -4,6 +4,7 @@
 #include "Classes/Building/CeilingShape.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/StackDesc.h"
 
 #include "Platform/Core/Log.h"
@@ -23,15 +24,7 @@ private:
     Floor* _floor;
 };
 
-// A level's list holds ceilings of exactly that class: told by class, the cast is a pointer
-// adjustment; anything else takes the general cast.
-Ceiling* ceilingOf(const fw::Value& v)
-{
-    fw::Object* o = v.toObject();
-    if (o && &o->objectClass() == &Ceiling::staticClass())
-        return static_cast<Ceiling*>(o);
-    return v.as<Ceiling>();
-}
+Ceiling* ceilingOf(const fw::Value& v) { return ItemOfClass<Ceiling>(v.toObject()); }
 
 void computeRoomBounds(StackItem& item)
 {
