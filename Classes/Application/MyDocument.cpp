@@ -37,6 +37,7 @@
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/SFItem.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Model/Selectable.h"
@@ -205,7 +206,7 @@ void MyDocument::documentDidLoad()
         // The room surfaces hang under their storey's mirror plane, which needs the scene.
         for (const fw::Value& v : *_building->floors())
             v.as<Floor>()->ensureReflectionPlane();
-        _constructObjects3DOfReadItems();
+        _constructObjects3DOfReadItems(accessor);
         // The openings were docked and the rooms mapped while reading, before there was a scene:
         // docked again they cut their walls and join their rooms, and the rooms' default bulbs
         // hang in the scene. The rooms and surfaces the read made stay: making them again
@@ -241,8 +242,9 @@ void MyDocument::documentDidLoad()
 // (furniture and openings, which instance their templates while reading) made them outside any
 // scene: they make them now, or put them into the scene, structure first, then the rooms' groups
 // and surfaces, then what stands in them.
-void MyDocument::_constructObjects3DOfReadItems()
+void MyDocument::_constructObjects3DOfReadItems(AccessorDoc& loading)
 {
+    std::vector<fw::Ref<Stair>> stairs;
     for (const fw::Value& v : *_building->floors()) {
         Floor* floor = v.as<Floor>();
         AccessorFloor a(floor, AccessorReason::Load, true);
@@ -276,7 +278,15 @@ void MyDocument::_constructObjects3DOfReadItems()
                     placed.push_back(x);
         for (XMLSelectable* x : placed)
             _putReadItemIntoScene(x, services);
+        for (XMLSelectable* x : placed)
+            if (auto* stair = dynamic_cast<Stair*>(x))
+                stairs.emplace_back(stair);
     }
+    // A stair's flights and the openings it cuts are built against every storey it climbs and the
+    // rooms on them, which all stand in the scene only now. Its step count decides whether an edit
+    // after reading would rebuild them: with a count unchanged the read stair stayed a bare frame.
+    for (const fw::Ref<Stair>& stair : stairs)
+        loading.services->queueReloadModel(stair.get(), false);
 }
 
 void MyDocument::_putReadItemIntoScene(XMLSelectable* item, AccessorServices* services)
