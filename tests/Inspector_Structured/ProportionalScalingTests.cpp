@@ -168,3 +168,40 @@ TEST_F(StructuredFieldsTest, TheModesSurviveTheListBuiltAgain)
     EXPECT_TRUE(undo()->undoActionName().contains(title)) << undo()->undoActionName().toStdString();
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
 }
+
+TEST_F(StructuredFieldsTest, AProportionalWidthTypedBeyondItsLimitShowsTheSizesTakenInEveryField)
+{
+    Furniture* table = furnitureOf("Models:Living/CoffeeTable.xml", fw::Point(300, 300));
+    ASSERT_TRUE(table);
+    select({table});
+    auto* modes = dynamic_cast<FieScaleProportionalField*>(shown<FieGeometryField>("rotation")->rightField());
+    ASSERT_TRUE(modes);
+    modes->button()->userSelectedItemAtIndex(2);
+    endEvent();
+    undo()->removeAllActions();
+    const float scale = Metrics::shared()->textFieldScale();
+    auto* width = shown<FieExactSlider>("virtualWidthForWidthSlider");
+    auto* depth = shown<FieExactSlider>("virtualHeightForHeightSlider");
+    auto* height = shown<FieExactSlider>("height");
+    ASSERT_TRUE(width && depth && height) << shownKeys().join(",").toStdString();
+    AlertTextField* field = width->alertTextField();
+    window->makeKeyAndOrderFront(nullptr);
+    window->makeFirstResponder(field);
+    field->userTyped(QString::number(220 / scale));
+    ASSERT_TRUE(field->endEditing());
+    endEvent();
+    // The height's limit stops the box: 55 high, the width and depth in the table's ratios.
+    EXPECT_NEAR(table->floatForPropertyKey("height"), 55, 0.01);
+    EXPECT_NEAR(table->size().width, 110.0 * 55 / 42, 0.05);
+    EXPECT_NEAR(table->size().height, 60.0 * 55 / 42, 0.05);
+    const auto shownValue = [&](FieExactSlider* e) { return e->alertTextField()->floatValue() * scale; };
+    EXPECT_NEAR(shownValue(width), table->size().width, 1.0);
+    EXPECT_NEAR(shownValue(depth), table->size().height, 1.0);
+    EXPECT_NEAR(shownValue(height), 55, 1.0);
+    EXPECT_NEAR(width->slider()->doubleValue(), table->size().width, 0.01);
+    EXPECT_EQ(undo()->undoCount(), 1);
+    // The field says that it took less than was typed.
+    EXPECT_FALSE(width->clampHint().isEmpty());
+    EXPECT_TRUE(depth->clampHint().isEmpty());
+    saveShot("coffee-table-clamped");
+}
