@@ -294,18 +294,23 @@ void CompositeButtonBar::initWithFrame_field(const fw::Rect& frame, MutableCompo
     const fw::Bundle& bundle = fw::Bundle::mainBundle();
     const struct {
         const char* title;
+        const char* tip;
         const char* action;
         fw::Ref<fw::Button>* button;
-    } buttons[] = {{"STR_COMPOSITE_SPLIT_HORIZONTALLY", "doSplitSelectionHorizontally:", &_splitHButton},
-                   {"STR_COMPOSITE_SPLIT_VERTICALLY", "doSplitSelectionVertically:", &_splitVButton},
-                   {"STR_COMPOSITE_DELETE_CELLS", "doDeleteSelection:", &_deleteButton}};
-    // Three equal buttons across the strip, 4 points apart, at its top.
-    const double gap = 4, w = std::floor((frame.size.width - 2 * gap) / 3);
+    } buttons[] = {{"STR_COMPOSITE_SPLIT_HORIZONTALLY", "STR_COMPOSITE_SPLIT_HORIZONTALLY_TIP", "doSplitSelectionHorizontally:", &_splitHButton},
+                   {"STR_COMPOSITE_SPLIT_VERTICALLY", "STR_COMPOSITE_SPLIT_VERTICALLY_TIP", "doSplitSelectionVertically:", &_splitVButton},
+                   {"STR_COMPOSITE_DELETE_CELLS", "STR_COMPOSITE_DELETE_CELLS_TIP", "doDeleteSelection:", &_deleteButton}};
+    // The two splits share what the narrower delete button leaves, 4 points apart, at the top.
+    const double gap = 4, deleteWidth = 50;
+    const double splitWidth = std::floor((frame.size.width - deleteWidth - 2 * gap) / 2);
+    const double xs[] = {0, splitWidth + gap, 2 * (splitWidth + gap)};
+    const double ws[] = {splitWidth, splitWidth, frame.size.width - 2 * (splitWidth + gap)};
     for (int i = 0; i < 3; ++i) {
         auto b = fw::Button::buttonWithTitle(bundle.localizedString(QString::fromLatin1(buttons[i].title), QString()),
-                                             fw::Rect(i * (w + gap), 0, w, 20));
+                                             fw::Rect(xs[i], 0, ws[i], 20));
         b->setControlSize(fw::ControlSize::Small);
         b->setFontSize(10);
+        b->setToolTip(bundle.localizedString(QString::fromLatin1(buttons[i].tip), QString()));
         b->setTarget(this);
         b->setAction(fw::Selector(buttons[i].action));
         b->setAutoresizingMask(i == 0 ? fw::ViewMaxXMargin : i == 1 ? fw::ViewMinXMargin | fw::ViewMaxXMargin : fw::ViewMinXMargin);

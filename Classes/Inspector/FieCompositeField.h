@@ -88,6 +88,8 @@ public:
     static float doGetLeftMargin() { return 0; }
     static float doGetRightMargin() { return 0; }
     float leftMargin() const override { return 0; }
+    // The drawing says what it is; the title names the undo steps only.
+    QString doGetEditorTitle(const fw::Dictionary&) override { return QString(); }
 
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
     void doUnbindControls() override;

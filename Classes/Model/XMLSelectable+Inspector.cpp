@@ -106,8 +106,10 @@ fw::Ref<fw::Dictionary> XMLSelectable::uiPropertiesForKey(const QString& key)
         return xmlTopic("STR_FLAPS_TOPIC");
     if (key == "lightsTopic")
         return xmlTopic("STR_LIGHTS_TOPIC");
+    // The field draws no title line; the title names its undo steps ("Change Fronts").
     if (key == "compositeString")
-        return fw::Dictionary::create({{"editorClass", QString("CompositeField")}, {"editorTitle", QString("   ")}});
+        return fw::Dictionary::create({{"editorClass", QString("CompositeField")},
+                                       {"editorTitle", fw::Bundle::mainBundle().localizedString("STR_COMPOSITE_FRONTS", QString())}});
     if (fw::Ref<fw::Dictionary> d = SelectableBox::uiPropertiesForKey(key))
         return d;
     fw::logf("%s - %@ : %@", "-[XMLSelectable(UIProperties) uiPropertiesForKey:]", "no ui properties defined for key", key);

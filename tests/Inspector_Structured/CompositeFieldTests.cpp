@@ -234,7 +234,7 @@ TEST_F(CompositeFieldTest, TheStripsButtonsSplitAndDeleteTheSelectedCellsAsTheFr
     endEvent();
     ASSERT_EQ(composite()->leaves().size(), 3u);
     EXPECT_EQ(undo()->undoCount(), 1) << "a split is one step";
-    EXPECT_EQ(undo()->undoMenuItemTitle().toStdString(), "Undo Change " + unit->getEditorTitleForKey("compositeString").toStdString());
+    EXPECT_EQ(undo()->undoMenuItemTitle(), QStringLiteral("Undo Change Fronts"));
     EXPECT_EQ(stored(unit), composite()->compositeString());
     // A horizontal divider: the two halves, selected, one above the other fill the cell that was split.
     ASSERT_EQ(composite()->selection().size(), 2u);
