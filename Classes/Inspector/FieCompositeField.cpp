@@ -444,7 +444,8 @@ void FieCompositeField::resetHeight(bool notifyHost)
     if (_subInspector)
         h += float(_subInspector->frame().size.height);
     setFrameSize(fw::Size(frame().size.width, h));
-    if (!notifyHost)
+    // A field the list has just let go of (its rebuild followed the change) has no list to tell.
+    if (!notifyHost || !superview())
         return;
     if (auto* host = dynamic_cast<IFieView*>(superview()))
         host->resetInspectorHeight();
