@@ -8,24 +8,13 @@
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Inspector/FieCompositeField.h"
-#include "Classes/Inspector/InspectorController.h"
-#include "Classes/Materials/LibraryController.h"
 #include "Classes/Model/Furniture.h"
 
 #include <QtWidgets/QMenu>
 
 namespace {
 
-FieCompositeField* frontsField(MyDocument* doc)
-{
-    InspectorFieldsView* list = doc->inspectorController() ? doc->inspectorController()->inspectorView() : nullptr;
-    if (!list)
-        return nullptr;
-    for (const auto& e : list->fieldEditors())
-        if (e->key() == QLatin1String("compositeString"))
-            return dynamic_cast<FieCompositeField*>(e.get());
-    return nullptr;
-}
+FieCompositeField* frontsField(MyDocument* doc) { return dynamic_cast<FieCompositeField*>(roadInspectorField(doc, "compositeString")); }
 
 // The centre of a front on the screen, as the drawing shows it (its y runs upwards).
 QPoint frontOnScreen(RoadDriver& d, MyDocument* doc, int index)
@@ -57,20 +46,7 @@ TEST_F(RoadFronts, AFrontIsSplitAHalfDeletedAndADividerDraggedEachOneStepUndoneF
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, o, 500, 400);
-        const QPointer<QWidget> categories = d.onMain([&]() -> QPointer<QWidget> {
-            LibraryController* library = doc->libraryController();
-            return library && library->popupButton() ? library->popupButton()->controlWidget() : nullptr;
-        });
-        ASSERT_NE(categories, nullptr);
-        ASSERT_TRUE(d.choosePopUpItem(categories, QStringLiteral("Kitchen")));
-        roadDragFromLibrary(d, doc, unit, fw::Point(o.x + 250, o.y + 200));
-        ASSERT_TRUE(d.waitUntil([&] { return roadFurniture(d, doc).size() == 1; })) << "no kitchen unit on the plan";
-        const QPoint pieceAt = d.planPointToScreen(doc, roadFurniture(d, doc).at(0).centre);
-        d.clickAt(roadToolButton(d, doc, QStringLiteral("DragTool")).center());
-        d.moveTo(pieceAt + QPoint(3, 3));
-        d.clickAt(pieceAt);
+        ASSERT_TRUE(roadFurnishAndSelect(d, doc, QStringLiteral("Kitchen"), unit)) << "the kitchen unit was not placed and selected";
         ASSERT_TRUE(d.waitUntil([&] { return frontsField(doc) != nullptr; })) << "the inspector shows no fronts";
         Furniture* piece = d.onMain([&] { return frontsField(doc)->furniture(); });
         const auto fronts = [&] { return d.onMain([&] { return int(piece->getComposite()->leaves().size()); }); };

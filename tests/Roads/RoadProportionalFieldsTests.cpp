@@ -12,26 +12,13 @@
 #include "Classes/Inspector/FiePair.h"
 #include "Classes/Inspector/FieExactSlider.h"
 #include "Classes/Inspector/FieScaleProportional.h"
-#include "Classes/Inspector/InspectorController.h"
-#include "Classes/Materials/LibraryController.h"
 #include "Classes/Model/Furniture.h"
 
 #include <QtWidgets/QMenu>
 
 namespace {
 
-FieBase* fieldOf(MyDocument* doc, const char* key)
-{
-    InspectorFieldsView* list = doc->inspectorController() ? doc->inspectorController()->inspectorView() : nullptr;
-    if (!list)
-        return nullptr;
-    for (const auto& e : list->fieldEditors())
-        if (e->key() == QLatin1String(key))
-            return e.get();
-    return nullptr;
-}
-
-FieExactSlider* sizeField(MyDocument* doc, const char* key) { return dynamic_cast<FieExactSlider*>(fieldOf(doc, key)); }
+FieExactSlider* sizeField(MyDocument* doc, const char* key) { return dynamic_cast<FieExactSlider*>(roadInspectorField(doc, key)); }
 
 }  // namespace
 
@@ -42,24 +29,12 @@ TEST_F(RoadProportionalFields, AWidthTypedIntoAProportionalTableShowsTheSizesItT
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, o, 500, 400);
-        const QPointer<QWidget> categories = d.onMain([&]() -> QPointer<QWidget> {
-            LibraryController* library = doc->libraryController();
-            return library && library->popupButton() ? library->popupButton()->controlWidget() : nullptr;
-        });
-        ASSERT_NE(categories, nullptr);
-        ASSERT_TRUE(d.choosePopUpItem(categories, QStringLiteral("Living Room")));
-        roadDragFromLibrary(d, doc, QStringLiteral("Models:Living/CoffeeTable.xml"), fw::Point(o.x + 250, o.y + 200));
-        ASSERT_TRUE(d.waitUntil([&] { return roadFurniture(d, doc).size() == 1; })) << "no coffee table on the plan";
-        const QPoint tableAt = d.planPointToScreen(doc, roadFurniture(d, doc).at(0).centre);
-        d.clickAt(roadToolButton(d, doc, QStringLiteral("DragTool")).center());
-        d.moveTo(tableAt + QPoint(3, 3));
-        d.clickAt(tableAt);
+        ASSERT_TRUE(roadFurnishAndSelect(d, doc, QStringLiteral("Living Room"), QStringLiteral("Models:Living/CoffeeTable.xml")))
+            << "the coffee table was not placed and selected";
         ASSERT_TRUE(d.waitUntil([&] { return sizeField(doc, "virtualWidthForWidthSlider") != nullptr; })) << "no Width field";
 
         const QPointer<QWidget> modes = d.onMain([&]() -> QPointer<QWidget> {
-            auto* row = dynamic_cast<FieGeometryField*>(fieldOf(doc, "rotation"));
+            auto* row = dynamic_cast<FieGeometryField*>(roadInspectorField(doc, "rotation"));
             auto* field = row ? dynamic_cast<FieScaleProportionalField*>(row->rightField()) : nullptr;
             return field ? field->button()->controlWidget() : nullptr;
         });
