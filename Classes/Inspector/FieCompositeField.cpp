@@ -363,7 +363,12 @@ void CompositeButtonBar::doDeleteSelection()
 {
     changeDivision(_composite, _compositeField, "-[CompositeButtonBar doDeleteSelection:]",
                    [&] { return _composite->canDeleteSelection(); },
-                   [&](const auto& cells) { _composite->deleteLeafElements(cells); });
+                   [&](const auto& cells) {
+                       _composite->deleteLeafElements(cells);
+                       // The deleted cells leave the selection (all of it): no field, button or
+                       // stored text speaks of a cell that is gone.
+                       _composite->deselectAllElements();
+                   });
 }
 
 // ---------------------------------------------------------------------------

@@ -259,6 +259,9 @@ TEST_F(CompositeFieldTest, TheStripsButtonsSplitAndDeleteTheSelectedCellsAsTheFr
     endEvent();
     EXPECT_EQ(composite()->leaves().size(), 3u);
     EXPECT_EQ(undo()->undoCount(), 3);
+    EXPECT_TRUE(selected().isEmpty()) << "a deleted cell stays selected";
+    EXPECT_EQ(states(), std::vector<bool>({false, false, false}));
+    EXPECT_FALSE(pathPopup()) << "the cells' list speaks of a deleted cell";
     menu->customUndo();
     EXPECT_EQ(unit->getComposite()->leaves().size(), 4u) << "undo gives the deleted cell back";
 }

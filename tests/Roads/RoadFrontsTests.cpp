@@ -94,6 +94,7 @@ TEST_F(RoadFronts, AFrontIsSplitAHalfDeletedAndADividerDraggedEachOneStepUndoneF
         ASSERT_TRUE(d.waitUntil([&] { return enabled(2); }));
         d.keyChord(QStringLiteral("Delete"));
         ASSERT_TRUE(d.waitUntil([&] { return fronts() == 2; })) << "the Delete key deleted no front";
+        EXPECT_TRUE(d.waitUntil([&] { return !enabled(0) && !enabled(1) && !enabled(2); })) << "the buttons speak of a deleted front";
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFronts-deleted"));
 
         // Undo from the Edit menu brings the deleted half back, drawn.
