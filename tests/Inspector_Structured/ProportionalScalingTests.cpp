@@ -214,9 +214,11 @@ TEST_F(StructuredFieldsTest, ASizeTypedIntoAProportionalItemShowsTheSizesTakenIn
         EXPECT_NEAR(depth->slider()->doubleValue(), item->size().height, 0.01);
         // The field typed into says when it took less than was typed, the others say nothing.
         EXPECT_EQ(!typedInto->clampHint().isEmpty(), c.limited) << typedInto->clampHint().toStdString();
-        for (FieExactSlider* other : {width, depth, height})
-            if (other != typedInto)
+        for (FieExactSlider* other : {width, depth, height}) {
+            if (other != typedInto) {
                 EXPECT_TRUE(other->clampHint().isEmpty());
+            }
+        }
         if (c.limited) {
             // The coffee table: 55 high, width and depth in its ratios.
             EXPECT_NEAR(item->floatForPropertyKey("height"), 55, 0.01);
