@@ -228,7 +228,8 @@ ModelResource* ModelResourceCache::GetModelResource(const FilePath& path, bool d
 
 ObjectNode* ModelResourceCache::LoadModelFromFile(int32_t mode, const QString& text, bool import,
                                                   LibDataMaterialMappings* mappings, uint32_t* loadOptions,
-                                                  MyDocument* document, int32_t forceReload)
+                                                  MyDocument* document, int32_t forceReload,
+                                                  const QHash<QString, int>* importedMaterialRefs)
 {
     const FilePath path = text.startsWith('/') ? FilePath(FilePathBaseId::Untranslated, text) : FilePath(text);
     ModelResource* model = GetModelResource(path, import, loadOptions, document, forceReload);
@@ -240,7 +241,8 @@ ObjectNode* ModelResourceCache::LoadModelFromFile(int32_t mode, const QString& t
         fw::logf("%s - %@ == NULL ( %@ )", "LoadModelFromFile", "modelResource", text);
         return nullptr;
     }
-    const UpdateSceneObjectParams params(mode, document, import, mappings);
+    UpdateSceneObjectParams params(mode, document, import, mappings);
+    params.importedMaterialRefs = importedMaterialRefs;
     return model->UpdateSceneObject(&params);
 }
 

@@ -102,7 +102,8 @@ public:
     static ModelResourceCache& Shared();
 
     ObjectNode* LoadModelFromFile(int32_t mode, const QString& path, bool import, LibDataMaterialMappings* mappings,
-                                  uint32_t* loadOptions, MyDocument* document, int32_t forceReload);
+                                  uint32_t* loadOptions, MyDocument* document, int32_t forceReload,
+                                  const QHash<QString, int>* importedMaterialRefs = nullptr);
     // Null for an extension the cache does not know.
     ModelResource* GetModelResource(const FilePath& path, bool deleteWhenUnused, uint32_t* loadOptions,
                                     MyDocument* document, int32_t forceReload);

@@ -5,6 +5,8 @@
 #include "Classes/3D/Scene/ObjectNodeResource.h"
 #include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 
+#include <QtCore/QStringList>
+
 class ModelResource;
 
 class ObjectRootResource : public ObjectNodeResource {
@@ -14,6 +16,9 @@ public:
     // The walk, with the new root node made to hold the model.
     ObjectNode* UpdateSceneObject(const UpdateSceneObjectParams* params, ModelResource* model);
     using ObjectNodeResource::UpdateSceneObject;
+
+    // What the reader read otherwise than written (a decimal comma), for the user who imports it.
+    QStringList readNotes;
 };
 
 class ObjectRootResourceInstanceData : public ObjectNodeResourceInstanceData {

@@ -324,6 +324,7 @@ ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document,
     context.modelPath = completePath;
     std::unique_ptr<ObjectRootResource> root(new ObjectRootResource);
     context.root = root.get();
+    ColladaText::DecimalCommasRead() = 0;
     try {
         walker.Parse(document, context, reader);
     } catch (...) {
@@ -332,5 +333,7 @@ ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document,
         throw;
     }
     temporaryConfigs = context.temporaryConfigs;
+    if (const int commas = ColladaText::DecimalCommasRead())
+        root->readNotes << QStringLiteral("%1 numbers written with a decimal comma were read with a decimal point.").arg(commas);
     return root.release();
 }
