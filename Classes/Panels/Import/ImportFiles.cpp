@@ -1,5 +1,6 @@
 #include "Classes/Panels/Import/ImportFiles.h"
 
+#include "Classes/3D/Importers/Collada/ColladaMaterials.h"
 #include "Classes/Base/FoundationExt.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Panels/Background/BgBundle.h"
@@ -7,6 +8,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -14,7 +16,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
-#include <QtGui/QImageReader>
 
 namespace {
 // Longer typed names are cut, so that the name, its hash and ".xml" stay one file name.
@@ -163,7 +164,7 @@ QHash<QString, QString> ImportCopyUtils::copyModelTextures(const QString& modelF
             fw::logf("%s - %@ : %@", "copyModelTextures", "file doesn't exist at", source);
             continue;
         }
-        if (!QImageReader(source).canRead()) {
+        if (!fw::Image::canReadImageFile(source)) {
             fw::logf("%s - %@ : %@", "copyModelTextures", "not an image", source);
             continue;
         }
@@ -199,9 +200,24 @@ QStringList ImportFolderDetect::texturePathsOfColladaModel(const QString& modelP
     return paths;
 }
 
+QStringList ImportFolderDetect::copiedTexturesOfColladaModel(const QString& modelPath)
+{
+    // What the import copies: the textures its materials take, files beside the model (their names
+    // matched without regard to case) that read as images.
+    const QString folder = QDir::cleanPath(QFileInfo(modelPath).absolutePath());
+    QStringList copied;
+    for (const QString& named : texturePathsOfColladaModel(modelPath)) {
+        const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(ColladaTexturePath::Resolve(modelPath, named)));
+        if (lexicallyInside(path, folder) && path != folder && fw::resolvedPathLiesInside(path, folder) &&
+            QFileInfo(path).isFile() && fw::Image::canReadImageFile(path) && !copied.contains(path))
+            copied << path;
+    }
+    return copied;
+}
+
 QString ImportFolderDetect::folderOfColladaModel(const QString& modelPath)
 {
-    const QStringList paths = texturePathsOfColladaModel(modelPath);
+    const QStringList paths = copiedTexturesOfColladaModel(modelPath);
     if (paths.isEmpty())
         return modelPath;
     QString folder = QFileInfo(modelPath).absolutePath();
