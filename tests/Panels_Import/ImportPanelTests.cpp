@@ -386,6 +386,72 @@ TEST_F(ImportPanelTest, AFileThatDoesNotReadShowsWhyAndCannotBeConfirmed)
     EXPECT_TRUE(QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// A model that cannot be imported opens the sheet all the same, which says why, with OK disabled;
+// OK (or Return) leaves it open, and nothing is imported.
+TEST_F(ImportPanelTest, TheSheetSaysWhyAModelCannotBeImported)
+{
+    auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    const QByteArray cameraOnly = "<COLLADA version=\"1.4.1\"><library_cameras><camera id=\"c\"/></library_cameras>"
+                                  "<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"/></visual_scene>"
+                                  "</library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>";
+    struct Case {
+        const char* what;
+        QString path;
+        bool offered;
+        QString reason;  // the text the sheet shows, in part
+    } cases[] = {
+        {"no geometry", write("Cameras.dae", cameraOnly), true, "no mesh in its scene"},
+        {"not XML", write("Text.dae", "just some words"), true, "not a Collada file"},
+        {"a reader error", write("Root.dae", "<?xml version=\"1.0\"?><scene/>"), true, "could not be read: "},
+        {"3DS from the open panel", dir.filePath("Crate.3DS"), false, "Only Collada models (.dae)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportPanelContext context{c.path, dir.path()};
+        context.offered = c.offered;
+        ImportPanels::showImportPanelWithContext(doc.get(), context);
+        ImportController* panel = ImportPanels::importPanelOf(doc.get());
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->hasModel());
+        EXPECT_FALSE(panel->defaultButton()->isEnabled());
+        EXPECT_TRUE(panel->unimportableReason().contains(c.reason)) << panel->unimportableReason().toStdString();
+        EXPECT_FALSE(panel->unimportableReason().contains(QStringLiteral("STR_")));
+        panel->importConfirm();
+        fw::RunLoop::main().runFor(0.05);
+        EXPECT_EQ(ImportPanels::importPanelOf(doc.get()), panel) << "the sheet closed without a word";
+        panel->doEndSheetCancel(nullptr);
+        fw::RunLoop::main().runFor(0.05);
+        EXPECT_EQ(history()->undoCount(), 0);
+        EXPECT_TRUE(QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+// A file with a decimal comma reads, and the sheet says how it was read.
+TEST_F(ImportPanelTest, DecimalCommasAreReadAsPointsAndNoted)
+{
+    writeTile(dir.filePath("Comma.dae"), "none.png");
+    QFile f(dir.filePath("Comma.dae"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace("0 0 0 1 0 0 0 1 0", "0 0 0 1,5 0 0 0 1,5 0");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    ImportPanels::showImportPanelWithContext(doc.get(), {dir.filePath("Comma.dae"), dir.path()});
+    ImportController* panel = ImportPanels::importPanelOf(doc.get());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->hasModel());
+    EXPECT_TRUE(panel->warningTexts().join("|").contains(QStringLiteral("2 numbers were written with a decimal comma")))
+        << panel->warningTexts().join("|").toStdString();
+    EXPECT_EQ(field(1), inUnit(150));
+}
+
 }  // namespace
 
 // The size fields take 1 cm to 100000 cm in the length unit, 0.01 % to 100000 % in percent, and

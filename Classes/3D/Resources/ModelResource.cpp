@@ -34,12 +34,15 @@ void ModelResource_Collada::Load(const UpdateSceneObjectParams* params)
         return;
     std::map<QString, MConfig*> collected;
     bool noDocument = false;
+    loadError.clear();
     try {
         data = fw::Seam<IModelReaders>::get().ReadCollada(completePath(), params, collected, noDocument);
     } catch (const pilException& e) {
         data = new ObjectRootResource;
+        loadError = e.GetMessage();
         fw::logf("%s - %@ : %@", "Load", "couldn't load collada resource", e.GetDescription());
     }
+    loadFoundNoDocument = noDocument && !data;
     if (noDocument && !data) {
         fw::logf("%s - %@ == NULL", "Load", "xmlDocument");
         return;
@@ -115,6 +118,7 @@ void ModelResource_3DS::Load(const UpdateSceneObjectParams* params)
 {
     letGoOfData();
     data = fw::Seam<IModelReaders>::get().Import3DS(completePath(), params ? params->document : nullptr, &importOption);
+    loadFoundNoDocument = !data;
     if (data)
         data->Acquire();
 }

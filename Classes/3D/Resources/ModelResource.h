@@ -41,6 +41,11 @@ public:
     // A new scene subtree for the model (an object root node at its top), or null.
     virtual ObjectNode* UpdateSceneObject(const UpdateSceneObjectParams* params) = 0;
     virtual void CollectMaterialNodes(pilMutableArray<MaterialNodeResource*>& collector) = 0;
+
+    // Why the last load gave no model: the reader's message, or that the file is no document of
+    // its kind at all. Empty and false when it read.
+    QString loadError;
+    bool loadFoundNoDocument = false;
 };
 
 class ModelResource_Collada : public ModelResource {

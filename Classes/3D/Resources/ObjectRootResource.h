@@ -5,8 +5,6 @@
 #include "Classes/3D/Scene/ObjectNodeResource.h"
 #include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 
-#include <QtCore/QStringList>
-
 class ModelResource;
 
 class ObjectRootResource : public ObjectNodeResource {
@@ -17,8 +15,8 @@ public:
     ObjectNode* UpdateSceneObject(const UpdateSceneObjectParams* params, ModelResource* model);
     using ObjectNodeResource::UpdateSceneObject;
 
-    // What the reader read otherwise than written (a decimal comma), for the user who imports it.
-    QStringList readNotes;
+    // Numbers the reader read with a decimal comma as a point, for the user who imports the model.
+    int decimalCommasRead = 0;
 };
 
 class ObjectRootResourceInstanceData : public ObjectNodeResourceInstanceData {

@@ -356,7 +356,6 @@ ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document,
         throw;
     }
     temporaryConfigs = context.temporaryConfigs;
-    if (const int commas = ColladaText::DecimalCommasRead())
-        root->readNotes << QStringLiteral("%1 numbers written with a decimal comma were read with a decimal point.").arg(commas);
+    root->decimalCommasRead = ColladaText::DecimalCommasRead();
     return root.release();
 }
