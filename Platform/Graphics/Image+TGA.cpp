@@ -48,8 +48,11 @@ bool looksLikeTGA(const QByteArray& d)
         return false;
     if (h.width == 0 || h.height == 0 || (h.descriptor & 0xC0) != 0)
         return false;
+    // A colour map, even one the pixels do not use, has entries of a kind that is read.
+    if (h.mapType == 1 && h.mapBits != 15 && h.mapBits != 16 && h.mapBits != 24 && h.mapBits != 32)
+        return false;
     if (base == 1)
-        return h.mapType == 1 && h.bits == 8 && (h.mapBits == 15 || h.mapBits == 16 || h.mapBits == 24 || h.mapBits == 32);
+        return h.mapType == 1 && h.bits == 8;
     if (base == 3)
         return h.bits == 8 || h.bits == 16;
     return h.bits == 15 || h.bits == 16 || h.bits == 24 || h.bits == 32;

@@ -350,10 +350,14 @@ TEST(ImageData, TextureKindsReadFromTheirFiles)
         EXPECT_NEAR(c.blue, 0.0, 0.05);
         EXPECT_TRUE(Image::canReadImageFile(path));
     }
-    // A TGA cut inside its pixels is an error, not a partial image.
+    // A TGA cut inside its pixels is an error, not a partial image; so is one whose colour map
+    // has entries of no size.
     QString why;
     EXPECT_FALSE(make<Image>()->initWithData(tga(2, 24, 0, bgr.left(20)), &why));
     EXPECT_FALSE(why.isEmpty());
+    QByteArray mapped = tga(10, 32, 0x20, rle);
+    mapped[1] = 1, mapped[5] = 16, mapped[7] = 0;
+    EXPECT_FALSE(make<Image>()->initWithData(mapped, &why));
 }
 
 TEST(ImageData, FilesAndNamedImages)

@@ -17,6 +17,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Panels/Import/ImportController.h"
 #include "tests/support/TestPaths.h"
 
@@ -25,6 +26,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
@@ -248,5 +250,44 @@ TEST_F(RoadImport, ASecondModelShowsItsOwnTextureWhateverItsMaterialIsCalled)
         const QImage shot = d.waitForScreen(seen);
         RoadDriver::saveShot(shot, QStringLiteral("RoadImport-striped-placed"));
         EXPECT_TRUE(seen(shot)) << "the 3D view shows the second duck without its texture";
+
+        // Saved, closed and opened again: the second duck keeps its colours in the library and in 3D.
+        const QString saved = folder.filePath(QStringLiteral("Ducks.domovia"));
+        d.keyChord(QStringLiteral("Ctrl+S"));
+        ASSERT_TRUE(roadTypeIntoFilePanel(d, saved));
+        ASSERT_TRUE(d.waitUntil([&] { return !documentEdited(doc); })) << "the document was not saved";
+        const QPointer<QWidget> window = documentWindow(doc);
+        d.keyChord(QStringLiteral("Ctrl+W"));
+        ASSERT_TRUE(d.waitForWindowToClose(window));
+        ASSERT_TRUE(d.waitForWindow(welcomeWindow()));
+        declineNewsletter(d);
+        const int open = documentCount();
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("File"), QStringLiteral("Open…")));
+        ASSERT_TRUE(roadTypeIntoFilePanel(d, saved));
+        ASSERT_TRUE(d.waitUntil([&] { return documentCount() == open + 1; })) << "the saved document did not open";
+        MyDocument* again = document(open);
+        ASSERT_TRUE(d.waitForWindow(documentWindow(again)));
+        // The library's category pop-up, as a person chooses the imported models.
+        const QPointer<QWidget> categories = d.onMain([&]() -> QWidget* {
+            fw::PopUpButton* p = again->libraryController() ? again->libraryController()->popupButton() : nullptr;
+            return p ? p->widget() : nullptr;
+        });
+        ASSERT_NE(categories, nullptr);
+        if (d.popUpTitle(categories) != QStringLiteral("Imported"))
+            ASSERT_TRUE(d.choosePopUpItem(categories, QStringLiteral("Imported")));
+        ASSERT_TRUE(d.waitUntil([&] { return !roadLibraryCell(d, again, second).isEmpty(); })) << "no library cell after reopening";
+        const QRect reopenedCell = roadLibraryCell(d, again, second);
+        const QImage reopenedLibrary = d.waitForScreen([&](const QImage& i) { return redAndBlue(i, reopenedCell); });
+        EXPECT_TRUE(redAndBlue(reopenedLibrary, reopenedCell)) << "after reopening, the thumbnail lost the texture";
+        fw::View* view3D = d.onMain([&]() -> fw::View* { return again->glController() ? again->glController()->glView() : nullptr; });
+        ASSERT_NE(view3D, nullptr);
+        const QRect reopenedArea = d.screenRect(view3D);
+        const auto seenAgain = [&](const QImage& i) {
+            const auto [red, blue] = roadImportRedBlueShares(i, reopenedArea);
+            return red > 0.001 && blue > 0.001;
+        };
+        const QImage reopened = d.waitForScreen(seenAgain);
+        RoadDriver::saveShot(reopened, QStringLiteral("RoadImport-striped-reopened"));
+        EXPECT_TRUE(seenAgain(reopened)) << "after reopening, the 3D view shows the duck without its texture";
     });
 }
