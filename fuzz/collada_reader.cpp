@@ -13,9 +13,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
+#include "fuzz/ModelFolder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -56,19 +54,10 @@ public:
     qsizetype resolved = 0;
 };
 
-// A model folder with textures and a sub-folder, made once for the run.
 const QString& modelPath()
 {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        QDir(folder.path()).mkpath(QStringLiteral("Maps/Deep"));
-        for (const char* name : {"duckCM.tga", "Wood.PNG", "Maps/stone.jpg", "Maps/Deep/a b.png"}) {
-            QFile f(QDir(folder.path()).filePath(QString::fromLatin1(name)));
-            if (f.open(QIODevice::WriteOnly))
-                f.write("x");
-        }
-        return QDir(folder.path()).filePath(QStringLiteral("model.dae"));
-    }();
+    static const QString path =
+        fuzzModelInFolder("model.dae", {"duckCM.tga", "Wood.PNG", "Maps/stone.jpg", "Maps/Deep/a b.png"});
     return path;
 }
 }  // namespace

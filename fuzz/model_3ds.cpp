@@ -5,9 +5,7 @@
 #include "Classes/3D/Resources/ObjectRootResource.h"
 #include "Platform/Core/Log.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
+#include "fuzz/ModelFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,15 +13,7 @@
 namespace {
 const QString& modelPath()
 {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        for (const char* name : {"test.png", "IMAGE1.jpg", "cwall02.JPG", "..x"}) {
-            QFile f(QDir(folder.path()).filePath(QString::fromLatin1(name)));
-            if (f.open(QIODevice::WriteOnly))
-                f.write("x");
-        }
-        return QDir(folder.path()).filePath(QStringLiteral("model.3ds"));
-    }();
+    static const QString path = fuzzModelInFolder("model.3ds", {"test.png", "IMAGE1.jpg", "cwall02.JPG", "..x"});
     return path;
 }
 }  // namespace

@@ -70,6 +70,22 @@ std::pair<double, double> roadImportRedBlueShares(const QImage& image, const QRe
     return all ? std::pair<double, double>(double(red) / double(all), double(blue) / double(all)) : std::pair<double, double>();
 }
 
+// Whether the document's 3D view shows red and blue (the striped texture), waited for; the screen saved.
+bool roadImportStripesIn3D(RoadDriver& d, MyDocument* doc, const QString& shot)
+{
+    fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });
+    if (!view)
+        return false;
+    const QRect area = d.screenRect(view);
+    const auto seen = [&](const QImage& s) {
+        const auto [red, blue] = roadImportRedBlueShares(s, area);
+        return red > 0.001 && blue > 0.001;
+    };
+    const QImage screen = d.waitForScreen(seen);
+    RoadDriver::saveShot(screen, shot);
+    return seen(screen);
+}
+
 QString roadSharedDuck()
 {
     return QDir::cleanPath(testSourceDir() + QStringLiteral("/../../shared/import-models/collada/duck.dae"));
@@ -240,16 +256,8 @@ TEST_F(RoadImport, ASecondModelShowsItsOwnTextureWhateverItsMaterialIsCalled)
         const size_t before = roadFurniture(d, doc).size();
         roadDragFromLibrary(d, doc, second, roadImportInFrontOfTheEye(d, doc));
         ASSERT_TRUE(d.waitUntil([&] { return roadFurniture(d, doc).size() == before + 1; })) << "the duck was not placed";
-        fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });
-        ASSERT_NE(view, nullptr) << "no 3D view";
-        const QRect area = d.screenRect(view);
-        const auto seen = [&](const QImage& s) {
-            const auto [red, blue] = roadImportRedBlueShares(s, area);
-            return red > 0.001 && blue > 0.001;
-        };
-        const QImage shot = d.waitForScreen(seen);
-        RoadDriver::saveShot(shot, QStringLiteral("RoadImport-striped-placed"));
-        EXPECT_TRUE(seen(shot)) << "the 3D view shows the second duck without its texture";
+        EXPECT_TRUE(roadImportStripesIn3D(d, doc, QStringLiteral("RoadImport-striped-placed")))
+            << "the 3D view shows the second duck without its texture";
 
         // Saved, closed and opened again: the second duck keeps its colours in the library and in 3D.
         const QString saved = folder.filePath(QStringLiteral("Ducks.domovia"));
@@ -279,15 +287,7 @@ TEST_F(RoadImport, ASecondModelShowsItsOwnTextureWhateverItsMaterialIsCalled)
         const QRect reopenedCell = roadLibraryCell(d, again, second);
         const QImage reopenedLibrary = d.waitForScreen([&](const QImage& i) { return redAndBlue(i, reopenedCell); });
         EXPECT_TRUE(redAndBlue(reopenedLibrary, reopenedCell)) << "after reopening, the thumbnail lost the texture";
-        fw::View* view3D = d.onMain([&]() -> fw::View* { return again->glController() ? again->glController()->glView() : nullptr; });
-        ASSERT_NE(view3D, nullptr);
-        const QRect reopenedArea = d.screenRect(view3D);
-        const auto seenAgain = [&](const QImage& i) {
-            const auto [red, blue] = roadImportRedBlueShares(i, reopenedArea);
-            return red > 0.001 && blue > 0.001;
-        };
-        const QImage reopened = d.waitForScreen(seenAgain);
-        RoadDriver::saveShot(reopened, QStringLiteral("RoadImport-striped-reopened"));
-        EXPECT_TRUE(seenAgain(reopened)) << "after reopening, the 3D view shows the duck without its texture";
+        EXPECT_TRUE(roadImportStripesIn3D(d, again, QStringLiteral("RoadImport-striped-reopened")))
+            << "after reopening, the 3D view shows the duck without its texture";
     });
 }
