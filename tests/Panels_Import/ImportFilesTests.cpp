@@ -120,6 +120,7 @@ TEST(ImportFolders, DetectionTable)
         {"a missing texture", {"textures/none.jpg"}, model},
         {"a file that is no image", {"notes.png"}, model},
         {"one copied among refused ones", {"/etc/hostname", "textures/wood.jpg"}, root + "/a/Models"},
+        {"an absolute name is not followed, even beside the model", {root + "/a/Models/textures/wood.jpg"}, model},
     };
     for (const Case& c : cases) {
         writeFile(model, colladaNaming(c.images));

@@ -44,7 +44,7 @@ QString parentFolder(const QString& path)
     return QLatin1Char('/') + c.mid(0, c.size() - 1).join(QLatin1Char('/'));
 }
 
-void collectImages(const fw::XMLElement& node, const QUrl& model, QStringList& paths)
+void collectImages(const fw::XMLElement& node, const QUrl& model, QStringList& paths, bool relativeOnly)
 {
     static const QSet<QString> walked = {QStringLiteral("library_images"), QStringLiteral("material"),
                                          QStringLiteral("instance_effect"), QStringLiteral("setparam"),
@@ -55,14 +55,14 @@ void collectImages(const fw::XMLElement& node, const QUrl& model, QStringList& p
             for (const fw::Ref<fw::XMLElement>& init : child->elementsForName(QStringLiteral("init_from"))) {
                 const QString text = init->stringValue().trimmed();
                 const QUrl url(text);
-                if (text.isEmpty() || !url.isValid())
+                if (text.isEmpty() || !url.isValid() || (relativeOnly && (!url.isRelative() || QDir::isAbsolutePath(text))))
                     continue;
                 const QUrl resolved = model.resolved(url);
                 if (resolved.isLocalFile())
                     paths << QDir::cleanPath(resolved.toLocalFile());
             }
         } else if (walked.contains(name)) {
-            collectImages(*child, model, paths);
+            collectImages(*child, model, paths, relativeOnly);
         }
     }
 }
@@ -181,7 +181,7 @@ QHash<QString, QString> ImportCopyUtils::copyModelTextures(const QString& modelF
     return copied;
 }
 
-QStringList ImportFolderDetect::texturePathsOfColladaModel(const QString& modelPath)
+QStringList ImportFolderDetect::texturePathsOfColladaModel(const QString& modelPath, bool relativeOnly)
 {
     QStringList paths;
     QFile f(modelPath);
@@ -196,17 +196,17 @@ QStringList ImportFolderDetect::texturePathsOfColladaModel(const QString& modelP
         return paths;
     }
     if (const fw::Ref<fw::XMLElement> root = doc->rootElement())
-        collectImages(*root, QUrl::fromLocalFile(QFileInfo(modelPath).absoluteFilePath()), paths);
+        collectImages(*root, QUrl::fromLocalFile(QFileInfo(modelPath).absoluteFilePath()), paths, relativeOnly);
     return paths;
 }
 
 QStringList ImportFolderDetect::copiedTexturesOfColladaModel(const QString& modelPath)
 {
-    // What the import copies: the textures its materials take, files beside the model (their names
-    // matched without regard to case) that read as images.
+    // What the import copies: the textures its materials take, named relative to the model (an
+    // absolute name is not followed), files beside it (names matched in any case) that read as images.
     const QString folder = QDir::cleanPath(QFileInfo(modelPath).absolutePath());
     QStringList copied;
-    for (const QString& named : texturePathsOfColladaModel(modelPath)) {
+    for (const QString& named : texturePathsOfColladaModel(modelPath, true)) {
         const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(ColladaTexturePath::Resolve(modelPath, named)));
         if (lexicallyInside(path, folder) && path != folder && fw::resolvedPathLiesInside(path, folder) &&
             QFileInfo(path).isFile() && fw::Image::canReadImageFile(path) && !copied.contains(path))

@@ -50,8 +50,8 @@ public:
     // The images the import copies: named by the model, beside it or below (names matched without
     // regard to case), readable as images.
     static QStringList copiedTexturesOfColladaModel(const QString& modelPath);
-    // The texture paths the model names, resolved.
-    static QStringList texturePathsOfColladaModel(const QString& modelPath);
+    // The texture paths the model names, resolved (only those it names relative to itself).
+    static QStringList texturePathsOfColladaModel(const QString& modelPath, bool relativeOnly = false);
     // Whether folder is the detected folder or one above it, compared by path components.
     static bool canConfirm(const QString& chosenFolder, const QString& detectedFolder);
 };
