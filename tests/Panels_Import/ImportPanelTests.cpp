@@ -16,6 +16,7 @@
 #include "Classes/Materials/Gallery/MaterialGalleryController.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/TextureMenu.h"
+#include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Panels/Import/ImportController.h"
 #include "Classes/Panels/Import/ImportScaleField.h"
@@ -429,6 +430,27 @@ TEST_F(ImportPanelTest, TheSheetSaysWhyAModelCannotBeImported)
         EXPECT_EQ(history()->undoCount(), 0);
         EXPECT_TRUE(QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// A model naming a texture that is not beside it imports untextured: its configuration names no
+// copy that was never made.
+TEST_F(ImportPanelTest, AMissingTextureLeavesTheConfigurationWithoutOne)
+{
+    writeTile(dir.filePath("Lost.dae"), "missing.png");
+    ImportPanels::showImportPanelWithContext(doc.get(), {dir.filePath("Lost.dae"), dir.path()});
+    ImportController* panel = ImportPanels::importPanelOf(doc.get());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->hasModel());
+    panel->importConfirm();
+    fw::RunLoop::main().runFor(0.05);
+    const QStringList folders = QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    LibData* model = doc->libDataFactory()->libDataForIncompletePath(QStringLiteral("DocImportModels:%1/%1.xml").arg(folders.front()));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->allConfigIDs().size(), 1);
+    MConfig* config = doc->materialConfig()->configForID(model->allConfigIDs().front());
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->incompletePath().toStdString(), kNoMConfigIncompletePath.toStdString());
 }
 
 // A file with a decimal comma reads, and the sheet says how it was read.
