@@ -163,6 +163,9 @@ void MaterialEditableUtils::_addMaterialsTopicToMaterialEditable(IMaterialEditab
 
 QString MaterialEditableUtils::materialFieldTitle(const IMaterialEditable* item, const QString& n)
 {
+    // A Collada model's material is known as "<symbol>#<material id>": the user reads the material.
+    if (item->isImported() && n.contains(QLatin1Char('#')) && !n.endsWith(QLatin1Char('#')))
+        return n.mid(n.lastIndexOf(QLatin1Char('#')) + 1);
     if (item->isImported() || !DevSwitches::localizeInspectorMaterialAttributes)
         return n;
     return fw::Bundle::mainBundle().localizedString(n, fw::format("NOT LOCALIZED >> %@ <<", n),
