@@ -281,8 +281,9 @@ TEST_F(RoadImport, ASecondModelShowsItsOwnTextureWhateverItsMaterialIsCalled)
             return p ? p->widget() : nullptr;
         });
         ASSERT_NE(categories, nullptr);
-        if (d.popUpTitle(categories) != QStringLiteral("Imported"))
+        if (d.popUpTitle(categories) != QStringLiteral("Imported")) {
             ASSERT_TRUE(d.choosePopUpItem(categories, QStringLiteral("Imported")));
+        }
         ASSERT_TRUE(d.waitUntil([&] { return !roadLibraryCell(d, again, second).isEmpty(); })) << "no library cell after reopening";
         const QRect reopenedCell = roadLibraryCell(d, again, second);
         const QImage reopenedLibrary = d.waitForScreen([&](const QImage& i) { return redAndBlue(i, reopenedCell); });
