@@ -9,6 +9,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Materials/LibraryController.h"
 
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
@@ -309,7 +310,7 @@ fw::Ref<SeparateWindowRef> SeparateWindowFactory::openSeparateWindowForView(fw::
     view->setAutoresizingMask(fw::ViewMinXMargin | fw::ViewWidthSizable | fw::ViewMaxXMargin | fw::ViewMinYMargin |
                               fw::ViewHeightSizable | fw::ViewMaxYMargin);
     window->setDocument(document);
-    window->setTitle(SeparationWindow::getTitleForSeparationWindow(view));
+    window->setTitle(fw::localizedText(SeparationWindow::getTitleForSeparationWindow(view).toLatin1().constData()));
     window->setContentView(fw::Ref<fw::View>(view));
     window->setCollectionBehavior(128);
     window->setAcceptsMouseMovedEvents(true);
@@ -347,7 +348,8 @@ std::vector<fw::Ref<fw::MenuItem>> CMenuUtils::addSeparationEntriesToMenu(fw::Me
         added.push_back(fw::MenuItem::separatorItem());
     const bool inMain = targetView->window() && targetView->window()->isKindOf<MainWindow>();
     auto item = fw::make<fw::MenuItem>();
-    item->setTitle(fw::format(inMain ? "SEPARATE %@" : "EMBEDD %@", title));
+    // The titles are keys of the main table: the user reads them in normal case.
+    item->setTitle(fw::format(fw::localizedText(inMain ? "SEPARATE %@" : "EMBEDD %@"), fw::localizedText(title.toLatin1().constData())));
     item->setAction(fw::Selector(inMain ? "requestSeparateWindow:" : "requestUnSeparateWindow:"));
     item->setKeyEquivalent(QString());
     item->setTarget(targetView);
