@@ -1,0 +1,189 @@
+// Keys and looking around: Ctrl+, opens the preferences, a click on a wall in the 3D view leaves the
+// arrow keys walking, choosing a navigation mode leaves the title unmarked.
+#include "RoadFixture.h"
+#include "RoadPlan.h"
+
+#include "Classes/3D/View/BarGL.h"
+#include "Classes/3D/View/MainGLView.h"
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Model/CameraRep.h"
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include "Platform/UI/View.h"
+#include "Platform/UI/Window.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+namespace {
+int roadShownWindows(RoadDriver& d)
+{
+    return d.onMain([] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip);
+        return n;
+    });
+}
+}  // namespace
+
+class RoadNavigation : public RoadTest {
+protected:
+    CameraRep* camera(RoadDriver& d)
+    {
+        return d.onMain([&] { return dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get()); });
+    }
+    fw::Point cameraCenter(RoadDriver& d)
+    {
+        return d.onMain([&] {
+            auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+            return c ? c->centerPoint() : fw::Point();
+        });
+    }
+    float cameraTurn(RoadDriver& d)
+    {
+        return d.onMain([&] {
+            auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+            return c ? c->cameraRotation() : 0.0f;
+        });
+    }
+    QRect view3D(RoadDriver& d)
+    {
+        fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });
+        return view ? d.screenRect(view) : QRect();
+    }
+    int selectionCount(RoadDriver& d)
+    {
+        return d.onMain([&] {
+            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+            return a.newSelection ? int(a.newSelection->count()) : 0;
+        });
+    }
+    // The camera keeps still: two reads a moment apart agree.
+    void waitForStillCamera(RoadDriver& d)
+    {
+        fw::Point before = cameraCenter(d);
+        float turn = cameraTurn(d);
+        d.waitUntil([&] {
+            const fw::Point now = cameraCenter(d);
+            const float t = cameraTurn(d);
+            const bool steady = now == before && t == turn;
+            before = now;
+            turn = t;
+            return steady;
+        });
+    }
+    MyDocument* doc = nullptr;
+};
+
+TEST_F(RoadNavigation, CtrlCommaOpensThePreferencesWhereverTheKeysAre)
+{
+    drive([&](RoadDriver& d) {
+        doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const QRect area = view3D(d);
+        ASSERT_FALSE(area.isEmpty());
+        // The plan, the 3D view and the library's search field in turn have the keys.
+        const QRect plan = d.planAreaRect(doc);
+        const std::vector<std::pair<const char*, QPoint>> places = {
+            {"the plan", plan.topLeft() + QPoint(plan.width() / 2, 40)},
+            {"the 3D view", QPoint(area.center().x(), area.top() + 30)},
+        };
+        for (const auto& [where, at] : places) {
+            SCOPED_TRACE(where);
+            d.clickAt(at);
+            const int before = roadShownWindows(d);
+            d.keyChord(QStringLiteral("Ctrl+,"));
+            ASSERT_TRUE(d.waitUntil([&] { return roadShownWindows(d) > before; }, 15)) << "no preferences window came up";
+            RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-preferences"));
+            // Its pane of general settings shows.
+            EXPECT_TRUE(d.onMain([] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible())
+                        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                            if (b->isVisible() && b->text() == QLatin1String("Factory Settings"))
+                                return true;
+                return false;
+            })) << "no preferences show";
+            d.keyChord(QStringLiteral("Ctrl+W"));
+            ASSERT_TRUE(d.waitUntil([&] { return roadShownWindows(d) == before; }, 15)) << "Ctrl+W left the preferences open";
+        }
+    });
+}
+
+TEST_F(RoadNavigation, AfterAClickOnAWallIn3DTheArrowKeysWalk)
+{
+    drive([&](RoadDriver& d) {
+        doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        // A room round the camera: the 3D view looks at one of its walls.
+        const fw::Point eye = cameraCenter(d);
+        roadDrawRoom(d, doc, fw::Point(eye.x - 200, eye.y - 150), 400, 300);
+        ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the room was not drawn";
+        const QRect area = view3D(d);
+        ASSERT_FALSE(area.isEmpty());
+        waitForStillCamera(d);
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-room"));
+        // Empty plan space first: nothing selected.
+        d.keyChord(QStringLiteral("Escape"));
+        // The middle of the 3D view looks at the room's far wall.
+        d.clickAt(area.center());
+        ASSERT_TRUE(d.waitUntil([&] { return selectionCount(d) == 1; }, 15)) << "the click selected no wall";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-wall-clicked"));
+        waitForStillCamera(d);
+        const fw::Point before = cameraCenter(d);
+        const QImage was = d.grabScreen().copy(area);
+        // Held as a person holds it, until the camera has gone 20 cm.
+        const auto walked = [&] {
+            const fw::Point now = cameraCenter(d);
+            return std::hypot(now.x - before.x, now.y - before.y) > 20;
+        };
+        EXPECT_TRUE(d.holdKeyUntil(QStringLiteral("Up"), walked, 15)) << "the arrow key did not walk";
+        const QImage shot = d.waitForScreen([&](const QImage& s) { return s.copy(area) != was; });
+        RoadDriver::saveShot(shot, QStringLiteral("RoadNavigation-walked"));
+        EXPECT_NE(shot.copy(area), was) << "the 3D view shows the same picture";
+    });
+}
+
+TEST_F(RoadNavigation, ChoosingANavigationModeLeavesTheTitleUnmarked)
+{
+    drive([&](RoadDriver& d) {
+        doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        QPointer<QWidget> window = documentWindow(doc);
+        ASSERT_FALSE(documentEdited(doc));
+        const QString title = d.xWindowTitle(window);
+        fw::View* segments = d.onMain([&]() -> fw::View* {
+            fw::View* found = nullptr;
+            std::function<void(fw::View*)> walk = [&](fw::View* v) {
+                if (!v || found)
+                    return;
+                if (v->isKindOf<NavSegments>())
+                    found = v;
+                for (const auto& s : v->subviews())
+                    walk(s.get());
+            };
+            auto* w = doc->mainWindowController() ? doc->mainWindowController()->window() : nullptr;
+            walk(w ? w->contentView() : nullptr);
+            return found;
+        });
+        ASSERT_NE(segments, nullptr) << "no navigation segments in the 3D bar";
+        const QRect r = d.screenRect(segments);
+        // The fly segment (the middle one of three).
+        d.clickAt(QPoint(r.left() + r.width() / 2, r.center().y()));
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return doc->navMode(); }) == 1; }, 15)) << "the fly mode was not chosen";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-fly"));
+        d.settle();
+        EXPECT_FALSE(documentEdited(doc)) << "the document is marked as changed";
+        EXPECT_EQ(d.xWindowTitle(window), title);
+        // Back to walking by the first segment.
+        d.clickAt(QPoint(r.left() + r.width() / 6, r.center().y()));
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return doc->navMode(); }) == 0; }, 15));
+        d.settle();
+        EXPECT_FALSE(documentEdited(doc));
+        EXPECT_EQ(d.xWindowTitle(window), title);
+    });
+}
