@@ -6,6 +6,7 @@
 #include "Classes/3D/View/BarGL.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/MainWindowController.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Model/CameraRep.h"
@@ -16,6 +17,7 @@
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -74,6 +76,25 @@ protected:
             before = now;
             turn = t;
             return steady;
+        });
+    }
+    // The first view of the class in the document window.
+    template <class T>
+    T* findView(RoadDriver& d)
+    {
+        return d.onMain([&]() -> T* {
+            T* found = nullptr;
+            std::function<void(fw::View*)> walk = [&](fw::View* v) {
+                if (!v || found)
+                    return;
+                if (auto* t = dynamic_cast<T*>(v))
+                    found = t;
+                for (const auto& s : v->subviews())
+                    walk(s.get());
+            };
+            auto* w = doc->mainWindowController() ? doc->mainWindowController()->window() : nullptr;
+            walk(w ? w->contentView() : nullptr);
+            return found;
         });
     }
     MyDocument* doc = nullptr;
@@ -156,20 +177,7 @@ TEST_F(RoadNavigation, ChoosingANavigationModeLeavesTheTitleUnmarked)
         QPointer<QWidget> window = documentWindow(doc);
         ASSERT_FALSE(documentEdited(doc));
         const QString title = d.xWindowTitle(window);
-        fw::View* segments = d.onMain([&]() -> fw::View* {
-            fw::View* found = nullptr;
-            std::function<void(fw::View*)> walk = [&](fw::View* v) {
-                if (!v || found)
-                    return;
-                if (v->isKindOf<NavSegments>())
-                    found = v;
-                for (const auto& s : v->subviews())
-                    walk(s.get());
-            };
-            auto* w = doc->mainWindowController() ? doc->mainWindowController()->window() : nullptr;
-            walk(w ? w->contentView() : nullptr);
-            return found;
-        });
+        fw::View* segments = findView<NavSegments>(d);
         ASSERT_NE(segments, nullptr) << "no navigation segments in the 3D bar";
         const QRect r = d.screenRect(segments);
         // The fly segment (the middle one of three).
@@ -185,5 +193,45 @@ TEST_F(RoadNavigation, ChoosingANavigationModeLeavesTheTitleUnmarked)
         d.settle();
         EXPECT_FALSE(documentEdited(doc));
         EXPECT_EQ(d.xWindowTitle(window), title);
+    });
+}
+
+TEST_F(RoadNavigation, TheBarKeepsItsSegmentsWhileTheLibraryIsInItsOwnWindow)
+{
+    drive([&](RoadDriver& d) {
+        doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        SunlightSegments* sun = findView<SunlightSegments>(d);
+        ForcedOpacitySegments* opacity = findView<ForcedOpacitySegments>(d);
+        ASSERT_NE(sun, nullptr);
+        ASSERT_NE(opacity, nullptr);
+        const QRect sunRect = d.screenRect(sun), opacityRect = d.screenRect(opacity);
+        ASSERT_FALSE(sunRect.isEmpty());
+        ASSERT_FALSE(opacityRect.isEmpty());
+        const QImage sunWas = d.grab(sunRect), opacityWas = d.grab(opacityRect);
+        // The library's own context menu, on its background below the cells.
+        LibraryBackground* library = findView<LibraryBackground>(d);
+        ASSERT_NE(library, nullptr);
+        const QRect pane = d.screenRect(library);
+        d.clickAt(QPoint(pane.center().x(), pane.bottom() - 120), Qt::RightButton);
+        QMenu* menu = d.openPopupMenu();
+        ASSERT_NE(menu, nullptr) << "no context menu";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-library-menu"));
+        const QString item = QStringLiteral("Open Library in Own Window");
+        ASSERT_TRUE(d.menuItemTitles(menu).contains(item)) << d.menuItemTitles(menu).join(QLatin1String(" | ")).toStdString();
+        d.clickAt(d.menuItemRect(menu, item).center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleWindowTitles().contains(QStringLiteral("Library")); }, 15))
+            << d.visibleWindowTitles().join(QLatin1String(" | ")).toStdString();
+        // The document window in front again, as a person clicks into its plan.
+        const QRect plan = d.planAreaRect(doc);
+        d.clickAt(plan.topLeft() + QPoint(plan.width() / 2, 40));
+        const QImage shot = d.grabScreen();
+        RoadDriver::saveShot(shot, QStringLiteral("RoadNavigation-library-separate"));
+        ASSERT_TRUE(d.onMain([&] { return sun->window() && !sun->isHiddenOrHasHiddenAncestor(); })) << "the day and night segments are gone";
+        EXPECT_EQ(d.screenRect(sun).size(), sunRect.size());
+        EXPECT_EQ(d.screenRect(opacity).size(), opacityRect.size());
+        // Drawn as before: their icons still show.
+        EXPECT_EQ(d.grab(d.screenRect(sun)), sunWas) << "the day and night segments look different";
+        EXPECT_EQ(d.grab(d.screenRect(opacity)), opacityWas) << "the opacity segments look different";
     });
 }
