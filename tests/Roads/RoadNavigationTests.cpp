@@ -2,6 +2,7 @@
 // arrow keys walking, choosing a navigation mode leaves the title unmarked.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
+#include "tests/support/TestPaths.h"
 
 #include "Classes/3D/View/BarGL.h"
 #include "Classes/3D/View/MainGLView.h"
@@ -12,15 +13,33 @@
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
+#include "Platform/Graphics/Geometry.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 namespace {
+// A package (a folder) copied whole.
+bool roadCopyPackage(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& f : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(f.fileName());
+        if (f.isDir() ? !roadCopyPackage(f.filePath(), target) : !QFile::copy(f.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
 int roadShownWindows(RoadDriver& d)
 {
     return d.onMain([] {
@@ -233,5 +252,55 @@ TEST_F(RoadNavigation, TheBarKeepsItsSegmentsWhileTheLibraryIsInItsOwnWindow)
         // Drawn as before: their icons still show.
         EXPECT_EQ(d.grab(d.screenRect(sun)), sunWas) << "the day and night segments look different";
         EXPECT_EQ(d.grab(d.screenRect(opacity)), opacityWas) << "the opacity segments look different";
+    });
+}
+
+TEST_F(RoadNavigation, TheWholeHouseSeenFromOutsideInTwoActions)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Flat.domovia"));
+    ASSERT_TRUE(roadCopyPackage(QDir(testResourcesDir()).filePath(QStringLiteral("Samples/sample_1.domovia")), path));
+    launch({path});
+    drive([&](RoadDriver& d) {
+        ASSERT_TRUE(d.waitUntil([&] { return documentCount() == 1; }, 60)) << "the plan did not open";
+        doc = document(0);
+        ASSERT_TRUE(d.waitForWindow(documentWindow(doc)));
+        const QRect area = view3D(d);
+        ASSERT_FALSE(area.isEmpty());
+        waitForStillCamera(d);
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-flat-opened"));
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("View"), QStringLiteral("Reset Camera")));
+        waitForStillCamera(d);
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-flat-reset"));
+        // Action one: everything selected; action two: the fly round it.
+        const QRect plan = d.planAreaRect(doc);
+        d.clickAt(plan.topLeft() + QPoint(8, 8));
+        d.keyChord(QStringLiteral("Ctrl+A"));
+        ASSERT_TRUE(d.waitUntil([&] { return selectionCount(d) > 5; }, 15)) << "Select All selected " << selectionCount(d);
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("View"), QStringLiteral("Fly Around Selection")));
+        CameraRep* cam = camera(d);
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return cam->isAnimating(); }); }, 15)) << "no fly round began";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadNavigation-flat-flying"));
+        ASSERT_TRUE(d.waitUntil([&] { return !d.onMain([&] { return cam->isAnimating(); }); }, 30)) << "the fly round did not end";
+        waitForStillCamera(d);
+        const QImage shot = d.grabScreen();
+        RoadDriver::saveShot(shot, QStringLiteral("RoadNavigation-flat-overview"));
+        // The camera stands outside the house and faces its middle.
+        fw::Rect house;
+        for (const fw::Rect& w : roadWallBands(d, doc))
+            house = house.size.width > 0 ? fw::unionRect(house, w) : w;
+        ASSERT_GT(house.size.width, 500);
+        const fw::Point eye = cameraCenter(d);
+        EXPECT_FALSE(fw::pointInRect(eye, house)) << "the camera is inside the house";
+        const double ux = house.midX() - eye.x, uz = house.midY() - eye.y;
+        const double toMiddle = std::fmod(std::atan2(uz, ux) * 180 / M_PI + 360 + 90, 360);
+        const double off = std::fabs(std::remainder(toMiddle - cameraTurn(d), 360));
+        EXPECT_LT(off, 15) << "the camera looks " << off << " degrees away from the house";
+        // What a person sees: the house across the middle of the picture, not sky or ground alone.
+        const QColor sky(shot.pixel(area.left() + 4, area.top() + 4));
+        const QRect band(area.left(), area.center().y() - 20, area.width(), 40);
+        EXPECT_LT(roadpixels::shareOf(shot, band, sky, 12), 0.2);
+        EXPECT_LT(roadpixels::shareOf(shot, band, roadpixels::commonest(shot, band), 12), 0.5) << "one colour fills the middle";
     });
 }
