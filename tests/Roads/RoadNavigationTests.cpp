@@ -22,6 +22,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
@@ -128,9 +129,18 @@ TEST_F(RoadNavigation, CtrlCommaOpensThePreferencesWhereverTheKeysAre)
         ASSERT_FALSE(area.isEmpty());
         // The plan, the 3D view and the library's search field in turn have the keys.
         const QRect plan = d.planAreaRect(doc);
+        const QRect search = d.onMain([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (QLineEdit* e : top->findChildren<QLineEdit*>())
+                    if (e->isVisible() && e->placeholderText() == QLatin1String("Search"))
+                        return QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
+            return QRect();
+        });
+        ASSERT_FALSE(search.isEmpty()) << "no search field in the library";
         const std::vector<std::pair<const char*, QPoint>> places = {
             {"the plan", plan.topLeft() + QPoint(plan.width() / 2, 40)},
             {"the 3D view", QPoint(area.center().x(), area.top() + 30)},
+            {"the library's search field", search.center()},
         };
         for (const auto& [where, at] : places) {
             SCOPED_TRACE(where);
