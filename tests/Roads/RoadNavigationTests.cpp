@@ -2,6 +2,7 @@
 // arrow keys walking, choosing a navigation mode leaves the title unmarked.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
+#include "RoadWidgets.h"
 #include "tests/support/TestPaths.h"
 
 #include "Classes/3D/View/BarGL.h"
@@ -103,18 +104,8 @@ protected:
     T* findView(RoadDriver& d)
     {
         return d.onMain([&]() -> T* {
-            T* found = nullptr;
-            std::function<void(fw::View*)> walk = [&](fw::View* v) {
-                if (!v || found)
-                    return;
-                if (auto* t = dynamic_cast<T*>(v))
-                    found = t;
-                for (const auto& s : v->subviews())
-                    walk(s.get());
-            };
             auto* w = doc->mainWindowController() ? doc->mainWindowController()->window() : nullptr;
-            walk(w ? w->contentView() : nullptr);
-            return found;
+            return roadFindView<T>(w ? w->contentView() : nullptr);
         });
     }
     MyDocument* doc = nullptr;
@@ -130,11 +121,7 @@ TEST_F(RoadNavigation, CtrlCommaOpensThePreferencesWhereverTheKeysAre)
         // The plan, the 3D view and the library's search field in turn have the keys.
         const QRect plan = d.planAreaRect(doc);
         const QRect search = d.onMain([&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                for (QLineEdit* e : top->findChildren<QLineEdit*>())
-                    if (e->isVisible() && e->placeholderText() == QLatin1String("Search"))
-                        return QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
-            return QRect();
+            return roadShownWidgetRect<QLineEdit>([](QLineEdit* e) { return e->placeholderText() == QLatin1String("Search"); });
         });
         ASSERT_FALSE(search.isEmpty()) << "no search field in the library";
         const std::vector<std::pair<const char*, QPoint>> places = {

@@ -4,6 +4,7 @@
 // is open.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
+#include "RoadWidgets.h"
 
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
@@ -157,11 +158,7 @@ TEST_F(RoadRawKeys, NoKeyOrPlaceholderShowsForTheCameraAWallAStairAndTheLibrarys
         }, 15)) << "no stair selected";
         scan(d, "stair");
         const QRect plus = d.onMain([&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
-                    if (b->isVisible() && b->text() == QLatin1String("+"))
-                        return QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
-            return QRect();
+            return roadShownWidgetRect<QAbstractButton>([](QAbstractButton* b) { return b->text() == QLatin1String("+"); });
         });
         ASSERT_FALSE(plus.isEmpty()) << "the stair's inspector shows no + for its floor span";
         d.clickAt(plus.center());
@@ -176,17 +173,7 @@ TEST_F(RoadRawKeys, NoKeyOrPlaceholderShowsForTheCameraAWallAStairAndTheLibrarys
 
         // The library's context menu on its background.
         fw::View* library = d.onMain([&]() -> fw::View* {
-            fw::View* found = nullptr;
-            std::function<void(fw::View*)> walk = [&](fw::View* v) {
-                if (!v || found)
-                    return;
-                if (dynamic_cast<LibraryBackground*>(v))
-                    found = v;
-                for (const auto& s : v->subviews())
-                    walk(s.get());
-            };
-            walk(doc->mainWindowController()->window()->contentView());
-            return found;
+            return roadFindView<LibraryBackground>(doc->mainWindowController()->window()->contentView());
         });
         ASSERT_NE(library, nullptr);
         const QRect pane = d.screenRect(library);
