@@ -56,7 +56,9 @@
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/Set.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/Event.h"
 #include "Platform/UI/UndoManager.h"
+#include "Platform/UI/Window.h"
 
 #include <QtCore/QFileInfo>
 
@@ -428,7 +430,9 @@ void MyDocument::storeDocumentProperty(const QString& keyPath, const fw::Value& 
         return;
     }
     fw::UserDefaults::standardUserDefaults().setInteger(value.toInt(), parts[1]);
-    updateChangeCount(0);
+    // A way of looking is no change of the plan: nothing to undo, so the title stays unmarked.
+    if (parts[1] != QLatin1String("navMode"))
+        updateChangeCount(0);
 }
 
 void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
@@ -677,9 +681,15 @@ void MyDocument::endMissingModelsMessages()
     _missingModelsPathes.clear();
 }
 
-void MyDocument::myBroadcastKeyUp(fw::Object*)
+void MyDocument::myBroadcastKeyUp(fw::Object* event)
 {
-    fw::logMissing("-[MyDocument myBroadcastKeyUp:] (GLView keyUp:)");
+    // A walking key let go while another view has the keys still ends the walk; the 3D view that
+    // has them hears the key itself.
+    auto* e = dynamic_cast<fw::Event*>(event);
+    MainGLView* view = _glController ? _glController->glView() : nullptr;
+    if (!e || !view || (view->window() && view->window()->firstResponder() == view))
+        return;
+    view->keyUp(e);
 }
 
 void MyDocument::appWillResignActive()
