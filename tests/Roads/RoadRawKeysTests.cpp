@@ -118,8 +118,9 @@ TEST_F(RoadRawKeys, NoKeyOrPlaceholderShowsForTheCameraAWallAStairAndTheLibrarys
         ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
         ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
         ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return int(doc->building()->floors()->count()); }) == 2; }));
-        if (d.popUpTitle(floors) != QStringLiteral("Ground floor"))
+        if (d.popUpTitle(floors) != QStringLiteral("Ground floor")) {
             ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Ground floor")));
+        }
         ASSERT_TRUE(d.waitUntil([&] { return d.popUpTitle(floors) == QStringLiteral("Ground floor"); }));
         const fw::Point o = roadPlanOrigin(d, doc);
         roadDrawRoom(d, doc, o, 500, 400);
