@@ -352,6 +352,19 @@ void CompositeElement::gboUndoSupportSetPropertyValue(const fw::Value& value, co
     ObjectExt::bcPutValue(this, value, kPropertiesPrefix + key);
 }
 
+QString CompositeElement::firstMaterialKey() const
+{
+    for (const QString& k : _uiPropertiesSortOrder)
+        if (k.startsWith(kMaterialKeyPrefix) && _properties->containsKey(k))
+            return k;
+    QStringList keys = _properties->allKeys();
+    keys.sort();
+    for (const QString& k : keys)
+        if (k.size() > kMaterialKeyPrefix.size() && k.startsWith(kMaterialKeyPrefix))
+            return k;
+    return {};
+}
+
 void CompositeElement::applyConfigIDUsingDefaultMConfigEditorKey(const QString& configID, AccessorServices* accessor)
 {
     static const char* const function = "-[CompositeElement applyConfigIDUsingDefaultMConfigEditorKey:accessor:]";
@@ -361,7 +374,10 @@ void CompositeElement::applyConfigIDUsingDefaultMConfigEditorKey(const QString& 
         fw::logf("%s - %@", function, "key 'mconfigEditorKey' not defined in properties!");
         return;
     }
-    const QString key = keyValue.toString();
+    QString key = keyValue.toString();
+    // No material field named one: the cell's first material takes it.
+    if (key.isEmpty())
+        key = firstMaterialKey();
     if (key.isEmpty()) {
         fw::logf("%s - %@", function, "key 'mconfigEditorKey' has zero length!");
         return;

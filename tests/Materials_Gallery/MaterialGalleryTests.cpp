@@ -100,6 +100,24 @@ TEST(MaterialGalleryWindows, AStoredOriginCountsWhereItOverlapsTheScreenInsetBy4
     EXPECT_EQ(VKMaterialGalleryWindow::defaultOrigin(frame.size, screen), fw::Point(665, 540));
 }
 
+TEST(MaterialGalleryWindows, AnOpeningWindowStaysClearOfTheMainWindowsToolbar)
+{
+    // A main window 1000 × 800 whose menu bar and toolbar take its top 60.
+    const fw::Rect main(100, 100, 1000, 800), content(100, 100, 1000, 740);
+    struct Case {
+        fw::Rect gallery;
+        fw::Point origin;
+    } cases[] = {
+        {{400, 500, 270, 440}, {400, 396}},   // over the toolbar: moved down below it
+        {{400, 300, 270, 440}, {400, 300}},   // below it already: stays
+        {{1200, 500, 270, 440}, {1200, 500}}, // beside the window: stays
+        {{400, 845, 270, 440}, {400, 396}},   // only its lower edge in the toolbar
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VKMaterialGalleryWindow::originClearOfToolbar(c.gallery, main, content), c.origin)
+            << c.gallery.origin.x << ", " << c.gallery.origin.y;
+}
+
 TEST_F(MaterialGalleryTest, AnOffScreenStoredOriginFallsBackBelowTheTopOfTheMainScreen)
 {
     const fw::Rect visible = fw::Screen::mainScreen()->visibleFrame();
@@ -107,7 +125,13 @@ TEST_F(MaterialGalleryTest, AnOffScreenStoredOriginFallsBackBelowTheTopOfTheMain
                                                        MatPanelFrameStorage::OriginDefaultsKey);
     openGallery();
     fw::Window* w = facade->materialGalleryWindow();
-    EXPECT_EQ(w->frame().origin, VKMaterialGalleryWindow::defaultOrigin(w->frame().size, visible));
+    // Centred below the top, and then below the document window's toolbar where it would cover it.
+    const fw::Rect centred(VKMaterialGalleryWindow::defaultOrigin(w->frame().size, visible), w->frame().size);
+    const fw::Rect content = window->convertRectToScreen(window->contentView()->frame());
+    EXPECT_EQ(w->frame().origin, VKMaterialGalleryWindow::originClearOfToolbar(centred, window->frame(), content));
+    EXPECT_FALSE(fw::intersectsRect(w->frame(), fw::Rect(window->frame().origin.x, content.maxY(), window->frame().size.width,
+                                                         window->frame().maxY() - content.maxY())))
+        << "the gallery covers the toolbar";
     facade->ensureMaterialGalleryIsClosed();
     ASSERT_FALSE(facade->isOpen());
 
