@@ -23,6 +23,7 @@
 #include "Platform/GL/GLContext.h"
 #include "Platform/UI/ScrollView.h"
 
+#include <algorithm>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -94,8 +95,12 @@ void visibleThumbnails(benchmark::State& state)
             runLoopOnce();
         state.PauseTiming();
         visible = int(shown.size());
+        // Served in order: every cell in view got its thumbnail before any cell out of view.
+        quint64 lastInView = 0;
+        for (MaterialItem* item : shown)
+            lastInView = std::max(lastInView, item->thumbnailArrival());
         for (MaterialItem* item : rest)
-            outOfViewFirst += item->thumbnail() ? 1 : 0;
+            outOfViewFirst += item->thumbnail() && item->thumbnailArrival() < lastInView ? 1 : 0;
         // The rest of the queue is not part of what a person waits for.
         while (!GalleryQueue::shared().isIdle())
             runLoopOnce();
