@@ -442,3 +442,40 @@ TEST_F(MaterialGalleryTest, TheCellsButtonsAskAboutAMaterialInUse)
     EXPECT_EQ(other->properties()->objectForKey(key).toString(), used);
     EXPECT_EQ(editor.shown, QStringList({copy}));
 }
+
+TEST_F(MaterialGalleryTest, AWallNoFieldNamedAKeyForTakesTheMaterialOnItsFirstSide)
+{
+    Wall* wall = nullptr;
+    {
+        AccessorDoc read(doc.get(), AccessorReason::AdHocRead, false);
+        fw::Array* walls = floor->getWalls(read);
+        for (const fw::Value& v : walls ? walls->values() : std::vector<fw::Value>())
+            if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && !w->isVirtualWall() && !wall)
+                wall = w;
+    }
+    ASSERT_TRUE(wall);
+    ASSERT_TRUE(wall->stringForPropertyKey(QStringLiteral("mconfigEditorKey")).isEmpty());
+    EXPECT_EQ(wall->defaultMConfigEditorKey(), QStringLiteral("mconfig_id_leftTexture"));
+    select({wall});
+    openGallery();
+    controller->selectCategoryWithName(QStringLiteral("Walls"), true);
+    const QString left = wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture"));
+    const QString right = wall->stringForPropertyKey(QStringLiteral("mconfig_id_rightTexture"));
+    MaterialItem* other = nullptr;
+    for (MaterialItem* item : gallery->materialItems())
+        if (item->configID() != left && item->configID() != right && !other)
+            other = item;
+    ASSERT_TRUE(other);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseUp, true);
+        gallery->selectAndApplyMaterialItem(other, a);
+    }
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), other->configID());
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_rightTexture")), right);
+    // The key is not written: the inspector's fields stay as they were chosen.
+    EXPECT_TRUE(wall->stringForPropertyKey(QStringLiteral("mconfigEditorKey")).isEmpty());
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+    menu->customUndo();
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), left);
+}
