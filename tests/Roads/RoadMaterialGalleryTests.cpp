@@ -375,3 +375,71 @@ TEST_F(RoadMaterialGallery, TheSavePanelsSaveButtonTakesAClickWhileTheGalleryIsO
             << "nothing was written";
     });
 }
+
+namespace {
+// The sides of the floor's walls, each as "<wall unique> <side key> <material>".
+QStringList wallSidesOf(MyDocument* doc)
+{
+    QStringList sides;
+    for (const fw::Value& v : *doc->building()->selectedFloor()->floorInternals().walls)
+        if (auto* w = v.as<Wall>(); w && !w->isVirtualWall())
+            for (const char* key : {"mconfig_id_leftTexture", "mconfig_id_rightTexture"})
+                sides << w->unique() + QLatin1Char(' ') + QString::fromLatin1(key) + QLatin1Char(' ') +
+                             w->stringForPropertyKey(QString::fromLatin1(key));
+    return sides;
+}
+}  // namespace
+
+TEST_F(RoadMaterialGallery, ACellDraggedOntoAWallInThe3DViewPutsItsMaterialOnThatSideAndUndoTakesItBack)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        // The room round the eye of the 3D view: whichever way it looks, a wall fills the middle.
+        const fw::Point o = d.onMain([&] {
+            auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+            const fw::Point eye = camera ? camera->centerPoint() : fw::Point(400, 400);
+            return fw::Point(std::round(eye.x - 200), std::round(eye.y - 150));
+        });
+        roadDrawRoom(d, doc, o, 400, 300);
+        VKPanelFacade* f = openGalleryOn(d, doc, QStringLiteral("Walls"));
+        ASSERT_NE(f, nullptr) << "no gallery showing the wall materials";
+        const QStringList before = d.onMain([&] { return wallSidesOf(doc); });
+        ASSERT_EQ(before.size(), 8) << before.join(QLatin1String(", ")).toStdString();
+        // A material no side has yet.
+        MaterialItem* cell = d.onMain([&]() -> MaterialItem* {
+            for (MaterialItem* item : f->materialGallery()->materialItems())
+                if (before.filter(QLatin1Char(' ') + item->configID(), Qt::CaseSensitive).isEmpty()) {
+                    f->materialGallery()->scrollToRevealItem(item);
+                    return item;
+                }
+            return nullptr;
+        });
+        ASSERT_NE(cell, nullptr) << "every wall material is on a side already";
+        const QString chosen = d.onMain([&] { return cell->configID(); });
+        const QRect glAt = d.screenRect(glViewOf(doc));
+        ASSERT_FALSE(glAt.isEmpty()) << "no 3D view";
+        d.settle();
+        const QImage gl0 = d.grab(glAt);
+
+        d.drag(d.screenRect(cell).center(), glAt.center() - QPoint(0, glAt.height() / 6), 16);
+        ASSERT_TRUE(d.waitUntil([&] {
+            return !d.onMain([&] { return wallSidesOf(doc); }).filter(QLatin1Char(' ') + chosen).isEmpty();
+        })) << "no wall side took the material";
+        const QStringList after = d.onMain([&] { return wallSidesOf(doc); });
+        int changed = 0;
+        for (int i = 0; i < int(after.size()); ++i)
+            changed += after[i] != before[i] ? 1 : 0;
+        EXPECT_EQ(changed, 1) << "the drop changed " << changed << " sides: " << after.join(QLatin1String(", ")).toStdString();
+        const QImage shot = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(glAt), gl0) > 0.2; });
+        RoadDriver::saveShot(shot, QStringLiteral("RoadMaterialGallery-wall-dropped"));
+        EXPECT_GT(changedShare(d.grab(glAt), gl0), 0.2) << "the 3D view shows the old wall";
+
+        d.keyChord(QStringLiteral("Ctrl+Z"));
+        EXPECT_TRUE(d.waitUntil([&] { return d.onMain([&] { return wallSidesOf(doc); }) == before; }))
+            << "undo left " << d.onMain([&] { return wallSidesOf(doc); }).join(QLatin1String(", ")).toStdString();
+        const QImage back = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(glAt), gl0) < 0.01; });
+        RoadDriver::saveShot(back, QStringLiteral("RoadMaterialGallery-wall-undone"));
+        EXPECT_LT(changedShare(d.grab(glAt), gl0), 0.01) << "the 3D view does not show the old wall again";
+    });
+}

@@ -62,6 +62,9 @@ public:
 
     QString fileLocation() const override { return _configID; }
     QString doGetPboardType() override { return MatGalleryPboardType; }
+    // The plan, the 3D view and the material fields link the material to what is under the
+    // pointer: the drag offers that beside the copy.
+    unsigned draggingSourceOperationMaskForLocal(bool) override { return fw::DragOperationCopy | fw::DragOperationLink; }
     void doWritePasteboard(fw::Pasteboard* pb) override;
     fw::Ref<fw::Image> doMakeImageForDragging(fw::Event* e) override;
     QString toolTipText() const;
