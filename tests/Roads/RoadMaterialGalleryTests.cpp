@@ -22,7 +22,10 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
+#include "Classes/Transactions/UndoFacade.h"
+
 #include "Platform/UI/PopUpButton.h"
+#include "Platform/UI/UndoManager.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -441,5 +444,56 @@ TEST_F(RoadMaterialGallery, ACellDraggedOntoAWallInThe3DViewPutsItsMaterialOnTha
         const QImage back = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(glAt), gl0) < 0.01; });
         RoadDriver::saveShot(back, QStringLiteral("RoadMaterialGallery-wall-undone"));
         EXPECT_LT(changedShare(d.grab(glAt), gl0), 0.01) << "the 3D view does not show the old wall again";
+    });
+}
+
+TEST_F(RoadMaterialGallery, ACellDraggedOntoARoomInThePlanPutsItsMaterialOnItsFloorAndADropBesideItIsRefused)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, o, 400, 300);
+        Ceiling* room = d.onMain([&] { return roomOf(doc); });
+        ASSERT_NE(room, nullptr) << "no room was made";
+        QPointer<QWidget> style = roadToolbarWidget(d, doc, QStringLiteral("Plan Style"));
+        ASSERT_NE(style, nullptr) << "no plan style pop-up on the toolbar";
+        ASSERT_TRUE(d.choosePopUpItem(style, QStringLiteral("Materials")));
+        VKPanelFacade* f = openGalleryOn(d, doc, QStringLiteral("Floors"));
+        ASSERT_NE(f, nullptr) << "no gallery showing the floors";
+        const QString before = d.onMain([&] { return floorMaterialOf(room); });
+        MaterialItem* cell = cellOtherThan(d, f, before);
+        ASSERT_NE(cell, nullptr) << "the gallery shows no other floor";
+        const QString chosen = d.onMain([&] { return cell->configID(); });
+        const auto undoTitle = [&] {
+            return d.onMain([&] {
+                fw::UndoManager* m = doc->undoFacadeObject() ? doc->undoFacadeObject()->currentUndoManager() : nullptr;
+                return m && m->canUndo() ? m->undoMenuItemTitle() : QString();
+            });
+        };
+
+        // Beside the room nothing takes a material: the drop changes nothing and adds no step.
+        const QString stepBefore = undoTitle();
+        const QRect planArea = d.planAreaRect(doc);
+        d.drag(d.screenRect(cell).center(), QPoint(planArea.left() + 40, planArea.bottom() - 40), 16);
+        d.settle();
+        EXPECT_EQ(d.onMain([&] { return floorMaterialOf(room); }), before) << "a drop beside the room changed its floor";
+        EXPECT_EQ(undoTitle(), stepBefore) << "a refused drop left an undo step";
+
+        const QRect planAt = d.onMain([&] {
+            const QPoint a = d.planPointToScreen(doc, fw::Point(o.x + 40, o.y + 40));
+            const QPoint b = d.planPointToScreen(doc, fw::Point(o.x + 160, o.y + 260));
+            return QRect(a, b).normalized();
+        });
+        const QImage plan0 = d.grab(planAt);
+        d.drag(d.screenRect(cell).center(), d.planPointToScreen(doc, fw::Point(o.x + 100, o.y + 150)), 16);
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return floorMaterialOf(room); }) == chosen; }))
+            << "the room's floor kept " << before.toStdString();
+        const QImage shot = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(planAt), plan0) > 0.2; });
+        RoadDriver::saveShot(shot, QStringLiteral("RoadMaterialGallery-plan-dropped"));
+        EXPECT_GT(changedShare(d.grab(planAt), plan0), 0.2) << "the plan shows the old floor";
+        d.keyChord(QStringLiteral("Ctrl+Z"));
+        EXPECT_TRUE(d.waitUntil([&] { return d.onMain([&] { return floorMaterialOf(room); }) == before; }))
+            << "undo left " << chosen.toStdString();
     });
 }
