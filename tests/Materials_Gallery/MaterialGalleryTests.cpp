@@ -6,6 +6,8 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/GUIUtilities/MatPanelFrameStorage.h"
+#include "Classes/3D/Containers/Scene.h"
+#include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/Model/Composite.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -478,4 +480,90 @@ TEST_F(MaterialGalleryTest, AWallNoFieldNamedAKeyForTakesTheMaterialOnItsFirstSi
     EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
     menu->customUndo();
     EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), left);
+}
+
+namespace {
+// A material dropped in the 3D view on a slot of a front's cell, as the scene reports it.
+struct CellDrop final : IMaterialDragInfo {
+    fw::Object* representedSelectable() override { return piece; }
+    ObjectNode* intersectedContainerNode() override { return nullptr; }
+    QString materialConfigId() override { return configID; }
+    QString intersectedMaterialNodeName() override { return slot; }
+    QString compositeElementUnique() override { return cell; }
+    fw::Object* piece = nullptr;
+    QString configID, slot, cell;
+};
+}  // namespace
+
+TEST_F(MaterialGalleryTest, AMaterialDroppedOnAFrontsCellIn3DGoesToThatCell)
+{
+    Furniture* wardrobe = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wardrobe = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Bedroom/Wardrobe_Fronts.xml", nullptr, "Wardrobe", fw::Point(150, 250), nullptr, false, false, nullptr,
+            nullptr, a));
+    }
+    ASSERT_TRUE(wardrobe && wardrobe->isComposite());
+    const std::vector<MutableCompositeElement*> cells = wardrobe->getComposite()->leaves();
+    ASSERT_GE(cells.size(), 2u);
+    QString key = cells[1]->firstMaterialKey();
+    ASSERT_FALSE(key.isEmpty());
+    const QString other = cells[0]->properties()->objectForKey(key).toString();
+    CellDrop drop;
+    drop.piece = wardrobe;
+    drop.configID = QStringLiteral("dropped-id");
+    drop.slot = key.mid(QStringLiteral("mconfig_id_").size());
+    drop.cell = cells[1]->unique();
+    auto* scene = dynamic_cast<Scene*>(doc->scene());
+    ASSERT_TRUE(scene);
+    scene->onMaterialDroppedOnObjectNode(drop);
+    EXPECT_EQ(cells[1]->properties()->objectForKey(key).toString(), drop.configID);
+    EXPECT_EQ(cells[0]->properties()->objectForKey(key).toString(), other);
+    EXPECT_NE(wardrobe->properties()->objectForKey(key).toString(), drop.configID) << "the piece itself took it";
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+}
+
+TEST_F(MaterialGalleryTest, AClickPutsTheMaterialOnTheSelectedCellsOfAFrontAsOneStep)
+{
+    Furniture* wardrobe = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wardrobe = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Bedroom/Wardrobe_Fronts.xml", nullptr, "Wardrobe", fw::Point(150, 250), nullptr, false, false, nullptr,
+            nullptr, a));
+    }
+    ASSERT_TRUE(wardrobe && wardrobe->isComposite());
+    const std::vector<MutableCompositeElement*> leaves = wardrobe->getComposite()->leaves();
+    ASSERT_GE(leaves.size(), 2u);
+    const QString picked = leaves[1]->unique(), other = leaves[0]->unique();
+    const QString key = leaves[1]->firstMaterialKey();
+    ASSERT_FALSE(key.isEmpty());
+    select({wardrobe});
+    wardrobe->getComposite()->deselectAllElements();
+    wardrobe->getComposite()->addElementsToSelection({leaves[1]});
+    // The front is written back into the piece after each change: its cells are found again by unique.
+    const auto material = [&](const QString& unique) {
+        MutableCompositeElement* c = wardrobe->getComposite()->leafByUnique(unique);
+        return c ? c->properties()->objectForKey(key).toString() : QStringLiteral("(no cell)");
+    };
+    const QString was = material(picked);
+    openGallery();
+    controller->selectCategoryWithName(QStringLiteral("Furniture"), true);
+    MaterialItem* chosen = nullptr;
+    for (MaterialItem* item : gallery->materialItems())
+        if (item->configID() != was && item->configID() != material(other))
+            chosen = item;
+    ASSERT_TRUE(chosen);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseUp, true);
+        gallery->selectAndApplyMaterialItem(chosen, a);
+    }
+    EXPECT_EQ(material(picked), chosen->configID());
+    EXPECT_NE(material(other), chosen->configID());
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+    menu->customUndo();
+    EXPECT_NE(material(picked), chosen->configID());
 }
