@@ -497,3 +497,34 @@ TEST_F(RoadMaterialGallery, ACellDraggedOntoARoomInThePlanPutsItsMaterialOnItsFl
             << "undo left " << chosen.toStdString();
     });
 }
+
+TEST_F(RoadMaterialGallery, TheSwatchPopOverOfAMaterialFieldClosesByEscapeAndByItsMark)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, o, 400, 300);
+        Wall* wall = d.onMain([&] { return topWallOf(doc, o); });
+        ASSERT_NE(wall, nullptr) << "the top wall was not drawn";
+        const float band = d.onMain([&] { return wall->lineWidth(); });
+        const QPoint wallAt = d.planPointToScreen(doc, fw::Point(o.x + 200, o.y - band / 3));
+        d.clickAt(wallAt);
+        ASSERT_TRUE(d.waitUntil([&] { return materialField(doc) != nullptr; })) << "the inspector shows no material";
+        for (const char* way : {"Escape", "the close mark"}) {
+            const QRect field = d.onMain([&] { return d.screenRect(materialField(doc)); });
+            d.clickAt(field.center());
+            ASSERT_TRUE(d.waitUntil([&] { return galleryWindowOf(doc) != nullptr; })) << way << ": no pop-over";
+            const QPointer<QWidget> shown = d.onMain([&] { return QPointer<QWidget>(galleryWindowOf(doc)->widget()); });
+            ASSERT_TRUE(d.waitForWindow(shown)) << way;
+            RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadMaterialGallery-pop-over-%1").arg(QString::fromLatin1(way)));
+            if (QLatin1String(way) == QLatin1String("Escape")) {
+                d.keyChord(QStringLiteral("Escape"));
+            } else {
+                d.clickAt(closeMarkOf(d, doc));
+            }
+            EXPECT_TRUE(d.waitUntil([&] { return galleryWindowOf(doc) == nullptr; })) << way << " left the pop-over open";
+            EXPECT_TRUE(d.waitForWindowToClose(shown)) << way << " left the pop-over on the screen";
+        }
+    });
+}
