@@ -344,7 +344,7 @@ TEST_F(RoadMaterialGallery, TheGalleryClosesByEscapeByItsMarkAndByTheMenuItemAnd
     });
 }
 
-TEST_F(RoadMaterialGallery, TheSavePanelsSaveButtonTakesAClickWhileTheGalleryIsOpen)
+TEST_F(RoadMaterialGallery, TheQuitQuestionsCancelAndTheSavePanelsSaveTakeClicksWhileTheGalleryIsOpen)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -355,6 +355,19 @@ TEST_F(RoadMaterialGallery, TheSavePanelsSaveButtonTakesAClickWhileTheGalleryIsO
         ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Material Gallery…")));
         ASSERT_TRUE(d.waitUntil([&] { return galleryWindowOf(doc) != nullptr; }));
         d.settle();
+
+        // The quit question comes above the gallery: its Cancel takes the click.
+        d.keyChord(QStringLiteral("Ctrl+Q"));
+        QWidget* question = d.waitForDialog();
+        ASSERT_NE(question, nullptr) << "quitting with an edited document asked nothing";
+        const QRect cancel = d.dialogButton(question, QStringLiteral("Cancel"));
+        ASSERT_FALSE(cancel.isEmpty()) << d.dialogButtonTitles(question).join(QLatin1String(", ")).toStdString();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadMaterialGallery-quit-question"));
+        d.moveTo(cancel.center());
+        d.clickAt(cancel.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; })) << "the click on Cancel did not reach it";
+        ASSERT_FALSE(programEnded()) << "Cancel ended the program";
+
         d.keyChord(QStringLiteral("Ctrl+S"));
         QWidget* panel = d.waitForDialog();
         ASSERT_NE(panel, nullptr) << "no save panel";
