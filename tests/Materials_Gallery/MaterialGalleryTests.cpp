@@ -478,6 +478,7 @@ TEST_F(MaterialGalleryTest, AWallNoFieldNamedAKeyForTakesTheMaterialOnItsFirstSi
     EXPECT_TRUE(wall->stringForPropertyKey(QStringLiteral("mconfigEditorKey")).isEmpty());
     endOfEvent();
     EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+    EXPECT_FALSE(undoTitle().contains(QStringLiteral("handle_"))) << undoTitle().toStdString();
     menu->customUndo();
     EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), left);
 }
@@ -566,4 +567,32 @@ TEST_F(MaterialGalleryTest, AClickPutsTheMaterialOnTheSelectedCellsOfAFrontAsOne
     EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
     menu->customUndo();
     EXPECT_NE(material(picked), chosen->configID());
+}
+
+TEST_F(MaterialGalleryTest, ANewMaterialFromTheGearGoesOnTheSelectedWallAsOneStep)
+{
+    Wall* wall = nullptr;
+    {
+        AccessorDoc read(doc.get(), AccessorReason::AdHocRead, false);
+        fw::Array* walls = floor->getWalls(read);
+        for (const fw::Value& v : walls ? walls->values() : std::vector<fw::Value>())
+            if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && !w->isVirtualWall() && !wall)
+                wall = w;
+    }
+    ASSERT_TRUE(wall);
+    select({wall});
+    openGallery();
+    controller->selectCategoryWithName(QStringLiteral("Walls"), true);
+    const QString left = wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture"));
+    const size_t count = gallery->materialItems().size();
+    controller->addNewMat();
+    ASSERT_EQ(gallery->materialItems().size(), count + 1);
+    MaterialItem* made = gallery->findFirstSelectedMaterialItem();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), made->configID());
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+    menu->customUndo();
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), left);
+    EXPECT_EQ(gallery->materialItems().size(), count) << "the new material outlived its undo";
 }
