@@ -447,14 +447,7 @@ TEST_F(MaterialGalleryTest, TheCellsButtonsAskAboutAMaterialInUse)
 
 TEST_F(MaterialGalleryTest, AWallNoFieldNamedAKeyForTakesTheMaterialOnItsFirstSide)
 {
-    Wall* wall = nullptr;
-    {
-        AccessorDoc read(doc.get(), AccessorReason::AdHocRead, false);
-        fw::Array* walls = floor->getWalls(read);
-        for (const fw::Value& v : walls ? walls->values() : std::vector<fw::Value>())
-            if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && !w->isVirtualWall() && !wall)
-                wall = w;
-    }
+    Wall* wall = firstWall();
     ASSERT_TRUE(wall);
     ASSERT_TRUE(wall->stringForPropertyKey(QStringLiteral("mconfigEditorKey")).isEmpty());
     EXPECT_EQ(wall->defaultMConfigEditorKey(), QStringLiteral("mconfig_id_leftTexture"));
@@ -498,13 +491,7 @@ struct CellDrop final : IMaterialDragInfo {
 
 TEST_F(MaterialGalleryTest, AMaterialDroppedOnAFrontsCellIn3DGoesToThatCell)
 {
-    Furniture* wardrobe = nullptr;
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        wardrobe = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
-            "Models:Bedroom/Wardrobe_Fronts.xml", nullptr, "Wardrobe", fw::Point(150, 250), nullptr, false, false, nullptr,
-            nullptr, a));
-    }
+    Furniture* wardrobe = wardrobeWithFronts();
     ASSERT_TRUE(wardrobe && wardrobe->isComposite());
     const std::vector<MutableCompositeElement*> cells = wardrobe->getComposite()->leaves();
     ASSERT_GE(cells.size(), 2u);
@@ -528,13 +515,7 @@ TEST_F(MaterialGalleryTest, AMaterialDroppedOnAFrontsCellIn3DGoesToThatCell)
 
 TEST_F(MaterialGalleryTest, AClickPutsTheMaterialOnTheSelectedCellsOfAFrontAsOneStep)
 {
-    Furniture* wardrobe = nullptr;
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        wardrobe = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
-            "Models:Bedroom/Wardrobe_Fronts.xml", nullptr, "Wardrobe", fw::Point(150, 250), nullptr, false, false, nullptr,
-            nullptr, a));
-    }
+    Furniture* wardrobe = wardrobeWithFronts();
     ASSERT_TRUE(wardrobe && wardrobe->isComposite());
     const std::vector<MutableCompositeElement*> leaves = wardrobe->getComposite()->leaves();
     ASSERT_GE(leaves.size(), 2u);
@@ -571,14 +552,7 @@ TEST_F(MaterialGalleryTest, AClickPutsTheMaterialOnTheSelectedCellsOfAFrontAsOne
 
 TEST_F(MaterialGalleryTest, ANewMaterialFromTheGearGoesOnTheSelectedWallAsOneStep)
 {
-    Wall* wall = nullptr;
-    {
-        AccessorDoc read(doc.get(), AccessorReason::AdHocRead, false);
-        fw::Array* walls = floor->getWalls(read);
-        for (const fw::Value& v : walls ? walls->values() : std::vector<fw::Value>())
-            if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && !w->isVirtualWall() && !wall)
-                wall = w;
-    }
+    Wall* wall = firstWall();
     ASSERT_TRUE(wall);
     select({wall});
     openGallery();

@@ -197,6 +197,18 @@ MaterialItem* cellOtherThan(RoadDriver& d, VKPanelFacade* f, const QString& conf
     });
 }
 
+// A room of 4 × 3 m drawn round the eye of the 3D view, whichever way it looks; its corner.
+fw::Point roomRoundTheEye(RoadDriver& d, MyDocument* doc)
+{
+    const fw::Point o = d.onMain([&] {
+        auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+        const fw::Point eye = camera ? camera->centerPoint() : fw::Point(400, 400);
+        return fw::Point(std::round(eye.x - 200), std::round(eye.y - 150));
+    });
+    roadDrawRoom(d, doc, o, 400, 300);
+    return o;
+}
+
 // The close mark of the gallery's panel, on the screen.
 QPoint closeMarkOf(RoadDriver& d, MyDocument* doc)
 {
@@ -219,13 +231,8 @@ TEST_F(RoadMaterialGallery, AFloorsCellClickedPutsItsMaterialOnTheSelectedRoomsF
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        // The room round the eye of the 3D view, which looks across its floor whichever way it looks.
-        const fw::Point o = d.onMain([&] {
-            auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
-            const fw::Point eye = camera ? camera->centerPoint() : fw::Point(400, 400);
-            return fw::Point(std::round(eye.x - 200), std::round(eye.y - 150));
-        });
-        roadDrawRoom(d, doc, o, 400, 300);
+        // The 3D view looks across the room's floor, a wall in the middle.
+        const fw::Point o = roomRoundTheEye(d, doc);
         Ceiling* room = d.onMain([&] { return roomOf(doc); });
         ASSERT_NE(room, nullptr) << "no room was made";
         // The plan drawn with its materials.
@@ -411,13 +418,7 @@ TEST_F(RoadMaterialGallery, ACellDraggedOntoAWallInThe3DViewPutsItsMaterialOnTha
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        // The room round the eye of the 3D view: whichever way it looks, a wall fills the middle.
-        const fw::Point o = d.onMain([&] {
-            auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
-            const fw::Point eye = camera ? camera->centerPoint() : fw::Point(400, 400);
-            return fw::Point(std::round(eye.x - 200), std::round(eye.y - 150));
-        });
-        roadDrawRoom(d, doc, o, 400, 300);
+        (void)roomRoundTheEye(d, doc);
         VKPanelFacade* f = openGalleryOn(d, doc, QStringLiteral("Walls"));
         ASSERT_NE(f, nullptr) << "no gallery showing the wall materials";
         const QStringList before = d.onMain([&] { return wallSidesOf(doc); });
