@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the material gallery's images as PNG files at 1x and 2x: the gear of its menu, the cells'
-edit, duplicate and delete buttons (normal and pressed) and the category icons of the pop-up.
+edit, duplicate and delete buttons (normal and pressed), the category icons of the pop-up and the
+wall's line-position segments.
 
 Uses the shapes and the renderer of named_images.py. Run from anywhere; writes next to this file:
     python3 Resources/gallery_images.py
@@ -69,6 +70,12 @@ PICTURES = {
     "MCatIconImport": icon((minus(rect(1, 6, 15, 15), rect(2.5, 7.5, 13.5, 13.5)), GREY),
                           (union(seg(8, 1, 8, 10, 1), poly((4.5, 7.5), (11.5, 7.5), (8, 11.5))), DARK)),
     "CatIconTables": icon((union(rect(1, 4, 15, 6), rect(2, 6, 4, 15), rect(12, 6, 14, 15)), GREY)),
+    # The wall's line-position segments (the inspector of a wall the gallery applies to): the wall's
+    # band on one side of its line or on the other.
+    "Delta0": (24, 16, [(rect(2, 3, 22, 8), PALE), (minus(rect(2, 3, 22, 8), rect(3, 4, 21, 7)), GREY),
+                        (rect(1, 8, 23, 9.5), DARK)]),
+    "Delta1": (24, 16, [(rect(2, 8, 22, 13), PALE), (minus(rect(2, 8, 22, 13), rect(3, 9, 21, 12)), GREY),
+                        (rect(1, 6.5, 23, 8), DARK)]),
 }
 
 

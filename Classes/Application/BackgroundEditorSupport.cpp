@@ -102,6 +102,7 @@ struct BackgroundWindowCommands final : IWindowCommands {
     void showSCEditorPanel(MyDocument* d) override { rest.showSCEditorPanel(d); }
     void showBuildingPropertiesPanel(MyDocument* d) override { rest.showBuildingPropertiesPanel(d); }
     void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest.ensureMaterialGalleryIsOpen(d, a); }
+    void toggleMaterialGallery(MyDocument* d, AccessorDoc& a) override { rest.toggleMaterialGallery(d, a); }
     bool canMerge(AccessorDoc& a) override { return rest.canMerge(a); }
     void merge(AccessorDoc& a) override { rest.merge(a); }
     bool canSplit(AccessorDoc& a) override { return rest.canSplit(a); }

@@ -1,6 +1,7 @@
 #include "Classes/Application/MaterialGallerySupport.h"
 
 #include "Classes/Application/GUIPrefs.h"
+#include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/GUIUtilities/MatPanelFrameStorage.h"
 #include "Classes/Inspector/VKMaterialGalleryWindow.h"
@@ -138,6 +139,11 @@ struct DocumentGalleryQuestions final : IMaterialGalleryDocument {
     {
         MyDocument* d = myDocumentOf(document);
         return d && d->mainWindowIsBlockedBySheet();
+    }
+    fw::Window* mainWindow(IMaterialDocument* document) override
+    {
+        MyDocument* d = myDocumentOf(document);
+        return d && d->mainWindowController() ? d->mainWindowController()->window() : nullptr;
     }
     void setMatSelectedCategory(IMaterialDocument* document, const QString& category) override
     {

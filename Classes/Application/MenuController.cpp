@@ -48,6 +48,7 @@ struct AbsentWindowCommands final : IWindowCommands {
     void showBuildingPropertiesPanel(MyDocument*) override { fw::logMissing("-[MyDocument showBuildingPropertiesPanel:]"); }
     void showBackgroundEditorPanel(MyDocument*) override { fw::logMissing("-[MyDocument showBackgroundEditorPanel:]"); }
     void ensureMaterialGalleryIsOpen(MyDocument*, AccessorDoc&) override { fw::logMissing("-[VKPanelFacade ensureMaterialGalleryIsOpen:]"); }
+    void toggleMaterialGallery(MyDocument*, AccessorDoc&) override { fw::logMissing("-[VKPanelFacade ensureMaterialGalleryIsOpen:]"); }
     bool canMerge(AccessorDoc&) override { return false; }
     void merge(AccessorDoc&) override { fw::logMissing("-[MergeManager merge:]"); }
     bool canSplit(AccessorDoc&) override { return false; }
@@ -489,7 +490,7 @@ void MenuController::showBackgroundEditor()
 
 void MenuController::showMaterialGallery()
 {
-    _withAccessor("-[MenuController showMaterialGallery:]", [](MyDocument* d, AccessorDoc& a) { windowCommands().ensureMaterialGalleryIsOpen(d, a); });
+    _withAccessor("-[MenuController showMaterialGallery:]", [](MyDocument* d, AccessorDoc& a) { windowCommands().toggleMaterialGallery(d, a); });
 }
 
 static void withSelectedFloorAccessor(MyDocument* d, const std::function<void(AccessorDoc&)>& work)

@@ -42,6 +42,8 @@ struct IWindowCommands {
     virtual void showBuildingPropertiesPanel(MyDocument* document) = 0;
     virtual void showBackgroundEditorPanel(MyDocument* document) = 0;
     virtual void ensureMaterialGalleryIsOpen(MyDocument* document, AccessorDoc& accessor) = 0;
+    // The menu item: opens the gallery, or closes it when it is open.
+    virtual void toggleMaterialGallery(MyDocument* document, AccessorDoc& accessor) = 0;
     virtual bool canMerge(AccessorDoc& accessor) = 0;
     virtual void merge(AccessorDoc& accessor) = 0;
     virtual bool canSplit(AccessorDoc& accessor) = 0;

@@ -1,5 +1,6 @@
 #include "Classes/Application/PlanMaterialHitsSupport.h"
 
+#include "Classes/3D/Containers/FurnitureContainer.h"
 #include "Classes/3D/Containers/Scene.h"
 #include "Classes/3D/Scene/GetPropertyMessage.h"
 #include "Classes/3D/Scene/MaterialNode.h"
@@ -99,8 +100,14 @@ ObjectNode* pmMaterialNodeHit(ObjectNode* root, const PlanMaterialRay& r)
 
 PlanMaterialHit pmHitOf(ObjectNode* material)
 {
-    // Composite elements are not built: every slot belongs to the piece itself.
-    return PlanMaterialHit{material->GetProperty(QStringLiteral("name")), QString()};
+    // A slot inside a front's cell belongs to that cell.
+    QString cell;
+    for (ObjectNode* n = material; n; n = n->GetParent())
+        if (n->GetType() == CompositeContainer::kType) {
+            cell = static_cast<CompositeContainer*>(n)->GetCompositeElementUnique();
+            break;
+        }
+    return PlanMaterialHit{material->GetProperty(QStringLiteral("name")), cell};
 }
 
 // Applied by the scene's property worker, under its lock: finds the node and answers its path.

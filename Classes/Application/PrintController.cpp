@@ -751,6 +751,11 @@ struct PrintingWindowCommands final : IWindowCommands {
         if (VKPanelFacade* facade = VKPanelFacade::forDocument(d))
             facade->ensureMaterialGalleryIsOpen(a);
     }
+    void toggleMaterialGallery(MyDocument* d, AccessorDoc& a) override
+    {
+        if (VKPanelFacade* facade = VKPanelFacade::forDocument(d))
+            facade->toggleMaterialGallery(a);
+    }
     // Merge and split are the plan view's managers' work, under the menu's floor accessor.
     static FloorView* planOf(AccessorDoc& a) { return FloorView::of(a.floorView); }
     bool canMerge(AccessorDoc& a) override { return planOf(a) && planOf(a)->mergeManager()->canMerge(a); }

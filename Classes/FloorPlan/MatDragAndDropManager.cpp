@@ -12,6 +12,7 @@
 #include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/Composite.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/PlanSymbolSeams.h"
@@ -170,7 +171,8 @@ unsigned MatDragAndDropManager::fvdDraggingUpdated(fw::DraggingInfo* info, Acces
             if (auto* g = dynamic_cast<GraphicsBaseObject*>(old))
                 _floorView->invalidateModelBounds(g->bounds(z));
     }
-    return fw::DragOperationLink;
+    // Where nothing takes the material the drop is refused, and the pointer says so.
+    return ceiling() || gap() || furniture() ? fw::DragOperationLink : fw::DragOperationNone;
 }
 
 void MatDragAndDropManager::fvdDraggingExited(fw::DraggingInfo*, AccessorFloor&)
@@ -331,9 +333,16 @@ void MatDragAndDropManager::_furnitureWasHit(Selectable* furniture, const QStrin
         return;
     const QString key = QStringLiteral("mconfig_id_") + hit.nodeName;
     if (!hit.compositeElementUnique.isEmpty()) {
-        // The composite's elements are not built: no element can own the slot yet.
-        fw::logf("%s - %@ == NULL", "-[MatDragAndDropManager _compositeElementForFurniture:materialNode:]",
-                 QStringLiteral("ce"));
+        // A front's cell owns the slot: the cell takes the material, one undo step.
+        auto* piece = dynamic_cast<Furniture*>(furniture);
+        MutableComposite* composite = piece ? piece->getComposite() : nullptr;
+        MutableCompositeElement* cell = composite ? composite->leafByUnique(hit.compositeElementUnique) : nullptr;
+        if (!cell) {
+            fw::logf("%s - %@ == NULL", "-[MatDragAndDropManager _compositeElementForFurniture:materialNode:]",
+                     QStringLiteral("ce"));
+            return;
+        }
+        cell->gboUndoSupportSetPropertyValue(fw::Value(configID), key, hit.nodeName, accessor.services.get(), false);
         return;
     }
     // Always one undo step: a model whose materials the editor does not list (no material table

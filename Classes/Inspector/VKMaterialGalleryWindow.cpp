@@ -69,6 +69,26 @@ void VKMaterialGalleryWindow::keyUp(fw::Event* e)
             gallery->handleKeyUp(e->keyCode());
 }
 
+void VKMaterialGalleryWindow::sendEvent(fw::Event* e)
+{
+    if (e && e->type() == fw::EventType::KeyDown && e->keyCode() == fw::KeyCode::Escape && !attachedSheet()) {
+        closeCurrentInspector(this);
+        return;
+    }
+    VKInspectorWindow::sendEvent(e);
+}
+
+fw::Point VKMaterialGalleryWindow::originClearOfToolbar(const fw::Rect& frame, const fw::Rect& mainFrame,
+                                                        const fw::Rect& mainContent)
+{
+    const double contentTop = mainContent.origin.y + mainContent.size.height;
+    const fw::Rect chrome(mainFrame.origin.x, contentTop, mainFrame.size.width,
+                          mainFrame.origin.y + mainFrame.size.height - contentTop);
+    if (chrome.size.height <= 0 || !fw::intersectsRect(frame, chrome))
+        return frame.origin;
+    return fw::Point(frame.origin.x, std::floor(contentTop - frame.size.height - 4));
+}
+
 // ---------------------------------------------------------------------------
 // VKPanelFacade
 
@@ -135,6 +155,11 @@ fw::Ref<VKMaterialGalleryWindow> VKPanelFacade::_openBlankInspectorWindow()
     } else if (fw::Ref<fw::Screen> screen = fw::Screen::mainScreen()) {
         w->setFrameOrigin(VKMaterialGalleryWindow::defaultOrigin(w->frame().size, screen->visibleFrame()));
     }
+    // Opening, it leaves the document window's toolbar free.
+    if (fw::Window* main = fw::Seam<IMaterialGalleryDocument>::get().mainWindow(_document))
+        if (fw::View* content = main->contentView())
+            w->setFrameOrigin(VKMaterialGalleryWindow::originClearOfToolbar(
+                w->frame(), main->frame(), main->convertRectToScreen(content->frame())));
     w->windowWillMove();
     w->addAsChildToWindow(nullptr);
     return w;
@@ -191,6 +216,14 @@ void VKPanelFacade::ensureMaterialGalleryIsClosed()
 {
     if (_materialGalleryWindow)
         _materialGalleryWindow->closeCurrentInspector(this);
+}
+
+void VKPanelFacade::toggleMaterialGallery(AccessorDoc& accessor)
+{
+    if (_materialGalleryWindow)
+        ensureMaterialGalleryIsClosed();
+    else
+        ensureMaterialGalleryIsOpen(accessor);
 }
 
 void VKPanelFacade::ensureMaterialGalleryIsClosedIfOwnerIs(fw::Object* owner)

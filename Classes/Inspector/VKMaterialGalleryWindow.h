@@ -22,6 +22,11 @@ public:
     static fw::Point defaultOrigin(const fw::Size& size, const fw::Rect& visible);
     void keyDown(fw::Event*) override {}
     void keyUp(fw::Event* e) override;
+    // Escape closes the window whichever of its views has the focus.
+    void sendEvent(fw::Event* e) override;
+    // The origin moved down until the frame stays clear of the area above the main window's
+    // content (its menu bar and toolbar), when it would cover part of it.
+    static fw::Point originClearOfToolbar(const fw::Rect& frame, const fw::Rect& mainFrame, const fw::Rect& mainContent);
 };
 
 class VKPanelFacade : public fw::Object {
@@ -44,6 +49,8 @@ public:
     void ensureMaterialGalleryIsOpen(AccessorDoc& accessor);
     void ensureMaterialGalleryIsOpen(AccessorDoc& accessor, fw::View* view, fw::Object* owner);
     void ensureMaterialGalleryIsClosed();
+    // The menu command: opens the free window, or closes the open one.
+    void toggleMaterialGallery(AccessorDoc& accessor);
     void ensureMaterialGalleryIsClosedIfOwnerIs(fw::Object* owner);
     // The window closes (every path ends here).
     void materialGalleryWindowWillClose(AccessorDoc& accessor);

@@ -8,6 +8,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 
+#include <QtCore/QElapsedTimer>
+
 #include <cfloat>
 #include <thread>
 
@@ -79,6 +81,11 @@ fw::Ref<fw::Image> GalleryQueueRequest_Mat::doProcess(fw::Object* input)
 
 // ---------------------------------------------------------------------------
 // The queue
+
+namespace {
+// The longest the queue keeps the main thread at one visit (about a frame).
+constexpr qint64 kMainThreadSliceMs = 16;
+}  // namespace
 
 GalleryQueue& GalleryQueue::shared()
 {
@@ -174,42 +181,43 @@ void GalleryQueue::_process()
 {
     fw::RunLoop& main = fw::RunLoop::main();
     for (;;) {
-        fw::Ref<GalleryQueueRequest> request;
+        bool emptied = false;
         unsigned long long generation = 0;
-        // The priorities read the views' geometry, which the main thread lays out: choose there.
+        // One visit to the main thread chooses, makes and delivers thumbnails for up to a frame's
+        // time: the priorities read the views' geometry as it is laid out at that moment, and the
+        // thumbnails come as fast as made one after another, not a thread hop apart.
         main.performOnMainThread(
             [&] {
-                std::lock_guard<std::recursive_mutex> lock(_lock);
-                request = _findBest();
-                generation = _generation;
+                QElapsedTimer spent;
+                spent.start();
+                do {
+                    fw::Ref<GalleryQueueRequest> request;
+                    {
+                        std::lock_guard<std::recursive_mutex> lock(_lock);
+                        request = _findBest();
+                        generation = _generation;
+                    }
+                    if (!request) {
+                        emptied = true;
+                        return;
+                    }
+                    fw::Ref<fw::Image> output = request->target() ? request->doProcess(request->input()) : nullptr;
+                    // Withdrawn while it was made: the cell gets nothing.
+                    if (IReqTarget* target = request->target())
+                        target->receiveResult(output.get());
+                    std::lock_guard<std::recursive_mutex> lock(_lock);
+                    _removeLocked(request.get());
+                } while (spent.elapsed() < kMainThreadSliceMs);
             },
             true);
-        if (!request) {
-            std::lock_guard<std::recursive_mutex> lock(_lock);
-            // Stopping and clearing the flag are one step: a request added since the choice
-            // is looked at again.
-            if (_generation != generation)
-                continue;
-            _threadIsRunning = false;
-            return;
-        }
-        fw::Ref<fw::Image> output;
-        main.performOnMainThread(
-            [&] {
-                if (request->target())
-                    output = request->doProcess(request->input());
-            },
-            true);
-        main.performOnMainThread(
-            [&] {
-                // Withdrawn in between: the cell gets nothing.
-                if (IReqTarget* target = request->target())
-                    target->receiveResult(output.get());
-                output = nullptr;
-                std::lock_guard<std::recursive_mutex> lock(_lock);
-                _removeLocked(request.get());
-                request = nullptr;
-            },
-            true);
+        if (!emptied)
+            continue;
+        std::lock_guard<std::recursive_mutex> lock(_lock);
+        // Stopping and clearing the flag are one step: a request added since the choice is
+        // looked at again.
+        if (_generation != generation)
+            continue;
+        _threadIsRunning = false;
+        return;
     }
 }

@@ -2,8 +2,8 @@
 // The thumbnail request queue of every gallery: cells hand in what they want a thumbnail of, one
 // worker thread at a time picks the waiting request whose cell is nearest the middle of its
 // gallery's visible part, has the picture made on the main thread and hands it back there.
-// The worker only chooses and sequences; every call into a cell, a cache or a view (the choice
-// included, since it reads the views' geometry) runs on the main thread while the worker waits.
+// The worker only sequences: it visits the main thread, where the choice (it reads the views'
+// geometry), the pictures and their delivery run one after another for up to a frame's time.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Image.h"

@@ -352,22 +352,46 @@ void CompositeElement::gboUndoSupportSetPropertyValue(const fw::Value& value, co
     ObjectExt::bcPutValue(this, value, kPropertiesPrefix + key);
 }
 
+QString CompositeElement::firstMaterialKey() const
+{
+    for (const QString& k : _uiPropertiesSortOrder)
+        if (k.startsWith(kMaterialKeyPrefix) && _properties->containsKey(k))
+            return k;
+    QStringList keys = _properties->allKeys();
+    keys.sort();
+    for (const QString& k : keys)
+        if (k.size() > kMaterialKeyPrefix.size() && k.startsWith(kMaterialKeyPrefix))
+            return k;
+    // Not chosen yet: the first material of the cell's template that a person sees.
+    QStringList names = _mconfigIDMapping->allKeys();
+    names.sort();
+    for (const QString& n : names)
+        if (!n.isEmpty() && n[0] != QLatin1Char('.') && n[0] != QLatin1Char('*'))
+            return kMaterialKeyPrefix + n;
+    return {};
+}
+
 void CompositeElement::applyConfigIDUsingDefaultMConfigEditorKey(const QString& configID, AccessorServices* accessor)
 {
     static const char* const function = "-[CompositeElement applyConfigIDUsingDefaultMConfigEditorKey:accessor:]";
     Furniture* f = furniture();
     const fw::Value keyValue = f ? f->properties()->objectForKey("mconfigEditorKey") : fw::Value();
-    if (keyValue.isNull()) {
-        fw::logf("%s - %@", function, "key 'mconfigEditorKey' not defined in properties!");
-        return;
-    }
-    const QString key = keyValue.toString();
+    QString key = keyValue.isNull() ? QString() : keyValue.toString();
+    // No material field named one: the cell's first material takes it.
+    if (key.isEmpty())
+        key = firstMaterialKey();
     if (key.isEmpty()) {
-        fw::logf("%s - %@", function, "key 'mconfigEditorKey' has zero length!");
+        fw::logf("%s - %@", function,
+                 keyValue.isNull() ? "key 'mconfigEditorKey' not defined in properties!" : "key 'mconfigEditorKey' has zero length!");
         return;
     }
     if (_properties->objectForKey(key).toString() == configID)
         return;
+    // A material no field of the cell lists is still one undo step, named after its slot.
+    if (editorTitleOf(*_userInterfaceProperties, key).isNull()) {
+        gboUndoSupportSetPropertyValue(fw::Value(configID), key, key.mid(kMaterialKeyPrefix.size()), accessor, false);
+        return;
+    }
     gboUndoSupportSetPropertyValue(fw::Value(configID), key, accessor, false);
 }
 

@@ -107,8 +107,10 @@ public:
                                         AccessorServices* accessor, bool force);
     // The same with the key's editor title; without one the value is written without undo.
     void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor, bool force);
-    // Sets the material under the furniture's "mconfigEditorKey", with undo, when it differs.
+    // Sets the material under the furniture's "mconfigEditorKey" (else the cell's first material),
+    // with undo, when it differs.
     void applyConfigIDUsingDefaultMConfigEditorKey(const QString& configID, AccessorServices* accessor);
+    QString firstMaterialKey() const;
 
 protected:
     MutableComposite* _composite = nullptr;  // not retained

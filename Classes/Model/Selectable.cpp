@@ -671,9 +671,26 @@ QStringList Selectable::_oldConfigIDs(const QString& key)
     return {v.isString() ? v.toString() : v.description()};
 }
 
+QString Selectable::defaultMConfigEditorKey()
+{
+    const QString named = stringForPropertyKey("mconfigEditorKey");
+    if (!named.isEmpty())
+        return named;
+    fw::Dictionary* ui = userInterfaceProperties();
+    for (const QString& k : uiPropertiesSortOrder()) {
+        fw::Dictionary* d = ui ? ui->objectForKey(k).toDictionary() : nullptr;
+        const QString editor = d ? d->objectForKey("editorClass").toString() : QString();
+        if (!editor.endsWith(QLatin1String("MConfigEditor")))
+            continue;
+        const fw::Value nodeKey = d->objectForKey("materialNodeKey");
+        return nodeKey.isString() && !nodeKey.toString().isEmpty() ? nodeKey.toString() : k;
+    }
+    return {};
+}
+
 void Selectable::applyConfigIDUsingDefaultMConfigEditorKey(const QString& configID, AccessorServices* accessor)
 {
-    const QString key = stringForPropertyKey("mconfigEditorKey");
+    const QString key = defaultMConfigEditorKey();
     if (key.isEmpty())
         return;
     if (_oldConfigIDs(key) == QStringList{configID})

@@ -179,6 +179,9 @@ protected:
     // Materials.
     QStringList _oldConfigIDs(const QString& key);
 public:
+    // The material key a chosen material goes to: "mconfigEditorKey" when a material field named
+    // one, else the first material field of the inspector (a room's floor, a wall's first side).
+    QString defaultMConfigEditorKey();
     void applyConfigIDUsingDefaultMConfigEditorKey(const QString& configID, AccessorServices* accessor);
     virtual void dropMaterial(const QString& configID, const QString& forKey, void* intersectedContainerNode,
                               AccessorServices* accessor);

@@ -4,6 +4,7 @@
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Graphics/BezierPath.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Cursor.h"
@@ -16,6 +17,9 @@
 #include "Platform/UI/ViewHost.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QPainterPath>
+#include <QtGui/QRegion>
+#include <QtGui/QTransform>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QMenuBar>
@@ -575,6 +579,28 @@ void Window::setLevel(int level)
     host_->setWindowFlag(Qt::WindowStaysOnTopHint, level >= FloatingWindowLevel);
     if (visible)
         host_->show();
+}
+
+void Window::setShape(const Ref<BezierPath>& path)
+{
+    shape_ = path;
+    if (!host_)
+        return;
+    if (!path) {
+        host_->clearMask();
+        return;
+    }
+    // Window coordinates grow upwards, the widget's downwards.
+    const QTransform flip(1, 0, 0, -1, 0, host_->height());
+    host_->setMask(QRegion(flip.map(path->toQPainterPath()).toFillPolygon().toPolygon(), Qt::WindingFill));
+}
+
+Rect Window::shapeBounds() const
+{
+    if (!host_ || host_->mask().isEmpty())
+        return Rect(Point(), frame().size);
+    const QRect r = host_->mask().boundingRect();
+    return Rect(r.x(), host_->height() - r.y() - r.height(), r.width(), r.height());
 }
 
 void Window::setIgnoresMouseEvents(bool on)

@@ -25,6 +25,7 @@ namespace fw {
 class Screen;
 class Toolbar;
 class Button;
+class BezierPath;
 
 extern const QString WindowDidMoveNotification;
 extern const QString WindowWillMoveNotification;
@@ -143,6 +144,12 @@ public:
     void setHasShadow(bool on) { shadow_ = on; }
     int level() const { return level_; }
     void setLevel(int level);
+    // The window shows only inside the path (window coordinates), so that the clear parts of a
+    // window that is not opaque are cut away even where no compositing manager draws them (an
+    // X server without one shows them black). Null shows the whole frame again.
+    void setShape(const Ref<BezierPath>& path);
+    // The shape's bounds in window coordinates; the whole frame without a shape.
+    Rect shapeBounds() const;
     bool ignoresMouseEvents() const { return ignoresMouse_; }
     void setIgnoresMouseEvents(bool on);
     unsigned collectionBehavior() const { return collection_; }
@@ -251,6 +258,7 @@ private:
     Color background_ = Color::calibratedWhite(0.93);
     bool shadow_ = true;
     int level_ = NormalWindowLevel;
+    Ref<BezierPath> shape_;
     bool ignoresMouse_ = false;
     unsigned collection_ = 0;
     bool acceptsMouseMoved_ = false;

@@ -33,6 +33,7 @@ struct MergingCommands : IWindowCommands {
     void showBuildingPropertiesPanel(MyDocument*) override {}
     void showBackgroundEditorPanel(MyDocument*) override {}
     void ensureMaterialGalleryIsOpen(MyDocument*, AccessorDoc&) override {}
+    void toggleMaterialGallery(MyDocument*, AccessorDoc&) override {}
     bool canMerge(AccessorDoc& a) override { return a.newSelection && a.newSelection->count() > 0; }
     void merge(AccessorDoc&) override {}
     bool canSplit(AccessorDoc& a) override { return a.newSelection && a.newSelection->count() > 0; }

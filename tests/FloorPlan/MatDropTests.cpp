@@ -173,7 +173,9 @@ TEST_F(MatDrops, AHiddenSlotShowsNoPreviewAndTakesNothing)
     auto session = dragTo(cell.get(), Point(200, 150));
     EXPECT_EQ(manager().item(), f);
     EXPECT_EQ(manager().furniture(), nullptr);
-    ASSERT_TRUE(session->drop());
+    // Nothing there takes the material: the pointer says so and the drop is refused.
+    EXPECT_EQ(session->operation(), unsigned(fw::DragOperationNone));
+    EXPECT_FALSE(session->drop());
     hits.answerAll();
     EXPECT_EQ(value(f, "mconfig_id_.inner"), QStringLiteral("white"));
     EXPECT_FALSE(MatDragAndDropManager::materialNodeNameIsVisible(QStringLiteral("*glass")));
@@ -374,3 +376,4 @@ TEST_F(MatDrops, TheDraggedOverDoorCastsThePlansShadowWhenTheStyleShowsShadows)
     EXPECT_GT(shadowed, plain + 200) << "and its shadow around it";
     EXPECT_EQ(view->inShadowLayers(), 0);
 }
+

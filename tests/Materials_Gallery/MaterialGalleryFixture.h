@@ -10,6 +10,9 @@
 #include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MConfigWriter.h"
 #include "Classes/Materials/MaterialConfig.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/UndoManager.h"
@@ -51,6 +54,25 @@ struct MaterialGalleryTest : PlanWindowTest {
             f->properties()->setObject(fw::Value(*key), "mconfigEditorKey");
         select({f});
         return f;
+    }
+
+    // A wardrobe whose front has cells, made without an undo step.
+    Furniture* wardrobeWithFronts()
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        return static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Bedroom/Wardrobe_Fronts.xml", nullptr, "Wardrobe", fw::Point(150, 250), nullptr, false, false, nullptr,
+            nullptr, a));
+    }
+    // The floor's first wall that is not virtual.
+    Wall* firstWall()
+    {
+        AccessorDoc read(doc.get(), AccessorReason::AdHocRead, false);
+        fw::Array* walls = floor->getWalls(read);
+        for (const fw::Value& v : walls ? walls->values() : std::vector<fw::Value>())
+            if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && !w->isVirtualWall())
+                return w;
+        return nullptr;
     }
 
     // A field editor of the class for the item's key, made as the inspector makes one.

@@ -6,6 +6,8 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/GUIUtilities/MatPanelFrameStorage.h"
+#include "Classes/3D/Containers/Scene.h"
+#include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/Model/Composite.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -100,6 +102,24 @@ TEST(MaterialGalleryWindows, AStoredOriginCountsWhereItOverlapsTheScreenInsetBy4
     EXPECT_EQ(VKMaterialGalleryWindow::defaultOrigin(frame.size, screen), fw::Point(665, 540));
 }
 
+TEST(MaterialGalleryWindows, AnOpeningWindowStaysClearOfTheMainWindowsToolbar)
+{
+    // A main window 1000 × 800 whose menu bar and toolbar take its top 60.
+    const fw::Rect main(100, 100, 1000, 800), content(100, 100, 1000, 740);
+    struct Case {
+        fw::Rect gallery;
+        fw::Point origin;
+    } cases[] = {
+        {{400, 500, 270, 440}, {400, 396}},   // over the toolbar: moved down below it
+        {{400, 300, 270, 440}, {400, 300}},   // below it already: stays
+        {{1200, 500, 270, 440}, {1200, 500}}, // beside the window: stays
+        {{400, 845, 270, 440}, {400, 396}},   // only its lower edge in the toolbar
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VKMaterialGalleryWindow::originClearOfToolbar(c.gallery, main, content), c.origin)
+            << c.gallery.origin.x << ", " << c.gallery.origin.y;
+}
+
 TEST_F(MaterialGalleryTest, AnOffScreenStoredOriginFallsBackBelowTheTopOfTheMainScreen)
 {
     const fw::Rect visible = fw::Screen::mainScreen()->visibleFrame();
@@ -107,7 +127,13 @@ TEST_F(MaterialGalleryTest, AnOffScreenStoredOriginFallsBackBelowTheTopOfTheMain
                                                        MatPanelFrameStorage::OriginDefaultsKey);
     openGallery();
     fw::Window* w = facade->materialGalleryWindow();
-    EXPECT_EQ(w->frame().origin, VKMaterialGalleryWindow::defaultOrigin(w->frame().size, visible));
+    // Centred below the top, and then below the document window's toolbar where it would cover it.
+    const fw::Rect centred(VKMaterialGalleryWindow::defaultOrigin(w->frame().size, visible), w->frame().size);
+    const fw::Rect content = window->convertRectToScreen(window->contentView()->frame());
+    EXPECT_EQ(w->frame().origin, VKMaterialGalleryWindow::originClearOfToolbar(centred, window->frame(), content));
+    EXPECT_FALSE(fw::intersectsRect(w->frame(), fw::Rect(window->frame().origin.x, content.maxY(), window->frame().size.width,
+                                                         window->frame().maxY() - content.maxY())))
+        << "the gallery covers the toolbar";
     facade->ensureMaterialGalleryIsClosed();
     ASSERT_FALSE(facade->isOpen());
 
@@ -417,4 +443,130 @@ TEST_F(MaterialGalleryTest, TheCellsButtonsAskAboutAMaterialInUse)
     EXPECT_TRUE(table()->containsConfigID(copy));
     EXPECT_EQ(other->properties()->objectForKey(key).toString(), used);
     EXPECT_EQ(editor.shown, QStringList({copy}));
+}
+
+TEST_F(MaterialGalleryTest, AWallNoFieldNamedAKeyForTakesTheMaterialOnItsFirstSide)
+{
+    Wall* wall = firstWall();
+    ASSERT_TRUE(wall);
+    ASSERT_TRUE(wall->stringForPropertyKey(QStringLiteral("mconfigEditorKey")).isEmpty());
+    EXPECT_EQ(wall->defaultMConfigEditorKey(), QStringLiteral("mconfig_id_leftTexture"));
+    select({wall});
+    openGallery();
+    controller->selectCategoryWithName(QStringLiteral("Walls"), true);
+    const QString left = wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture"));
+    const QString right = wall->stringForPropertyKey(QStringLiteral("mconfig_id_rightTexture"));
+    MaterialItem* other = nullptr;
+    for (MaterialItem* item : gallery->materialItems())
+        if (item->configID() != left && item->configID() != right && !other)
+            other = item;
+    ASSERT_TRUE(other);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseUp, true);
+        gallery->selectAndApplyMaterialItem(other, a);
+    }
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), other->configID());
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_rightTexture")), right);
+    // The key is not written: the inspector's fields stay as they were chosen.
+    EXPECT_TRUE(wall->stringForPropertyKey(QStringLiteral("mconfigEditorKey")).isEmpty());
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+    EXPECT_FALSE(undoTitle().contains(QStringLiteral("handle_"))) << undoTitle().toStdString();
+    menu->customUndo();
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), left);
+}
+
+namespace {
+// A material dropped in the 3D view on a slot of a front's cell, as the scene reports it.
+struct CellDrop final : IMaterialDragInfo {
+    fw::Object* representedSelectable() override { return piece; }
+    ObjectNode* intersectedContainerNode() override { return nullptr; }
+    QString materialConfigId() override { return configID; }
+    QString intersectedMaterialNodeName() override { return slot; }
+    QString compositeElementUnique() override { return cell; }
+    fw::Object* piece = nullptr;
+    QString configID, slot, cell;
+};
+}  // namespace
+
+TEST_F(MaterialGalleryTest, AMaterialDroppedOnAFrontsCellIn3DGoesToThatCell)
+{
+    Furniture* wardrobe = wardrobeWithFronts();
+    ASSERT_TRUE(wardrobe && wardrobe->isComposite());
+    const std::vector<MutableCompositeElement*> cells = wardrobe->getComposite()->leaves();
+    ASSERT_GE(cells.size(), 2u);
+    QString key = cells[1]->firstMaterialKey();
+    ASSERT_FALSE(key.isEmpty());
+    const QString other = cells[0]->properties()->objectForKey(key).toString();
+    CellDrop drop;
+    drop.piece = wardrobe;
+    drop.configID = QStringLiteral("dropped-id");
+    drop.slot = key.mid(QStringLiteral("mconfig_id_").size());
+    drop.cell = cells[1]->unique();
+    auto* scene = dynamic_cast<Scene*>(doc->scene());
+    ASSERT_TRUE(scene);
+    scene->onMaterialDroppedOnObjectNode(drop);
+    EXPECT_EQ(cells[1]->properties()->objectForKey(key).toString(), drop.configID);
+    EXPECT_EQ(cells[0]->properties()->objectForKey(key).toString(), other);
+    EXPECT_NE(wardrobe->properties()->objectForKey(key).toString(), drop.configID) << "the piece itself took it";
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+}
+
+TEST_F(MaterialGalleryTest, AClickPutsTheMaterialOnTheSelectedCellsOfAFrontAsOneStep)
+{
+    Furniture* wardrobe = wardrobeWithFronts();
+    ASSERT_TRUE(wardrobe && wardrobe->isComposite());
+    const std::vector<MutableCompositeElement*> leaves = wardrobe->getComposite()->leaves();
+    ASSERT_GE(leaves.size(), 2u);
+    const QString picked = leaves[1]->unique(), other = leaves[0]->unique();
+    const QString key = leaves[1]->firstMaterialKey();
+    ASSERT_FALSE(key.isEmpty());
+    select({wardrobe});
+    wardrobe->getComposite()->deselectAllElements();
+    wardrobe->getComposite()->addElementsToSelection({leaves[1]});
+    // The front is written back into the piece after each change: its cells are found again by unique.
+    const auto material = [&](const QString& unique) {
+        MutableCompositeElement* c = wardrobe->getComposite()->leafByUnique(unique);
+        return c ? c->properties()->objectForKey(key).toString() : QStringLiteral("(no cell)");
+    };
+    const QString was = material(picked);
+    openGallery();
+    controller->selectCategoryWithName(QStringLiteral("Furniture"), true);
+    MaterialItem* chosen = nullptr;
+    for (MaterialItem* item : gallery->materialItems())
+        if (item->configID() != was && item->configID() != material(other))
+            chosen = item;
+    ASSERT_TRUE(chosen);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseUp, true);
+        gallery->selectAndApplyMaterialItem(chosen, a);
+    }
+    EXPECT_EQ(material(picked), chosen->configID());
+    EXPECT_NE(material(other), chosen->configID());
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+    menu->customUndo();
+    EXPECT_NE(material(picked), chosen->configID());
+}
+
+TEST_F(MaterialGalleryTest, ANewMaterialFromTheGearGoesOnTheSelectedWallAsOneStep)
+{
+    Wall* wall = firstWall();
+    ASSERT_TRUE(wall);
+    select({wall});
+    openGallery();
+    controller->selectCategoryWithName(QStringLiteral("Walls"), true);
+    const QString left = wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture"));
+    const size_t count = gallery->materialItems().size();
+    controller->addNewMat();
+    ASSERT_EQ(gallery->materialItems().size(), count + 1);
+    MaterialItem* made = gallery->findFirstSelectedMaterialItem();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), made->configID());
+    endOfEvent();
+    EXPECT_TRUE(undoTitle().startsWith(QStringLiteral("Undo "))) << undoTitle().toStdString();
+    menu->customUndo();
+    EXPECT_EQ(wall->stringForPropertyKey(QStringLiteral("mconfig_id_leftTexture")), left);
+    EXPECT_EQ(gallery->materialItems().size(), count) << "the new material outlived its undo";
 }

@@ -1,8 +1,10 @@
 // Window frames with the window system's title bar round them: a frame set before the window shows
-// is the frame it shows with, and a frame saved by name comes back as it was saved, on screen.
+// is the frame it shows with, and a frame saved by name comes back as it was saved, on screen; a
+// borderless window cut to a shape.
 #include "tests/support/WindowFrames.h"
 
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Graphics/BezierPath.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 
@@ -115,4 +117,18 @@ TEST_F(WindowFrameTest, ASavedFrameComesBackWithinTheScreensVisibleFrame)
     EXPECT_FALSE(w->setFrameUsingName("NothingSavedHere"));
     UserDefaults::standardUserDefaults().setObject(Value(stringFromRect(Rect(0, 0, 50, 40))), "NSWindow Frame FrameTest");
     EXPECT_FALSE(w->setFrameUsingName("FrameTest"));
+}
+
+TEST_F(WindowFrameTest, ABorderlessWindowShowsOnlyInsideItsShape)
+{
+    auto w = Window::create(Rect(300, 300, 200, 100), WindowStyleBorderless);
+    w->setOpaque(false);
+    EXPECT_EQ(stringFromRect(w->shapeBounds()).toStdString(), stringFromRect(Rect(0, 0, 200, 100)).toStdString());
+    // A panel 16 narrower on its right, 6 in from the other edges (window coordinates grow upwards).
+    w->setShape(BezierPath::bezierPathWithRect(Rect(6, 10, 172, 84)));
+    show(w.get());
+    expectRect(w->shapeBounds(), Rect(6, 10, 172, 84), "the shape");
+    w->setShape(nullptr);
+    expectRect(w->shapeBounds(), Rect(0, 0, 200, 100), "the whole frame again");
+    w->close();
 }

@@ -140,6 +140,13 @@ CompositeContainer::CompositeContainer(fw::Object* o, const QString& unique) : o
 
 void CompositeContainer::Delete() { DeleteInto(this, Pool()); }
 
+QString CompositeContainer::GetProperty(const QString& name) const
+{
+    if (name == QLatin1String("compositeElementUnique"))
+        return ceUnique;
+    return ObjectRootNode::GetProperty(name);
+}
+
 QString CompositeContainer::AssureType()
 {
     fw::logf("%s - %@", "AssureType", "CompositeContainer");

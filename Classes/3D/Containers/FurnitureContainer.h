@@ -84,6 +84,9 @@ public:
     QString GetTypeName() const override { return QStringLiteral("CompositeContainer"); }
     fw::Object* GetSelectable() override { return owner; }
     const QString& GetCompositeElementUnique() const { return ceUnique; }
+    // "compositeElementUnique" answers the element's unique (a material dropped on the cell).
+    using ObjectNode::GetProperty;
+    QString GetProperty(const QString& name) const override;
     // Its element's unique is the render context's while its subtree draws: material nodes
     // below pick up the overrides given for that element.
     void Render(RenderContext& context) override;

@@ -11,6 +11,8 @@
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/Room.h"
+#include "Classes/Model/Composite.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -73,6 +75,7 @@ void setupScene(fw::Class& c)
                 ObjectNode* intersectedContainerNode() override { return info->intersectedContainerNode(); }
                 QString materialConfigId() override { return info->materialConfigId(); }
                 QString intersectedMaterialNodeName() override { return info->intersectedMaterialNodeName(); }
+                QString compositeElementUnique() override { return info->compositeElementUnique(); }
             } drop(info);
             static_cast<Scene*>(o)->onMaterialDroppedOnObjectNode(drop);
         }
@@ -390,8 +393,19 @@ void Scene::_onMaterialDroppedOnObjectNode_accessor(IMaterialDragInfo& info, Acc
     // Names starting with "." or "*" are internal material slots.
     if (slot.startsWith(QLatin1Char('.')) || slot.startsWith(QLatin1Char('*')))
         return;
-    selectable->dropMaterial(info.materialConfigId(), fw::format("mconfig_id_%@", slot), info.intersectedContainerNode(),
-                             accessor.services.get());
+    const QString key = fw::format("mconfig_id_%@", slot);
+    // A slot of a front's cell: the cell takes the material, one undo step.
+    ObjectNode* container = info.intersectedContainerNode();
+    const QString cellUnique = info.compositeElementUnique();
+    if (!cellUnique.isEmpty())
+        if (auto* piece = dynamic_cast<Furniture*>(selectable))
+            if (MutableComposite* composite = piece->getComposite())
+                if (MutableCompositeElement* cell = composite->leafByUnique(cellUnique)) {
+                    cell->gboUndoSupportSetPropertyValue(fw::Value(info.materialConfigId()), key, slot,
+                                                         accessor.services.get(), false);
+                    return;
+                }
+    selectable->dropMaterial(info.materialConfigId(), key, container, accessor.services.get());
 }
 
 // --- update brackets -----------------------------------------------------------------------

@@ -58,6 +58,8 @@ public:
     virtual ObjectNode* intersectedContainerNode() = 0;
     virtual QString materialConfigId() = 0;
     virtual QString intersectedMaterialNodeName() = 0;
+    // The front's cell the hit slot belongs to; empty for a slot of the piece itself.
+    virtual QString compositeElementUnique() = 0;
 
 protected:
     ~IMaterialDragInfo() = default;

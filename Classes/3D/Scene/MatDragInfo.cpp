@@ -11,4 +11,5 @@ void MatDragInfo::initWithIntersectedContainerNode(ObjectNode* node, const QStri
     _representedSelectable = fw::Ref<fw::Object>(node ? node->GetSelectable() : nullptr);
     _materialConfigId = materialConfigId;
     _intersectedMaterialNodeName = intersectedMaterialNodeName;
+    _compositeElementUnique = node ? node->GetProperty(QStringLiteral("compositeElementUnique")) : QString();
 }

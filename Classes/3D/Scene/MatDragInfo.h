@@ -18,10 +18,14 @@ public:
     ObjectNode* intersectedContainerNode() const { return _intersectedContainerNode; }
     QString materialConfigId() const { return _materialConfigId; }
     QString intersectedMaterialNodeName() const { return _intersectedMaterialNodeName; }
+    // The front's cell the container stands for (its "compositeElementUnique"), read while the
+    // node is alive; empty for any other container.
+    QString compositeElementUnique() const { return _compositeElementUnique; }
 
 private:
     fw::Ref<fw::Object> _representedSelectable;
     ObjectNode* _intersectedContainerNode = nullptr;  // not owned
     QString _materialConfigId;
     QString _intersectedMaterialNodeName;
+    QString _compositeElementUnique;
 };

@@ -49,6 +49,13 @@ void VKInspectorWindow::_initInspector(const fw::Ref<fw::View>& root, const fw::
     center.addObserver(this, fw::WindowWillMoveNotification, this, [this](const fw::Notification&) { windowWillMove(); });
     _observing = true;
     setAcceptsMouseMovedEvents(true);
+    if (auto* panel = dynamic_cast<VKInspectorWindowContentView*>(myContentView())) {
+        fw::WeakRef<VKInspectorWindow> self(this);
+        panel->onClose = [self] {
+            if (fw::Ref<VKInspectorWindow> w = self.lock())
+                w->closeCurrentInspector(w.get());
+        };
+    }
 }
 
 void VKInspectorWindow::_stopObserving()

@@ -29,6 +29,7 @@ void VKSemiTransparentWindowContentView::setDrawsCloseWidget(bool on)
         return;
     _drawsCloseWidget = on;
     setNeedsDisplay(true);
+    _shapeChanged();
 }
 
 fw::Rect VKSemiTransparentWindowContentView::contentFrame() const
@@ -56,6 +57,20 @@ void VKSemiTransparentWindowContentView::moveTriangleXBy(float dx)
 {
     _xTriangleDelta += dx;
     setNeedsDisplay(true);
+    _shapeChanged();
+}
+
+void VKSemiTransparentWindowContentView::setFrame(const fw::Rect& frame)
+{
+    fw::View::setFrame(frame);
+    _shapeChanged();
+}
+
+void VKSemiTransparentWindowContentView::_shapeChanged()
+{
+    fw::Window* w = window();
+    if (w && w->contentView() == this)
+        w->setShape(shapePath());
 }
 
 bool VKSemiTransparentWindowContentView::_sidePointerIsOnScreen(const fw::Rect& box) const
@@ -129,6 +144,14 @@ fw::Rect VKInspectorWindowContentView::disclosureWidgetRect() const
     return fw::Rect(c.maxX() - 15, c.maxY() - 15, 22.8, 22.8);
 }
 
+fw::Ref<fw::BezierPath> VKInspectorWindowContentView::shapePath() const
+{
+    fw::Ref<fw::BezierPath> shape = path();
+    if (drawsCloseWidget())
+        shape->appendBezierPathWithOvalInRect(fw::insetRect(disclosureWidgetRect(), -1, -1));
+    return shape;
+}
+
 void VKInspectorWindowContentView::drawRect(const fw::Rect&)
 {
     fw::Ref<fw::BezierPath> outline = path();
@@ -166,9 +189,35 @@ void VKInspectorWindowContentView::drawRect(const fw::Rect&)
 void VKInspectorWindowContentView::mouseDown(fw::Event* e)
 {
     const fw::Point p = convertPointFromView(e->locationInWindow(), nullptr);
-    if (drawsCloseWidget() && fw::pointInRect(p, disclosureWidgetRect()) && onClose)
-        onClose();
-    VKSemiTransparentWindowContentView::mouseDown(e);
+    if (drawsCloseWidget() && fw::pointInRect(p, disclosureWidgetRect()) && onClose) {
+        const std::function<void()> close = onClose;
+        close();
+        return;
+    }
+    fw::Window* w = window();
+    _movingWindow = w != nullptr;
+    if (w) {
+        _moveStartMouse = fw::Event::mouseLocation();
+        _moveStartOrigin = w->frame().origin;
+    }
+}
+
+void VKInspectorWindowContentView::mouseDragged(fw::Event*)
+{
+    fw::Window* w = window();
+    if (!_movingWindow || !w)
+        return;
+    const fw::Point now = fw::Event::mouseLocation();
+    const fw::Point to(_moveStartOrigin.x + now.x - _moveStartMouse.x, _moveStartOrigin.y + now.y - _moveStartMouse.y);
+    if (to == w->frame().origin)
+        return;
+    // Moved by hand, the panel floats freely (the window's will-move detaches it).
+    w->setFrameOrigin(to);
+}
+
+void VKInspectorWindowContentView::mouseUp(fw::Event*)
+{
+    _movingWindow = false;
 }
 
 // Window
@@ -198,6 +247,7 @@ void VKSemiTransparentWindow::_setUp(const fw::Rect& frame, const fw::Point& ori
     content->initWithFrame(fw::Rect(fw::Point(), frame.size), direction);
     _myContentView = content;
     setContentView(content);
+    setShape(content->shapePath());
     if (view)
         setTransparentContentView(view);
 }

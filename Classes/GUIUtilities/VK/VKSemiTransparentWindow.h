@@ -14,7 +14,12 @@ public:
 
     void initWithFrame(const fw::Rect& frame, int fromDirection);
     int openTriangleDirection() const { return _openTriangleDirection; }
-    void setOpenTriangleDirection(int d) { _openTriangleDirection = d; }
+    void setOpenTriangleDirection(int d)
+    {
+        _openTriangleDirection = d;
+        _shapeChanged();
+    }
+    void setFrame(const fw::Rect& frame) override;
     float triangleSize() const { return _openTriangleDirection == 0 ? 0 : PointerSize; }
     bool drawsCloseWidget() const { return _drawsCloseWidget; }
     void setDrawsCloseWidget(bool on);
@@ -22,8 +27,14 @@ public:
     fw::Rect contentFrame() const;
     // The panel's outline with its pointer.
     fw::Ref<fw::BezierPath> path() const;
+    // What of the window shows (the rest is cut away).
+    virtual fw::Ref<fw::BezierPath> shapePath() const { return path(); }
     void fixTriangle();
-    void moveTriangleYBy(float dy) { _fixedTriangleY += dy; }
+    void moveTriangleYBy(float dy)
+    {
+        _fixedTriangleY += dy;
+        _shapeChanged();
+    }
     void moveTriangleXBy(float dx);
     bool hasFixedTrianglePoint() const { return _hasFixedTrianglePoint; }
     float fixedTriangleY() const { return _fixedTriangleY; }
@@ -31,6 +42,9 @@ public:
 protected:
     // Whether a left or right pointer's box lies on the window's screen (it is drawn only then).
     virtual bool _sidePointerIsOnScreen(const fw::Rect& boxInView) const;
+
+    // The window shows the panel's outline only: its clear margin is cut away.
+    void _shapeChanged();
 
 private:
     int _openTriangleDirection = 4;
@@ -49,12 +63,19 @@ public:
     void setGradientStartColor(const fw::Color& c);
     void setGradientEndColor(const fw::Color& c);
     fw::Rect disclosureWidgetRect() const;
+    // The outline and the close widget, which stands out over its corner.
+    fw::Ref<fw::BezierPath> shapePath() const override;
     void drawRect(const fw::Rect& dirtyRect) override;
+    // A press on the panel outside the close widget moves the window while the mouse is dragged.
     void mouseDown(fw::Event* e) override;
+    void mouseDragged(fw::Event* e) override;
+    void mouseUp(fw::Event* e) override;
     // What a click in the close widget does (the inspector window closes itself).
     std::function<void()> onClose;
 
 private:
+    bool _movingWindow = false;
+    fw::Point _moveStartMouse, _moveStartOrigin;
     fw::Color _gradientStartColor = fw::Color::deviceRGB(213 / 255.0, 219 / 255.0, 226 / 255.0, 1);
     fw::Color _gradientEndColor = fw::Color::deviceRGB(233 / 255.0, 236 / 255.0, 241 / 255.0, 1);
 };

@@ -176,7 +176,9 @@ void MaterialItem::reloadThumbnail()
 
 void MaterialItem::receiveResult(fw::Image* image)
 {
+    static quint64 arrivals = 0;
     _thumbnail = fw::Ref<fw::Image>(image);
+    _thumbnailArrival = ++arrivals;
     setNeedsDisplay(true);
 }
 

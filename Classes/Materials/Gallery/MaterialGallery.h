@@ -35,6 +35,9 @@ public:
     void itemWillDeselect();
     MaterialGallery* materialGallery() const;
     fw::Image* thumbnail() const { return _thumbnail.get(); }
+    // When the thumbnail came, counted over every cell of the process (0 before it came): tells
+    // the order in which the queue served the cells.
+    quint64 thumbnailArrival() const { return _thumbnailArrival; }
 
     // The flash: strength 1 − |t − 0.6| ÷ 0.6 clamped to 0 … 1, over 1.2 seconds.
     static double flashStrength(double seconds);
@@ -59,6 +62,9 @@ public:
 
     QString fileLocation() const override { return _configID; }
     QString doGetPboardType() override { return MatGalleryPboardType; }
+    // The plan, the 3D view and the material fields link the material to what is under the
+    // pointer: the drag offers that beside the copy.
+    unsigned draggingSourceOperationMaskForLocal(bool) override { return fw::DragOperationCopy | fw::DragOperationLink; }
     void doWritePasteboard(fw::Pasteboard* pb) override;
     fw::Ref<fw::Image> doMakeImageForDragging(fw::Event* e) override;
     QString toolTipText() const;
@@ -85,6 +91,7 @@ private:
     IMaterialDocument* _document = nullptr;  // not retained
     QString _configID;
     fw::Ref<fw::Image> _thumbnail;
+    quint64 _thumbnailArrival = 0;
     bool _isSelected = false;
     bool _inEditRect = false, _inDuplicateRect = false, _inDeleteRect = false;
     bool _inEditPressed = false, _inDuplicatePressed = false, _inDeletePressed = false;

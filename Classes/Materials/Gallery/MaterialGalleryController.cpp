@@ -32,6 +32,7 @@ struct AbsentMaterialGalleryDocument final : IMaterialGalleryDocument {
         fw::logMissing("-[MyDocument mainWindowIsBlockedBySheet]");
         return false;
     }
+    fw::Window* mainWindow(IMaterialDocument*) override { return nullptr; }
     void setMatSelectedCategory(IMaterialDocument*, const QString&) override
     {
         fw::logMissing("-[GUIPrefs setMatSelectedCategory:]");

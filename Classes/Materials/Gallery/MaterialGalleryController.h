@@ -23,6 +23,8 @@ struct IMaterialGalleryDocument {
     virtual ~IMaterialGalleryDocument() = default;
     virtual bool mainWindowIsBlockedBySheet(IMaterialDocument* document) = 0;
     virtual void setMatSelectedCategory(IMaterialDocument* document, const QString& category) = 0;
+    // The document's window (the gallery opens clear of its toolbar); null without one.
+    virtual fw::Window* mainWindow(IMaterialDocument* document) = 0;
     static IMaterialGalleryDocument& absent();
 };
 

@@ -87,6 +87,8 @@ def main():
     with open(os.path.join(lproj, "MCategories.strings"), "w", encoding="utf-8") as out:
         for c in CATEGORIES:
             out.write('"%s" = "%s";\n' % (c, c))
+        # The table adds the category of imported materials itself.
+        out.write('"Import" = "Import";\n')
 
 
 if __name__ == "__main__":

@@ -574,6 +574,7 @@ struct FakeMaterialDrag : IMaterialDragInfo {
     ObjectNode* intersectedContainerNode() override { return node; }
     QString materialConfigId() override { return QStringLiteral("4711"); }
     QString intersectedMaterialNodeName() override { return slot; }
+    QString compositeElementUnique() override { return {}; }
     fw::Object* selectable = nullptr;
     ObjectNode* node = nullptr;
     QString slot;
