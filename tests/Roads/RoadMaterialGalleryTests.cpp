@@ -339,8 +339,8 @@ TEST_F(RoadMaterialGallery, TheGalleryClosesByEscapeByItsMarkAndByTheMenuItemAnd
             const QRect gallery = d.screenRect(galleryWindowOf(doc));
             for (const char* tool : {"Wall", "Select"}) {
                 const QRect button = roadToolButton(d, doc, QString::fromLatin1(tool));
-                if (!button.isEmpty())
-                    EXPECT_FALSE(gallery.intersects(button)) << way.what << ": the gallery covers the " << tool << " tool";
+                EXPECT_FALSE(button.isEmpty()) << "no " << tool << " tool on the toolbar";
+                EXPECT_FALSE(gallery.intersects(button)) << way.what << ": the gallery covers the " << tool << " tool";
             }
             RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadMaterialGallery-before-%1").arg(QString::fromLatin1(way.what)));
             way.close();
