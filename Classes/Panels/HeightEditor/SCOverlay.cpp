@@ -111,20 +111,62 @@ QString scMarkTextureFault(unsigned texture, bool namesTexture)
     return namesTexture ? QString() : QStringLiteral("invalid texture");
 }
 
+void RenderCInfoMarkImage(const SCRenderer&, RenderContext& c, bool focused, float x, float y)
+{
+    const SharedOverlayImage img = scImage(focused ? ImgMarkHighlighted : ImgMark);
+    scColour(c, 1, 1, 1, 1);
+    const QString fault = scMarkTextureFault(img.texture, img.texture != 0 && glIsTexture(img.texture));
+    if (!fault.isEmpty())
+        fw::logf("%s - %@ : %i", "RenderCInfoMark", fault, int(img.texture));
+    scBind(c, img.texture);
+    const float w = float(img.size[0]), h = float(img.size[1]);
+    scQuad(x - w / 2, y - h / 2, x + w / 2, y + h / 2);
+}
+
+void RenderCInfoLabel(const SCRenderer& r, RenderContext& c, float height, float x, float y)
+{
+    scText(r, c, scHeightLabel(r.metrics, height), 22 * float(scScale(r)), x, y, 1, 1);
+}
+
 void RenderCInfoMark(const SCRenderer& r, RenderContext& c, bool visible, bool focused, float x, float y, float height)
 {
     const float s = float(scScale(r));
-    const SharedOverlayImage img = scImage(focused ? ImgMarkHighlighted : ImgMark);
-    if (visible) {
-        scColour(c, 1, 1, 1, 1);
-        const QString fault = scMarkTextureFault(img.texture, img.texture != 0 && glIsTexture(img.texture));
-        if (!fault.isEmpty())
-            fw::logf("%s - %@ : %i", "RenderCInfoMark", fault, int(img.texture));
-        scBind(c, img.texture);
-        const float w = float(img.size[0]), h = float(img.size[1]);
-        scQuad(x - w / 2, y - h / 2, x + w / 2, y + h / 2);
-    }
-    scText(r, c, scHeightLabel(r.metrics, height), 22 * s, x + 10 * s, y - 15 * s, 1, 1);
+    if (visible)
+        RenderCInfoMarkImage(r, c, focused, x, y);
+    RenderCInfoLabel(r, c, height, x + 10 * s, y - 15 * s);
+}
+
+fw::Size scLabelSize(const SCRenderer& r, const QString& text)
+{
+    const double s = scScale(r);
+    GLText* glText = r.view ? r.view->glText() : nullptr;
+    const double w = glText ? glText->GetStringWidth(text, unsigned(22 * s)) : double(text.size()) * 11 * s;
+    return fw::Size(w, 22 * s);
+}
+
+void scRequestLabel(const SCRenderer& r, const void* owner, ConnectInfo* cinfo, int rank, AccessorDoc& a)
+{
+    if (!r.labels || !cinfo)
+        return;
+    const fw::Point p = scToBacking(r, cinfo->editorPt());
+    const fw::Size size = scLabelSize(r, scHeightLabel(r.metrics, cinfo->height(a)));
+    r.labels->setScale(scScale(r));
+    r.labels->request({owner, p, size.width, size.height, rank});
+}
+
+fw::Rect scMarkImageRect(float x, float y)
+{
+    const SharedOverlayImage img = scImage(ImgMark);
+    const float w = float(img.size[0] > 0 ? img.size[0] : 16), h = float(img.size[1] > 0 ? img.size[1] : 16);
+    return fw::Rect(x - w / 2, y - h / 2, w, h);
+}
+
+fw::Rect scSliderKnobRect(const SCRenderer& r, float x, float y)
+{
+    const SharedOverlayImage img = scImage(ImgUpDownL1);
+    const float e = float(scScale(r));
+    const float w = float(img.size[0] > 0 ? img.size[0] : 16) * e, h = float(img.size[1] > 0 ? img.size[1] : 16) * e;
+    return fw::Rect(x - w / 2, y - h / 2, w, h);
 }
 
 void RenderTriSlider(const SCRenderer& r, RenderContext& c, const float rgb[3], float x, float y)
@@ -368,10 +410,23 @@ void SCMark::doResignFocusedGCControl()
         view->disconnectSCMarkFromSCListItem(_cinfo);
 }
 
+int SCMark::labelRank() const
+{
+    if (_hasFocus)
+        return SCLabelFocused;
+    return dynamic_cast<FCInfo*>(_cinfo) ? SCLabelChosen : SCLabelPlane;
+}
+
 void SCMark::doPrepareForDrawing(RenderContext& context)
 {
     scPrepareCInfo(_cinfo, context, _glView);
     scPrepareCInfo(_counterCInfo, context, _glView);
+    if (!_cinfo || !_renderer || !context.accessor || !_renderer->labels)
+        return;
+    const fw::Point p = scToBacking(*_renderer, _cinfo->editorPt());
+    if (!doGetMarkIsHiddenBySlider())
+        _renderer->labels->addDot(scMarkImageRect(float(p.x), float(p.y)));
+    scRequestLabel(*_renderer, this, _cinfo, labelRank(), *context.accessor);
 }
 
 void SCMark::doDraw(RenderContext& context)
@@ -379,11 +434,29 @@ void SCMark::doDraw(RenderContext& context)
     if (!_cinfo || !_renderer || !context.accessor)
         return;
     const fw::Point p = scToBacking(*_renderer, _cinfo->editorPt());
-    RenderCInfoMark(*_renderer, context, !doGetMarkIsHiddenBySlider(), _hasFocus, float(p.x), float(p.y),
-                    _cinfo->height(*context.accessor));
+    if (!_renderer->labels) {
+        RenderCInfoMark(*_renderer, context, !doGetMarkIsHiddenBySlider(), _hasFocus, float(p.x), float(p.y),
+                        _cinfo->height(*context.accessor));
+        return;
+    }
+    if (!doGetMarkIsHiddenBySlider())
+        RenderCInfoMarkImage(*_renderer, context, _hasFocus, float(p.x), float(p.y));
+    // A label that found no free place beside its handle is left out.
+    if (const std::optional<fw::Point> at = _renderer->labels->placeOf(this))
+        RenderCInfoLabel(*_renderer, context, _cinfo->height(*context.accessor), float(at->x), float(at->y));
 }
 
 NCInfo* SCNCInfoMark::ncinfo() const { return dynamic_cast<NCInfo*>(_cinfo); }
+
+int SCNCInfoMark::labelRank() const
+{
+    if (_hasFocus)
+        return SCLabelFocused;
+    NCInfo* n = ncinfo();
+    EditingCeilingStub* stub = n ? n->ceilingStub() : nullptr;
+    SCTriangleSelection* triangle = stub ? stub->triangleSelection() : nullptr;
+    return triangle && triangle->nodeUniques().contains(n->nodeUnique()) ? SCLabelChosen : SCLabelOtherCorner;
+}
 
 bool SCNCInfoMark::doGetSelectingAllowed() const
 {
@@ -654,6 +727,17 @@ float SCTriSlider::doGetZOffset() { return _cinfo ? _cinfo->editorDepth() : 0; }
 
 bool SCTriSlider::doGetHitByCursor(fw::Point p) { return _cinfo && scDistance2(p, _cinfo->editorPt()) < 144; }
 
+void SCTriSlider::doPrepareForDrawing(RenderContext& context)
+{
+    if (!_cinfo || !_renderer || !context.accessor || !_renderer->labels)
+        return;
+    scPrepareCInfo(_cinfo.get(), context, _glView);
+    const fw::Point p = scToBacking(*_renderer, _cinfo->editorPt());
+    _renderer->labels->addDot(scSliderKnobRect(*_renderer, float(p.x), float(p.y)));
+    if (_hasFocus && dynamic_cast<LCInfo*>(_cinfo.get()))  // an edge has no mark of its own
+        scRequestLabel(*_renderer, this, _cinfo.get(), SCLabelFocused, *context.accessor);
+}
+
 void SCTriSlider::doDraw(RenderContext& context)
 {
     if (!_cinfo || !_renderer || !context.accessor)
@@ -662,8 +746,14 @@ void SCTriSlider::doDraw(RenderContext& context)
     float rgb[3] = {1, 1, 1};
     _cinfo->getTriSliderRGB(rgb);
     const fw::Point p = scToBacking(*_renderer, _cinfo->editorPt());
-    if (_hasFocus && dynamic_cast<LCInfo*>(_cinfo.get()))  // an edge has no mark of its own
-        RenderCInfoMark(*_renderer, context, true, true, float(p.x), float(p.y), _cinfo->height(*context.accessor));
+    if (_hasFocus && dynamic_cast<LCInfo*>(_cinfo.get())) {
+        RenderCInfoMarkImage(*_renderer, context, true, float(p.x), float(p.y));
+        if (!_renderer->labels)
+            RenderCInfoLabel(*_renderer, context, _cinfo->height(*context.accessor), float(p.x + 10 * scScale(*_renderer)),
+                             float(p.y - 15 * scScale(*_renderer)));
+        else if (const std::optional<fw::Point> at = _renderer->labels->placeOf(this))
+            RenderCInfoLabel(*_renderer, context, _cinfo->height(*context.accessor), float(at->x), float(at->y));
+    }
     RenderTriSlider(*_renderer, context, rgb, float(p.x), float(p.y));
 }
 

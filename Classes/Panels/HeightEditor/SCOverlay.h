@@ -6,6 +6,7 @@
 
 #include "Classes/3D/View/GCControl.h"
 #include "Classes/Base/pilTransform3D.h"
+#include "Classes/Panels/HeightEditor/SCLabels.h"
 
 #include <QtCore/QString>
 #include <memory>
@@ -28,10 +29,20 @@ class SCTriSlider;
 struct SCRenderer {
     GCGLView* view = nullptr;  // not retained
     const Metrics* metrics = nullptr;
+    SCLabelLayout* labels = nullptr;  // the view's; none draws every label at its first place
 };
 
 // The render functions. Points are in backing pixels unless said otherwise.
 void RenderCInfoMark(const SCRenderer& r, RenderContext& c, bool visible, bool focused, float x, float y, float height);
+// The mark's image alone, and a height's label with its lower-left corner at (x, y).
+void RenderCInfoMarkImage(const SCRenderer& r, RenderContext& c, bool focused, float x, float y);
+void RenderCInfoLabel(const SCRenderer& r, RenderContext& c, float height, float x, float y);
+// A label's size in backing pixels, and the handle's label asked for in this frame's layout.
+fw::Size scLabelSize(const SCRenderer& r, const QString& text);
+void scRequestLabel(const SCRenderer& r, const void* owner, ConnectInfo* cinfo, int rank, AccessorDoc& a);
+// The mark's or knob's image at a handle (backing pixels), kept clear of labels.
+fw::Rect scMarkImageRect(float x, float y);
+fw::Rect scSliderKnobRect(const SCRenderer& r, float x, float y);
 void RenderTriSlider(const SCRenderer& r, RenderContext& c, const float rgb[3], float x, float y);
 // kind 1 a chosen corner, 2 a corner the cursor may add, 3 a dragged grip; x, y in view points.
 void RenderTriSelection(const SCRenderer& r, RenderContext& c, const float rgb[3], int kind, float x, float y);
@@ -66,6 +77,8 @@ public:
     virtual bool doGetSelectingAllowed() const { return true; }
     bool pointIsCloseToCursorPos(fw::Point p) const;
     fw::Point cursorPos() const { return _cursorPos; }
+    // How much its label matters beside the others (SCLabelRank).
+    virtual int labelRank() const;
 
     int doGetSortOffset() override { return 14; }
     float doGetZOffset() override;
@@ -100,6 +113,7 @@ class SCNCInfoMark : public SCMark {
     FW_OBJECT(SCNCInfoMark, SCMark)
 public:
     NCInfo* ncinfo() const;
+    int labelRank() const override;
     bool doGetMarkIsHiddenBySlider() const override { return false; }
     bool doGetSelectingAllowed() const override;
     bool doGetHitByCursor(fw::Point p) override;
@@ -208,7 +222,7 @@ public:
     int doGetSortOffset() override { return 18; }
     float doGetZOffset() override;
     bool doGetHitByCursor(fw::Point p) override;
-    void doPrepareForDrawing(RenderContext&) override {}
+    void doPrepareForDrawing(RenderContext& context) override;
     void doDraw(RenderContext& context) override;
     void mouseDown(fw::Point p, AccessorDoc& accessor) override;
     void mouseDragged(fw::Point p, AccessorDoc& accessor) override;
