@@ -253,14 +253,6 @@ TEST_F(RoadHeightEditor, TheRoomPopUpChoosesTheRoomTheStripEdits)
 }
 
 namespace {
-// A view point of the editor's 3D view (y up from its bottom) on the screen.
-QPoint roadViewPointOnScreen(RoadDriver& d, SCGLView* view, fw::Point p)
-{
-    const QRect r = d.screenRect(static_cast<fw::View*>(view));
-    const double sx = r.width() / std::max(1.0, d.onMain([&] { return view->bounds().size.width; }));
-    return QPoint(r.left() + int(std::lround(p.x * sx)), r.bottom() - int(std::lround(p.y * sx)));
-}
-
 float roadZoomFactor(RoadDriver& d, SCEditorController* editor)
 {
     return d.onMain([&] {
@@ -302,7 +294,7 @@ TEST_F(RoadHeightEditor, TheLabelsOfAThreeCornerRoomStandApartThePlusZoomsAndThe
         RoadDriver::saveShot(shot, QStringLiteral("RoadHeightEditor-labels"));
         const QRect viewOnScreen = d.screenRect(static_cast<fw::View*>(view));
         for (size_t i = 0; i < labels.size(); ++i) {
-            const QPoint lo = roadViewPointOnScreen(d, view, labels[i].origin);
+            const QPoint lo = roadHeightViewPointOnScreen(d, view, labels[i].origin);
             EXPECT_TRUE(viewOnScreen.contains(lo)) << "label " << i << " outside the view";
             for (size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(roadRectsOverlap(labels[i], labels[j]))
@@ -319,7 +311,7 @@ TEST_F(RoadHeightEditor, TheLabelsOfAThreeCornerRoomStandApartThePlusZoomsAndThe
         const float before = roadZoomFactor(d, editor);
         const QRect area = viewOnScreen.adjusted(0, 0, 0, 0);
         const QImage picture = shot.copy(area);
-        d.clickAt(roadViewPointOnScreen(d, view, fw::Point(cross.origin.x + 66, cross.origin.y + 62)));
+        d.clickAt(roadHeightViewPointOnScreen(d, view, fw::Point(cross.origin.x + 66, cross.origin.y + 62)));
         EXPECT_TRUE(d.waitUntil([&] { return roadZoomFactor(d, editor) < before - 0.05f; }))
             << "a click on + left the zoom at " << roadZoomFactor(d, editor) << " from " << before;
         EXPECT_TRUE(d.waitUntil([&] { return d.grabScreen().copy(area) != picture; })) << "the view did not change";

@@ -25,14 +25,6 @@ SCEditorController* handlesEditor(RoadDriver& d, MyDocument* doc)
     return d.onMain([&] { return HeightEditorPanel::scEditorControllerOf(doc); });
 }
 
-// A view point of the editor's 3D view (y up from its bottom) on the screen.
-QPoint handlesOnScreen(RoadDriver& d, SCGLView* view, fw::Point p)
-{
-    const QRect r = d.screenRect(static_cast<fw::View*>(view));
-    const double sx = r.width() / std::max(1.0, d.onMain([&] { return view->bounds().size.width; }));
-    return QPoint(r.left() + int(std::lround(p.x * sx)), r.bottom() - int(std::lround(p.y * sx)));
-}
-
 float handlesCeilingHeightAtMiddle(RoadDriver& d, MyDocument* doc)
 {
     return d.onMain([&] {
@@ -86,7 +78,7 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
         for (int i = 0; i < 3; ++i) {
             const std::vector<fw::Point> free = cornerMarks();
             ASSERT_FALSE(free.empty()) << "no corner left to click";
-            const QPoint at = handlesOnScreen(d, view, free.front());
+            const QPoint at = roadHeightViewPointOnScreen(d, view, free.front());
             d.moveTo(at + QPoint(3, 0));
             d.moveTo(at);
             d.clickAt(at);
@@ -113,7 +105,7 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
                     return s->cinfo()->editorPt();
             return fw::Point();
         });
-        const QPoint from = handlesOnScreen(d, view, knob);
+        const QPoint from = roadHeightViewPointOnScreen(d, view, knob);
         d.moveTo(from + QPoint(2, 0));
         d.moveTo(from);
         d.press();
@@ -191,7 +183,7 @@ TEST_F(RoadHeightHandles, AClickOnTheOtherRoomsWallInTheViewSelectsThatRoom)
         const fw::Point middle = d.onMain([&] { return other->ccinfoForKey("height")->editorPt(); });
         ASSERT_GT(middle.x, 0) << "the other room is not in the view";
         // Just under the top of its wall facing the eye.
-        const QPoint at = handlesOnScreen(d, view, fw::Point(middle.x, middle.y - 30));
+        const QPoint at = roadHeightViewPointOnScreen(d, view, fw::Point(middle.x, middle.y - 30));
         d.moveTo(at + QPoint(2, 0));
         d.moveTo(at);
         d.clickAt(at);
