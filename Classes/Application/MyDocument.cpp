@@ -6,6 +6,8 @@
 #include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Application/BarGLController.h"
 #include "Classes/3D/View/MainGLView.h"
+#include "Platform/UI/Event.h"
+#include "Platform/UI/Window.h"
 #include "Classes/3D/View/NavController.h"
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/ToolbarController.h"
@@ -667,9 +669,17 @@ void MyDocument::endMissingModelsMessages()
     _missingModelsPathes.clear();
 }
 
-void MyDocument::myBroadcastKeyUp(fw::Object*)
+// A key let go anywhere ends the 3D view's key moves: the view hears it even without the focus.
+void MyDocument::myBroadcastKeyUp(fw::Object* event)
 {
-    fw::logMissing("-[MyDocument myBroadcastKeyUp:] (GLView keyUp:)");
+    auto* e = dynamic_cast<fw::Event*>(event);
+    MainGLView* view = _glController ? _glController->glView() : nullptr;
+    if (!e || !view)
+        return;
+    fw::Window* w = view->window();
+    if (w && w->firstResponder() == view)
+        return;  // it hears the key itself
+    view->keyUp(e);
 }
 
 void MyDocument::appWillResignActive()
