@@ -293,6 +293,7 @@ TEST_F(RoadHeightEditor, TheLabelsOfAThreeCornerRoomStandApartThePlusZoomsAndThe
         const QImage shot = d.grabScreen();
         RoadDriver::saveShot(shot, QStringLiteral("RoadHeightEditor-labels"));
         const QRect viewOnScreen = d.screenRect(static_cast<fw::View*>(view));
+        RoadDriver::saveShot(shot.copy(viewOnScreen), QStringLiteral("RoadHeightEditor-labels-view"));
         for (size_t i = 0; i < labels.size(); ++i) {
             const QPoint lo = roadHeightViewPointOnScreen(d, view, labels[i].origin);
             EXPECT_TRUE(viewOnScreen.contains(lo)) << "label " << i << " outside the view";

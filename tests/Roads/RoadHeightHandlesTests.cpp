@@ -115,7 +115,9 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
             SCTriSlider* s = view->currentlyDraggedTriSlider();
             return s && s->inDragging() && s->snapHighlights() && s->snapHighlights()->fraction() > 0.9f;
         })) << "the drag did not start, or its track did not show";
-        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightHandles-ceiling-drag"));
+        const QImage dragged = d.grabScreen();
+        RoadDriver::saveShot(dragged, QStringLiteral("RoadHeightHandles-ceiling-drag"));
+        RoadDriver::saveShot(dragged.copy(d.screenRect(static_cast<fw::View*>(view))), QStringLiteral("RoadHeightHandles-ceiling-drag-view"));
         d.release();
         const float shown = d.onMain([&] {
             AccessorDoc a(doc, AccessorReason::AdHocRead, false);

@@ -42,6 +42,8 @@ std::vector<std::optional<fw::Rect>> scLayOutLabels(const std::vector<SCLabelReq
                 placed.push_back(box);
                 break;
             }
+            if (r.fixed)
+                break;
         }
     }
     return out;

@@ -15,11 +15,13 @@ struct SCLabelRequest {
     const void* owner = nullptr;  // the control asking, to find its place again
     fw::Point anchor;             // the handle, backing pixels
     double width = 0, height = 0;
-    int rank = 0;  // higher is placed first
+    int rank = 0;        // higher is placed first
+    bool fixed = false;  // a scale's label: at its first place or not at all
 };
 
 // Ranks: the label under the mouse, a chosen corner or a free wall's end, a whole plane or wall,
 // any other corner.
+// A dragged slider's scale (its grid and snap heights) ranks with the chosen corners.
 enum SCLabelRank : int { SCLabelOtherCorner = 0, SCLabelPlane = 1, SCLabelChosen = 2, SCLabelFocused = 3 };
 
 // The label rectangles (lower-left corner and size, backing pixels) for the requests, in their

@@ -328,8 +328,10 @@ void RenderSnapHighlights(const SCRenderer& r, RenderContext& c, const SCSnapDra
         glVertex2f(float((p.x - nx * 8) * s), float((p.y - ny * 8) * s));
         glVertex2f(float((p.x + nx * 8) * s), float((p.y + ny * 8) * s));
         glEnd();
-        scText(r, c, scHeightLabel(r.metrics, d.gridHeights[i]), 22 * s, float(p.x * s + 10 * s), float(p.y * s - 15 * s), g,
-               d.fraction);
+        const std::optional<fw::Point> at = i < d.gridLabelsAt.size() ? d.gridLabelsAt[i]
+                                                                       : std::optional<fw::Point>(fw::Point(p.x * s + 10 * s, p.y * s - 15 * s));
+        if (at)
+            scText(r, c, scHeightLabel(r.metrics, d.gridHeights[i]), 22 * s, float(at->x), float(at->y), g, d.fraction);
     }
     // The snap heights: a box each, lit where the height now stands.
     for (size_t i = 0; i < d.snapPts.size(); ++i) {
@@ -342,8 +344,11 @@ void RenderSnapHighlights(const SCRenderer& r, RenderContext& c, const SCSnapDra
         const fw::Point lo = scToBacking(r, fw::Point(p.x, p.y - 15));
         const fw::Point hi = scToBacking(r, fw::Point(p.x + img.size[0], p.y - 15 + img.size[1]));
         scQuad(float(lo.x), float(lo.y), float(hi.x), float(hi.y));
-        scText(r, c, scHeightLabel(r.metrics, d.snapHeights[i]), 22 * s, float((p.x + 110) * s + 10),
-               float((p.y - 15) * s), 0.85f, a);
+        const std::optional<fw::Point> at = i < d.snapLabelsAt.size()
+                                                ? d.snapLabelsAt[i]
+                                                : std::optional<fw::Point>(fw::Point((p.x + 110) * s + 10, (p.y - 15) * s));
+        if (at)
+            scText(r, c, scHeightLabel(r.metrics, d.snapHeights[i]), 22 * s, float(at->x), float(at->y), 0.85f, a);
     }
     glLineWidth(1);
 }
@@ -672,6 +677,22 @@ void SCSnapHighlights::doPrepareForDrawing(RenderContext& context)
         _drawing.gridPts.push_back(screen(h));
     _drawing.current = _cinfo->height(a);
     _drawing.min = _minHeight, _drawing.max = _maxHeight;
+    // The scale's labels take part in the frame's layout, each only at its own place: the first
+    // place of a grid label, a snap label beside its box.
+    if (!_renderer || !_renderer->labels)
+        return;
+    const double s = _glView->viewBackingScale();
+    for (size_t i = 0; i < _drawing.gridPts.size(); ++i) {
+        const fw::Point p(_drawing.gridPts[i].x * s, _drawing.gridPts[i].y * s);
+        const fw::Size size = scLabelSize(*_renderer, scHeightLabel(_renderer->metrics, _drawing.gridHeights[i]));
+        _renderer->labels->request({&_drawing.gridPts[i], p, size.width, size.height, SCLabelChosen, true});
+    }
+    for (size_t i = 0; i < _drawing.snapPts.size(); ++i) {
+        // Its label stands 110 points right of the box; the layout's first place is 10 right of the anchor.
+        const fw::Point p((_drawing.snapPts[i].x + 110) * s, _drawing.snapPts[i].y * s);
+        const fw::Size size = scLabelSize(*_renderer, scHeightLabel(_renderer->metrics, _drawing.snapHeights[i]));
+        _renderer->labels->request({&_drawing.snapPts[i], p, size.width, size.height, SCLabelChosen, true});
+    }
 }
 
 void SCSnapHighlights::doDraw(RenderContext& context)
@@ -680,6 +701,13 @@ void SCSnapHighlights::doDraw(RenderContext& context)
         return;
     _drawing.fraction = _fraction;
     _drawing.snapFraction = _fractionForSnapPts;
+    _drawing.gridLabelsAt.clear(), _drawing.snapLabelsAt.clear();
+    if (_renderer->labels) {
+        for (const fw::Point& p : _drawing.gridPts)
+            _drawing.gridLabelsAt.push_back(_renderer->labels->placeOf(&p));
+        for (const fw::Point& p : _drawing.snapPts)
+            _drawing.snapLabelsAt.push_back(_renderer->labels->placeOf(&p));
+    }
     RenderSnapHighlights(*_renderer, context, _drawing);
 }
 

@@ -56,6 +56,9 @@ struct SCSnapDrawing {
     std::vector<fw::Point> snapPts, gridPts;
     std::vector<float> snapHeights, gridHeights;
     float current = 0, min = 0, max = 0, fraction = 0, snapFraction = 0;
+    // Where the frame's label layout put each grid and snap label (lower-left, backing pixels),
+    // none where it hid one; empty: every label at its own place.
+    std::vector<std::optional<fw::Point>> gridLabelsAt, snapLabelsAt;
 };
 void RenderSnapHighlights(const SCRenderer& r, RenderContext& c, const SCSnapDrawing& d);
 // "-0" is never shown: heights just below zero read as 0.
