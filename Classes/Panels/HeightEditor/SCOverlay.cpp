@@ -3,6 +3,7 @@
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/GLText.h"
 #include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/OverlayDrawing.h"
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
@@ -69,12 +70,7 @@ void scNoTexture(RenderContext& c) { c.StateCache().SetTexture2D(0, false); }
 
 void scQuad(float x0, float y0, float x1, float y1, float s0 = 0, float t0 = 0, float s1 = 1, float t1 = 1)
 {
-    glBegin(GL_QUADS);
-    glTexCoord2f(s0, t0), glVertex2f(x0, y0);
-    glTexCoord2f(s1, t0), glVertex2f(x1, y0);
-    glTexCoord2f(s1, t1), glVertex2f(x1, y1);
-    glTexCoord2f(s0, t1), glVertex2f(x0, y1);
-    glEnd();
+    overlay::texturedQuad(x0, y0, x1, y1, s0, t0, s1, t1);
 }
 
 void scText(const SCRenderer& r, RenderContext& c, const QString& text, float size, float x, float y, float g, float a)
@@ -215,24 +211,22 @@ void RenderTriangle(const SCRenderer& r, RenderContext& c, const float rgb[3][3]
     const float s = float(scScale(r));
     scColour(c, rgb[0][0], rgb[0][1], rgb[0][2], 0.8f);
     scNoTexture(c);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    // The triangle both ways round, each corner in its colour, then again in white and thinner.
     const auto both = [&](bool white) {
-        for (int order = 0; order < 2; ++order) {
-            glBegin(GL_TRIANGLES);
+        std::vector<overlay::Vertex> v;
+        for (int order = 0; order < 2; ++order)
             for (int k = 0; k < 3; ++k) {
                 const int i = order == 0 ? k : 2 - k;
-                white ? OpenGL::Color4f(1, 1, 1, 0.8f) : OpenGL::Color4f(rgb[i][0], rgb[i][1], rgb[i][2], 0.8f);
-                glVertex2f(float(p[i].x), float(p[i].y));
+                v.push_back(white ? overlay::Vertex{float(p[i].x), float(p[i].y), 1, 1, 1, 0.8f}
+                                  : overlay::Vertex{float(p[i].x), float(p[i].y), rgb[i][0], rgb[i][1], rgb[i][2], 0.8f});
             }
-            glEnd();
-        }
+        overlay::triangleOutlines(v);
     };
-    glLineWidth(4 * s);
+    overlay::setLineWidth(4 * s);
     both(false);
-    glLineWidth(2 * s);
+    overlay::setLineWidth(2 * s);
     both(true);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glLineWidth(1);
+    overlay::setLineWidth(1);
 }
 
 void RenderSCMsg(const SCRenderer& r, RenderContext& c, const QString& text, float x, float y)
@@ -262,19 +256,12 @@ void RenderTextToMarkConnection(const SCRenderer& r, RenderContext& c, const flo
     const float s = float(scScale(r));
     scColour(c, rgb[0], rgb[1], rgb[2], 1);
     scNoTexture(c);
-    glBegin(GL_TRIANGLES);
-    OpenGL::Color4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
-    OpenGL::Color4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x), float(S.y + 4 * s));
-    OpenGL::Color4f(rgb[0], rgb[1], rgb[2], 0.5f), glVertex2f(float(E.x), float(E.y));
-    glEnd();
-    for (float g : {0.333f, 1.0f}) {
-        glBegin(GL_LINES);
-        OpenGL::Color4f(g, g, g, f), glVertex2f(float(S.x), float(S.y + 4 * s));
-        OpenGL::Color4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
-        OpenGL::Color4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
-        OpenGL::Color4f(g, g, g, f), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
-        glEnd();
-    }
+    const float sx = float(S.x), sy = float(S.y + 4 * s), ex = float(E.x), ey = float(E.y);
+    overlay::triangles({{sx + 20 * s, sy, rgb[0], rgb[1], rgb[2], 1},
+                        {sx, sy, rgb[0], rgb[1], rgb[2], 1},
+                        {ex, ey, rgb[0], rgb[1], rgb[2], 0.5f}});
+    for (float g : {0.333f, 1.0f})
+        overlay::lines({{sx, sy, g, g, g, f}, {ex, ey, g, g, g, 0.5f * f}, {ex, ey, g, g, g, 0.5f * f}, {sx + 20 * s, sy, g, g, g, f}});
 }
 
 namespace {
@@ -285,12 +272,10 @@ void scTrackBand(RenderContext& c, float s, fw::Point a, fw::Point b, float g1, 
     const double ux = len > 0.005 ? (b.x - a.x) / len : 0, uy = len > 0.005 ? (b.y - a.y) / len : 1;
     const double nx = -uy * 4 * s, ny = ux * 4 * s;
     const auto band = [&](fw::Point p0, fw::Point p1, float ga, float aa, float gb, float ab) {
-        glBegin(GL_QUADS);
-        OpenGL::Color4f(ga, ga, ga, aa), glVertex2f(float(p0.x * s - nx), float(p0.y * s - ny));
-        OpenGL::Color4f(ga, ga, ga, aa), glVertex2f(float(p0.x * s + nx), float(p0.y * s + ny));
-        OpenGL::Color4f(gb, gb, gb, ab), glVertex2f(float(p1.x * s + nx), float(p1.y * s + ny));
-        OpenGL::Color4f(gb, gb, gb, ab), glVertex2f(float(p1.x * s - nx), float(p1.y * s - ny));
-        glEnd();
+        overlay::quads({{float(p0.x * s - nx), float(p0.y * s - ny), ga, ga, ga, aa},
+                        {float(p0.x * s + nx), float(p0.y * s + ny), ga, ga, ga, aa},
+                        {float(p1.x * s + nx), float(p1.y * s + ny), gb, gb, gb, ab},
+                        {float(p1.x * s - nx), float(p1.y * s - ny), gb, gb, gb, ab}});
     };
     band(a, b, g1, 0.9f * f, g2, 0.9f * f);
     if (len > 0.005) {
@@ -322,12 +307,9 @@ void RenderSnapHighlights(const SCRenderer& r, RenderContext& c, const SCSnapDra
         const float g = strong ? 1.0f : 0.333f;
         const fw::Point p = d.gridPts[i];
         scNoTexture(c);
-        glLineWidth(std::fabs(d.current - d.gridHeights[i]) < 0.005f ? 4 * s : 2 * s);
-        OpenGL::Color4f(g, g, g, d.fraction);
-        glBegin(GL_LINES);
-        glVertex2f(float((p.x - nx * 8) * s), float((p.y - ny * 8) * s));
-        glVertex2f(float((p.x + nx * 8) * s), float((p.y + ny * 8) * s));
-        glEnd();
+        overlay::setLineWidth(std::fabs(d.current - d.gridHeights[i]) < 0.005f ? 4 * s : 2 * s);
+        overlay::lines({{float((p.x - nx * 8) * s), float((p.y - ny * 8) * s), g, g, g, d.fraction},
+                        {float((p.x + nx * 8) * s), float((p.y + ny * 8) * s), g, g, g, d.fraction}});
         const std::optional<fw::Point> at = i < d.gridLabelsAt.size() ? d.gridLabelsAt[i]
                                                                        : std::optional<fw::Point>(fw::Point(p.x * s + 10 * s, p.y * s - 15 * s));
         if (at)
@@ -350,7 +332,7 @@ void RenderSnapHighlights(const SCRenderer& r, RenderContext& c, const SCSnapDra
         if (at)
             scText(r, c, scHeightLabel(r.metrics, d.snapHeights[i]), 22 * s, float(at->x), float(at->y), 0.85f, a);
     }
-    glLineWidth(1);
+    overlay::setLineWidth(1);
 }
 
 pilVector3D<float> scProjectCInfo(ConnectInfo* cinfo, GCGLView* view, const pilTransform3D<float>& t, AccessorDoc& a)
