@@ -173,16 +173,13 @@ TEST_F(RoadHeightHandles, AClickOnTheOtherRoomsWallInTheViewSelectsThatRoom)
             return nullptr;
         });
         ASSERT_NE(other, nullptr);
-        // Where the other room shows: a mark made for its plane finds out (and goes again).
-        auto probe = fw::make<SCCCInfoMark>();
-        d.onMain([&] {
-            probe->initWithCInfo(other->ccinfoForKey("height"), &view->renderer());
+        // Where the other room's middle shows in the last frame drawn (read, not drawn anew).
+        const fw::Point middle = d.onMain([&] {
             AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-            view->addControl(probe.get(), &a);
-            view->drawFrame(a);
-            view->removeControl(probe.get());
+            const pilVector3D<float> p =
+                scProjectCInfo(other->ccinfoForKey("height"), view, editor->scene()->worldToScreenTransform(), a);
+            return fw::Point(p.x, p.y);
         });
-        const fw::Point middle = d.onMain([&] { return other->ccinfoForKey("height")->editorPt(); });
         ASSERT_GT(middle.x, 0) << "the other room is not in the view";
         // Just under the top of its wall facing the eye.
         const QPoint at = roadHeightViewPointOnScreen(d, view, fw::Point(middle.x, middle.y - 30));
