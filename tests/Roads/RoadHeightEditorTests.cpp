@@ -331,3 +331,51 @@ TEST_F(RoadHeightEditor, TheLabelsOfAThreeCornerRoomStandApartThePlusZoomsAndThe
         EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
     });
 }
+
+// A free-standing wall chosen in the room pop-up is brought into view: its handles stand inside
+// the 3D view, framed, and its labels (two ends and the whole wall) do not cover one another.
+TEST_F(RoadHeightEditor, AFreeWallChosenInThePopUpIsFramedWithItsLabelsApart)
+{
+    drive([&](RoadDriver& d) {
+        std::vector<float> flat;
+        MyDocument* doc = blankWithRoom(d, flat);
+        ASSERT_NE(doc, nullptr) << "no room drawn";
+        // A wall of 3 m standing alone, 4 m right of the room.
+        const fw::Point o = roadPlanOrigin(d, doc);
+        d.clickAt(roadToolButton(d, doc, QStringLiteral("WallTool")).center());
+        roadClickChain(d, doc, {fw::Point(o.x + 900, o.y + 100), fw::Point(o.x + 1200, o.y + 100)});
+        d.keyChord(QStringLiteral("Escape"));
+        d.keyChord(QStringLiteral("Escape"));
+        SCEditorController* editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "the height editor did not open";
+        const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> { return editor->stubPopUp()->widget(); });
+        ASSERT_TRUE(d.choosePopUpItem(popUp, QStringLiteral("Wall 1"))) << "no free wall in the pop-up";
+        ASSERT_TRUE(d.waitUntil([&] { return dynamic_cast<EditingFreeWallStub*>(editor->selectedSCEditingStub()) != nullptr; }))
+            << "the free wall was not chosen";
+        SCGLView* view = d.onMain([&] { return editor->scGLView(); });
+        // The camera turns to the wall: every mark of it inside the view, away from its edges.
+        std::vector<fw::Point> marks;
+        const fw::Size size = d.onMain([&] { return view->bounds().size; });
+        ASSERT_TRUE(d.waitUntil([&] {
+            marks = d.onMain([&] {
+                std::vector<fw::Point> pts;
+                for (const auto& m : view->marks())
+                    pts.push_back(m->cinfo()->editorPt());
+                return pts;
+            });
+            return marks.size() == 3 && std::all_of(marks.begin(), marks.end(), [&](fw::Point p) {
+                       return p.x > 40 && p.y > 40 && p.x < size.width - 40 && p.y < size.height - 40;
+                   });
+        })) << "the free wall is not brought into view (" << marks.size() << " marks)";
+        const QImage shot = d.grabScreen();
+        const QRect viewOnScreen = d.screenRect(static_cast<fw::View*>(view));
+        RoadDriver::saveShot(shot.copy(viewOnScreen), QStringLiteral("RoadHeightEditor-free-wall"));
+        const std::vector<fw::Rect> labels = d.onMain([&] { return view->drawnLabelRects(); });
+        EXPECT_GE(labels.size(), 2u) << "the wall's labels are not drawn";
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(roadRectsOverlap(labels[i], labels[j])) << "labels " << i << " and " << j;
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
+    });
+}
