@@ -80,9 +80,9 @@ struct ApplicationPlanSceneSelection final : IPlanSceneSelection {
         if (sceneIsLocked)
             return ObjectNode::ContainsSubNode(graph, static_cast<ObjectNode*>(node), true);
         ObjectNodeReadContext context(graph);
-        const bool contained = context.ContainsNode(static_cast<ObjectNode*>(node));
+        const bool found = context.ContainsNode(static_cast<ObjectNode*>(node));
         context.Clear();
-        return contained;
+        return found;
     }
     fw::Object* stairOrCompositeOwnerOfNode(IFloorViewDocument* document, void* node, bool sceneIsLocked) override
     {
@@ -102,9 +102,9 @@ struct ApplicationPlanSceneSelection final : IPlanSceneSelection {
         if (sceneIsLocked)
             return ObjectNode::ContainsSubNode(graph, n, true) ? owner() : nullptr;
         ObjectNodeReadContext context(graph);
-        const bool contained = context.ContainsNode(n);
+        const bool found = context.ContainsNode(n);
         context.Clear();
-        return contained ? owner() : nullptr;
+        return found ? owner() : nullptr;
     }
 };
 }  // namespace
