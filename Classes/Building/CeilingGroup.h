@@ -3,6 +3,7 @@
 // smaller rooms inside it. It carries the name the user sees and the room id (CGID) with which
 // scene meshes and lights are tagged by room.
 
+#include "Classes/Model/SFItem.h"
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/CeilingSceneSeams.h"
 
@@ -25,7 +26,9 @@ bool DaylightDirectionForGap(Gap* gap, float* outDirection);
 // Equal in every field; floats compared as values, so a NaN is never equal.
 bool GapLightConfigsEqual(const GapLightConfig& a, const GapLightConfig& b);
 
-class CeilingGroup : public CSelectable {
+// An SF item whose ceilings follow a changed floor structure themselves: the group has nothing of
+// its own to move.
+class CeilingGroup : public CSelectable, public ISFItem {
     FW_OBJECT(CeilingGroup, CSelectable)
 public:
     CeilingGroup();

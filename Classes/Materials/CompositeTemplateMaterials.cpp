@@ -25,6 +25,7 @@ struct LibraryCompositeTemplateMaterials final : ICompositeTemplateMaterials {
             const MConfigIDMapping found = LibData::mconfigIDMappingForObjectNode(instance);
             for (auto it = found.begin(); it != found.end(); ++it)
                 mapping->setObject(fw::Value(it.value()), it.key());
+            read.Clear();
         }
         instance->Delete();
         return mapping;

@@ -162,8 +162,8 @@ fw::Ref<GalleryQueueRequest> GalleryQueue::_findBest()
     for (auto it = _requests.begin(); it != _requests.end();) {
         IReqTarget* target = (*it)->target();
         if (!target) {
-            // Its cell is gone: nothing will ever withdraw it, so it leaves the list here.
-            fw::logf("%s - %@", "-[GalleryQueue _findBest]", QStringLiteral("skip"));
+            // Its cell is gone (the gallery was rebuilt, as after an edit): nothing will ever
+            // withdraw it, so it leaves the list here, as in normal use.
             it = _requests.erase(it);
             continue;
         }

@@ -154,6 +154,7 @@ void LibData::_initializeLibData()
         };
         _sizeInEditor.width = defaultOf("width", "rufWidth");
         _sizeInEditor.height = defaultOf("depth", "rufDepth");
+        read.Clear();
     }
     instance->Delete();
 }
@@ -177,6 +178,7 @@ TemplateInstanceAttributes LibData::propertiesForLibData(LibData* libData, IMate
         ObjectNodeReadContext read(instance->GetSceneNode());
         if (const TemplateInstanceAttributes* record = fw::Seam<ITemplateSceneNodes>::get().InstanceAttributes(instance))
             attributes = *record;
+        read.Clear();
     }
     instance->Delete();
     return attributes;

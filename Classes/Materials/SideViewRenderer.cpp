@@ -294,6 +294,7 @@ std::vector<FlapNodeProperties> FlapLoader::loadFlapProperties(const FlapRequest
                 children.push_back(c);
             stack.insert(stack.end(), children.rbegin(), children.rend());
         }
+        read.Clear();
     }
     node->Delete();
     return flaps;

@@ -154,6 +154,7 @@ fw::Ref<fw::XMLElement> TooltipCache::_xmlElementForLibData(LibData* libData, fw
             height = renderer->ModelHeight(*a);
         }
         polygons = read.GetPolygonCount_Recursive(node);
+        read.Clear();
     }
     if (node)
         node->Delete();

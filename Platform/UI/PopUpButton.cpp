@@ -3,6 +3,7 @@
 #include "Platform/UI/Application.h"
 
 #include <QtGui/QPixmap>
+#include <QtCore/QSet>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QComboBox>
@@ -70,8 +71,28 @@ void PopUpButton::addItemWithTitle(const QString& title)
 
 void PopUpButton::addItemsWithTitles(const QStringList& titles)
 {
-    for (const QString& t : titles)
-        addItemWithTitle(t);
+    if (titles.isEmpty())
+        return;
+    // As one add after another leaves them: of equal titles the last stands, an existing one moves
+    // to the end; the control is filled once.
+    QSet<QString> seen;
+    QStringList added;
+    for (qsizetype i = titles.size() - 1; i >= 0; --i)
+        if (!seen.contains(titles[i])) {
+            seen.insert(titles[i]);
+            added.prepend(titles[i]);
+        }
+    std::vector<MenuItem*> moved;
+    for (const auto& item : menu_->itemArray())
+        if (seen.contains(item->title()))
+            moved.push_back(item.get());
+    for (MenuItem* item : moved)
+        menu_->removeItem(item);
+    for (const QString& t : added)
+        menu_->addItemWithTitle(t, Selector(), QString());
+    if (selected_ < 0)
+        selected_ = 0;
+    synchronizeTitleAndSelectedItem();
 }
 
 void PopUpButton::insertItemWithTitle(const QString& title, qint64 atIndex)
@@ -159,16 +180,25 @@ void PopUpButton::synchronizeTitleAndSelectedItem()
         return;
     syncing_ = true;
     c->clear();
+    // Plain titles go in by runs: one insertion each run, not one per item.
+    QStringList plain;
+    const auto flush = [&] {
+        if (!plain.isEmpty())
+            c->addItems(plain);
+        plain.clear();
+    };
     for (auto& item : menu_->itemArray()) {
         if (item->isSeparatorItem()) {
+            flush();
             c->insertSeparator(c->count());
-            continue;
-        }
-        if (Image* image = item->image())
+        } else if (Image* image = item->image()) {
+            flush();
             c->addItem(QIcon(QPixmap::fromImage(image->qimage())), item->title());
-        else
-            c->addItem(item->title());
+        } else {
+            plain.append(item->title());
+        }
     }
+    flush();
     syncing_ = false;
     updateControlFromValue();
 }

@@ -1,4 +1,5 @@
 // The document's counters, properties and zoom; the application's key-up broadcast; view controllers.
+#include "Classes/3D/View/NavController.h"
 #include "DocumentFixture.h"
 
 #include "Classes/3D/View/MainGLView.h"
@@ -134,12 +135,32 @@ TEST_F(DocumentTest, KeyUpEventsReachEveryDocumentFirst)
     fw::resetLogOnce();
     auto app = fw::make<MyApplication>();
     fw::Application* asApplication = app.get();
-    fw::Ref<fw::Event> up = fw::Event::keyEvent(fw::EventType::KeyUp, {}, 0, 0, nullptr, "a", "a", false, 0);
-    fw::Ref<fw::Event> down = fw::Event::keyEvent(fw::EventType::KeyDown, {}, 0, 0, nullptr, "a", "a", false, 0);
-    // Each document hands the key-up to its 3D view (none here): the link is made, nothing logs.
-    asApplication->sendEvent(down.get());
+    // The arrow held in each document's 3D view (a walk forward begun) is let go elsewhere: every
+    // view hears the key up and ends its move, and nothing is logged.
+    fw::Ref<fw::Event> up = fw::Event::keyEvent(fw::EventType::KeyUp, {}, 0, 0, nullptr, "a", "a", false,
+                                                fw::KeyCode::UpArrow);
+    fw::Ref<fw::Event> down = fw::Event::keyEvent(fw::EventType::KeyDown, {}, 0, 0, nullptr, "a", "a", false,
+                                                  fw::KeyCode::UpArrow);
+    std::vector<NavController*> navs;
+    for (const fw::Ref<MyDocument>& d : controller.documents()) {
+        if (!d->navController()) {
+            d->makeWindowControllers();
+            d->documentDidLoad();
+        }
+        if (NavController* nav = d->navController()) {
+            AccessorDoc a(d.get(), AccessorReason::KeyDown, true);
+            nav->doKeyDown(down.get(), a);
+            navs.push_back(nav);
+        }
+    }
+    ASSERT_EQ(navs.size(), 2u) << "every document has its 3D view's navigation";
+    for (NavController* nav : navs)
+        EXPECT_TRUE(nav->keyGroupPressed(NavKeyGroup::Forward));
+    quiet.clear();
     asApplication->sendEvent(up.get());
-    EXPECT_FALSE(quiet.contains("myBroadcastKeyUp:"));
+    for (NavController* nav : navs)
+        EXPECT_FALSE(nav->keyGroupPressed(NavKeyGroup::Forward)) << "a view did not hear the key let go";
+    EXPECT_TRUE(quiet.lines().isEmpty()) << quiet.lines().join("; ").toStdString();
     EXPECT_FALSE(app->myAppIsTerminating());
     controller.applicationWillTerminate();
     EXPECT_TRUE(controller.documents().empty());

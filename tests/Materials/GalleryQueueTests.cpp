@@ -166,7 +166,7 @@ TEST_F(GalleryQueueTest, WithdrawnAndDeadCellsGetNothingAndLeaveTheQueue)
     EXPECT_EQ(received, (std::vector<QString>{"kept"}));
     EXPECT_EQ(processed, (std::vector<QString>{"kept"})) << "no picture is made for a cell that is gone";
     EXPECT_EQ(GalleryQueue::shared().pendingCount(), 0u) << "the dead cell's request does not stay behind";
-    EXPECT_TRUE(log.contains("skip"));
+    EXPECT_FALSE(log.contains("skip")) << "a cell gone before its turn is normal use, not a fault";
 }
 
 TEST_F(GalleryQueueTest, ACellWithdrawnWhileItsPictureIsMadeReceivesNothing)

@@ -64,3 +64,50 @@ TEST(SCMarkTextureTest, OnlyAMissingTextureIsLogged)
     for (const auto& c : cases)
         EXPECT_EQ(scMarkTextureFault(c.texture, c.names), QString::fromLatin1(c.fault)) << c.texture << " " << c.names;
 }
+
+// Labels beside their handles never overlap: each takes the first free place of right below, right
+// above, left below, left above, above and below; the higher rank is placed first, and a label
+// with no free place is hidden. None covers another handle's dot.
+TEST(SCLabelLayoutTest, LabelsTakeTheFirstFreePlaceByRankOrAreHidden)
+{
+    const auto req = [](int owner, double x, double y, int rank) {
+        return SCLabelRequest{reinterpret_cast<const void*>(intptr_t(owner)), {x, y}, 60, 22, rank};
+    };
+    struct Case {
+        const char* what;
+        std::vector<SCLabelRequest> requests;
+        std::vector<fw::Rect> dots;
+        std::vector<std::optional<fw::Point>> want;  // lower-left corners, none for hidden
+    };
+    const std::vector<Case> cases{
+        {"one label stands right, a little below", {req(1, 100, 100, 0)}, {}, {fw::Point(110, 85)}},
+        {"two far apart both stand first", {req(1, 100, 100, 0), req(2, 400, 100, 0)}, {}, {fw::Point(110, 85), fw::Point(410, 85)}},
+        {"the second at one handle goes above", {req(1, 100, 100, 1), req(2, 100, 100, 0)}, {}, {fw::Point(110, 85), fw::Point(110, 107)}},
+        {"the higher rank keeps the first place", {req(1, 100, 100, 0), req(2, 100, 100, 2)}, {}, {fw::Point(110, 107), fw::Point(110, 85)}},
+        {"a dot on the first place sends it above", {req(1, 100, 100, 0)}, {fw::Rect(120, 90, 16, 16)}, {fw::Point(110, 107)}},
+        {"its own dot does not count", {req(1, 100, 100, 0)}, {fw::Rect(92, 92, 16, 16)}, {fw::Point(110, 85)}},
+        {"seven at one handle: six places, the lowest rank hidden",
+         {req(1, 100, 100, 6), req(2, 100, 100, 5), req(3, 100, 100, 4), req(4, 100, 100, 3), req(5, 100, 100, 2),
+          req(6, 100, 100, 1), req(7, 100, 100, 0)},
+         {},
+         {fw::Point(110, 85), fw::Point(110, 107), fw::Point(30, 85), fw::Point(30, 107), fw::Point(70, 129),
+          fw::Point(70, 63), std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::optional<fw::Rect>> got = scLayOutLabels(c.requests, c.dots, 1);
+        ASSERT_EQ(got.size(), c.want.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].has_value(), c.want[i].has_value()) << c.what << " " << i;
+            if (got[i] && c.want[i])
+                EXPECT_EQ(got[i]->origin, *c.want[i]) << c.what << " " << i << ": " << got[i]->origin.x << " " << got[i]->origin.y;
+        }
+        for (size_t i = 0; i < got.size(); ++i)
+            for (size_t j = i + 1; j < got.size(); ++j)
+                if (got[i] && got[j]) {
+                    const fw::Rect a = *got[i], b = *got[j];
+                    EXPECT_FALSE(a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+                                 a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height)
+                        << c.what << " " << i << " " << j;
+                }
+    }
+}

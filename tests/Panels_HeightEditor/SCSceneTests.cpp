@@ -328,3 +328,34 @@ TEST_F(SCSceneTest, ADoorRisesWithTheHigherOfTheEditedFloorsBesideItsWall)
         EXPECT_NEAR(l->editedBaseRise(middleDoor), c.middleRise, 1e-3) << c.what;
     }
 }
+
+// Opened on one room of a large plan, the copy shows the room's surroundings only: the level lists
+// what meets the shown area, while every room keeps its stub; no area shows everything.
+TEST_F(SCSceneTest, AShownAreaListsOnlyTheItemsThatMeetItAndEveryStubStays)
+{
+    room(floor, 0, 0, 400, 300);
+    room(floor, 5000, 0, 300, 300);
+    open();
+    SCLevel* l = level(floor);
+    ASSERT_NE(l, nullptr);
+    EditingCeilingStub* near = roomStubAt({200, 150});
+    EditingCeilingStub* far = roomStubAt({5150, 150});
+    ASSERT_TRUE(near && far);
+    const std::optional<fw::Rect> area = SCEditorController::shownAreaFor(near);
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(fw::containsRect(*area, fw::insetRect(near->closeBounds(), -SCEditorController::ShownMargin + 1,
+                                                      -SCEditorController::ShownMargin + 1)));
+    EXPECT_FALSE(fw::intersectsRect(*area, far->closeBounds()));
+    l->setShownArea(area);
+    EXPECT_EQ(l->ceilingStubs(), std::vector<Ceiling*>{near->ceiling()});
+    EXPECT_EQ(l->roomWallStubs().size(), 4u);
+    EXPECT_EQ(l->nodeStubs().size(), 4u);
+    for (Wall* w : l->roomWallStubs())
+        EXPECT_TRUE(w->leftSideCeilingUnique() == near->unique() || w->rightSideCeilingUnique() == near->unique());
+    EXPECT_EQ(l->ceilingForUnique(far->unique()), far) << "the far room keeps its stub";
+    EXPECT_EQ(l->editingCeilingStubs().size(), 2u);
+    l->setShownArea(std::nullopt);
+    EXPECT_EQ(l->ceilingStubs().size(), 2u);
+    EXPECT_EQ(l->roomWallStubs().size(), 8u);
+    EXPECT_EQ(l->nodeStubs().size(), 8u);
+}

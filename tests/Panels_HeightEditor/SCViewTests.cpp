@@ -418,6 +418,8 @@ TEST_F(SCViewTest, AClickOnAnotherRoomSelectsItsCeiling)
     Ceiling* other = rooms[0] == dynamic_cast<Ceiling*>(stub()->representedObject()) ? rooms[1] : rooms[0];
     auto* otherStub = dynamic_cast<EditingCeilingStub*>(editor->selectedLevel()->editingStubForUnique(other->unique()));
     ASSERT_NE(otherStub, nullptr);
+    // The view frames the selected room: zoomed out, the other one shows beside it.
+    with([&](AccessorDoc& a) { editor->navController()->zoom(-200, a); });
     // Where the other room's middle shows: a mark made for it finds out.
     auto probe = fw::make<SCCCInfoMark>();
     probe->initWithCInfo(otherStub->ccinfoForKey("height"), &view->renderer());

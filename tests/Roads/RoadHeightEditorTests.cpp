@@ -12,9 +12,14 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/StackDesc.h"
+#include "Classes/3D/View/CameraStates.h"
+#include "Classes/3D/View/FocusPanelAreas.h"
+#include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
+#include "Classes/Panels/HeightEditor/SCGLView.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
+#include "Platform/Core/Log.h"
 #include "Platform/UI/MenuItem.h"
 
 #include <QtWidgets/QMenu>
@@ -242,6 +247,134 @@ TEST_F(RoadHeightEditor, TheRoomPopUpChoosesTheRoomTheStripEdits)
             return dynamic_cast<EditingCeilingStub*>(now) && now != before && editor->scList()->owner() == now;
         })) << "the strip does not edit " << other.toStdString();
         EXPECT_EQ(d.popUpTitle(popUp), other);
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
+    });
+}
+
+namespace {
+float roadZoomFactor(RoadDriver& d, SCEditorController* editor)
+{
+    return d.onMain([&] {
+        auto* state = editor->scene() ? dynamic_cast<CameraState*>(editor->scene()->cameraState()) : nullptr;
+        return state ? state->zoomFactor() : -1.0f;
+    });
+}
+
+bool roadRectsOverlap(const fw::Rect& a, const fw::Rect& b)
+{
+    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+}  // namespace
+
+// The editor on a room with three corners chosen, as a person reads it: every height label drawn
+// apart from the others, a click on the navigation cross's "+" brings the room nearer, and the
+// whole use (open, edit, OK, Undo, Redo, open again, Cancel) writes nothing to the log.
+TEST_F(RoadHeightEditor, TheLabelsOfAThreeCornerRoomStandApartThePlusZoomsAndTheLogStaysEmpty)
+{
+    fw::LogCapture log;
+    drive([&](RoadDriver& d) {
+        std::vector<float> flat;
+        MyDocument* doc = blankWithRoom(d, flat);
+        ASSERT_NE(doc, nullptr) << "no room drawn";
+        log.clear();
+        SCEditorController* editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "the height editor did not open";
+        ASSERT_TRUE(roadTypeThirdCorner(d, editor, QStringLiteral("3.5")));
+        SCGLView* view = d.onMain([&] { return editor->scGLView(); });
+        ASSERT_NE(view, nullptr);
+        // The labels as the last frame drew them: four corners and the plane, none over another.
+        std::vector<fw::Rect> labels;
+        ASSERT_TRUE(d.waitUntil([&] {
+            labels = d.onMain([&] { return view->drawnLabelRects(); });
+            return labels.size() >= 4;
+        })) << labels.size() << " labels drawn";
+        const QImage shot = d.grabScreen();
+        RoadDriver::saveShot(shot, QStringLiteral("RoadHeightEditor-labels"));
+        const QRect viewOnScreen = d.screenRect(static_cast<fw::View*>(view));
+        RoadDriver::saveShot(shot.copy(viewOnScreen), QStringLiteral("RoadHeightEditor-labels-view"));
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const QPoint lo = roadHeightViewPointOnScreen(d, view, labels[i].origin);
+            EXPECT_TRUE(viewOnScreen.contains(lo)) << "label " << i << " outside the view";
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(roadRectsOverlap(labels[i], labels[j]))
+                    << "labels " << i << " and " << j << " at " << labels[i].origin.x << "," << labels[i].origin.y << " and "
+                    << labels[j].origin.x << "," << labels[j].origin.y;
+        }
+
+        // The cross's "+": the upper half of its zoom bar, one click.
+        const fw::Rect cross = d.onMain([&] {
+            GCNavPanel* panel = view->navPanel();
+            return panel && !panel->areas().empty() ? panel->areas().front()->bounds() : fw::Rect();
+        });
+        ASSERT_GT(cross.size.width, 0) << "no navigation cross";
+        const float before = roadZoomFactor(d, editor);
+        const QRect area = viewOnScreen.adjusted(0, 0, 0, 0);
+        const QImage picture = shot.copy(area);
+        d.clickAt(roadHeightViewPointOnScreen(d, view, fw::Point(cross.origin.x + 66, cross.origin.y + 62)));
+        EXPECT_TRUE(d.waitUntil([&] { return roadZoomFactor(d, editor) < before - 0.05f; }))
+            << "a click on + left the zoom at " << roadZoomFactor(d, editor) << " from " << before;
+        EXPECT_TRUE(d.waitUntil([&] { return d.grabScreen().copy(area) != picture; })) << "the view did not change";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-zoomed"));
+
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->defaultButton(); })).center());
+        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; })) << "OK did not close the editor";
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Edit"), QStringLiteral("Undo Change Sloped Ceiling")));
+        EXPECT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc) == flat; })) << "Undo did not flatten the ceiling";
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Edit"), QStringLiteral("Redo Change Sloped Ceiling")));
+        EXPECT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc) != flat; })) << "Redo did not slope it again";
+        editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr);
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
+    });
+}
+
+// A free-standing wall chosen in the room pop-up is brought into view: its handles stand inside
+// the 3D view, framed, and its labels (two ends and the whole wall) do not cover one another.
+TEST_F(RoadHeightEditor, AFreeWallChosenInThePopUpIsFramedWithItsLabelsApart)
+{
+    drive([&](RoadDriver& d) {
+        std::vector<float> flat;
+        MyDocument* doc = blankWithRoom(d, flat);
+        ASSERT_NE(doc, nullptr) << "no room drawn";
+        // A wall of 3 m standing alone, 4 m right of the room.
+        const fw::Point o = roadPlanOrigin(d, doc);
+        d.clickAt(roadToolButton(d, doc, QStringLiteral("WallTool")).center());
+        roadClickChain(d, doc, {fw::Point(o.x + 900, o.y + 100), fw::Point(o.x + 1200, o.y + 100)});
+        d.keyChord(QStringLiteral("Escape"));
+        d.keyChord(QStringLiteral("Escape"));
+        SCEditorController* editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "the height editor did not open";
+        const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> { return editor->stubPopUp()->widget(); });
+        ASSERT_TRUE(d.choosePopUpItem(popUp, QStringLiteral("Wall 1"))) << "no free wall in the pop-up";
+        ASSERT_TRUE(d.waitUntil([&] { return dynamic_cast<EditingFreeWallStub*>(editor->selectedSCEditingStub()) != nullptr; }))
+            << "the free wall was not chosen";
+        SCGLView* view = d.onMain([&] { return editor->scGLView(); });
+        // The camera turns to the wall: every mark of it inside the view, away from its edges.
+        std::vector<fw::Point> marks;
+        const fw::Size size = d.onMain([&] { return view->bounds().size; });
+        ASSERT_TRUE(d.waitUntil([&] {
+            marks = d.onMain([&] {
+                std::vector<fw::Point> pts;
+                for (const auto& m : view->marks())
+                    pts.push_back(m->cinfo()->editorPt());
+                return pts;
+            });
+            return marks.size() == 3 && std::all_of(marks.begin(), marks.end(), [&](fw::Point p) {
+                       return p.x > 40 && p.y > 40 && p.x < size.width - 40 && p.y < size.height - 40;
+                   });
+        })) << "the free wall is not brought into view (" << marks.size() << " marks)";
+        const QImage shot = d.grabScreen();
+        const QRect viewOnScreen = d.screenRect(static_cast<fw::View*>(view));
+        RoadDriver::saveShot(shot.copy(viewOnScreen), QStringLiteral("RoadHeightEditor-free-wall"));
+        const std::vector<fw::Rect> labels = d.onMain([&] { return view->drawnLabelRects(); });
+        EXPECT_GE(labels.size(), 2u) << "the wall's labels are not drawn";
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(roadRectsOverlap(labels[i], labels[j])) << "labels " << i << " and " << j;
         d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
         EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
     });

@@ -25,14 +25,6 @@ SCEditorController* handlesEditor(RoadDriver& d, MyDocument* doc)
     return d.onMain([&] { return HeightEditorPanel::scEditorControllerOf(doc); });
 }
 
-// A view point of the editor's 3D view (y up from its bottom) on the screen.
-QPoint handlesOnScreen(RoadDriver& d, SCGLView* view, fw::Point p)
-{
-    const QRect r = d.screenRect(static_cast<fw::View*>(view));
-    const double sx = r.width() / std::max(1.0, d.onMain([&] { return view->bounds().size.width; }));
-    return QPoint(r.left() + int(std::lround(p.x * sx)), r.bottom() - int(std::lround(p.y * sx)));
-}
-
 float handlesCeilingHeightAtMiddle(RoadDriver& d, MyDocument* doc)
 {
     return d.onMain([&] {
@@ -86,7 +78,7 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
         for (int i = 0; i < 3; ++i) {
             const std::vector<fw::Point> free = cornerMarks();
             ASSERT_FALSE(free.empty()) << "no corner left to click";
-            const QPoint at = handlesOnScreen(d, view, free.front());
+            const QPoint at = roadHeightViewPointOnScreen(d, view, free.front());
             d.moveTo(at + QPoint(3, 0));
             d.moveTo(at);
             d.clickAt(at);
@@ -113,7 +105,7 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
                     return s->cinfo()->editorPt();
             return fw::Point();
         });
-        const QPoint from = handlesOnScreen(d, view, knob);
+        const QPoint from = roadHeightViewPointOnScreen(d, view, knob);
         d.moveTo(from + QPoint(2, 0));
         d.moveTo(from);
         d.press();
@@ -123,7 +115,9 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
             SCTriSlider* s = view->currentlyDraggedTriSlider();
             return s && s->inDragging() && s->snapHighlights() && s->snapHighlights()->fraction() > 0.9f;
         })) << "the drag did not start, or its track did not show";
-        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightHandles-ceiling-drag"));
+        const QImage dragged = d.grabScreen();
+        RoadDriver::saveShot(dragged, QStringLiteral("RoadHeightHandles-ceiling-drag"));
+        RoadDriver::saveShot(dragged.copy(d.screenRect(static_cast<fw::View*>(view))), QStringLiteral("RoadHeightHandles-ceiling-drag-view"));
         d.release();
         const float shown = d.onMain([&] {
             AccessorDoc a(doc, AccessorReason::AdHocRead, false);
@@ -179,19 +173,16 @@ TEST_F(RoadHeightHandles, AClickOnTheOtherRoomsWallInTheViewSelectsThatRoom)
             return nullptr;
         });
         ASSERT_NE(other, nullptr);
-        // Where the other room shows: a mark made for its plane finds out (and goes again).
-        auto probe = fw::make<SCCCInfoMark>();
-        d.onMain([&] {
-            probe->initWithCInfo(other->ccinfoForKey("height"), &view->renderer());
+        // Where the other room's middle shows in the last frame drawn (read, not drawn anew).
+        const fw::Point middle = d.onMain([&] {
             AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-            view->addControl(probe.get(), &a);
-            view->drawFrame(a);
-            view->removeControl(probe.get());
+            const pilVector3D<float> p =
+                scProjectCInfo(other->ccinfoForKey("height"), view, editor->scene()->worldToScreenTransform(), a);
+            return fw::Point(p.x, p.y);
         });
-        const fw::Point middle = d.onMain([&] { return other->ccinfoForKey("height")->editorPt(); });
         ASSERT_GT(middle.x, 0) << "the other room is not in the view";
         // Just under the top of its wall facing the eye.
-        const QPoint at = handlesOnScreen(d, view, fw::Point(middle.x, middle.y - 30));
+        const QPoint at = roadHeightViewPointOnScreen(d, view, fw::Point(middle.x, middle.y - 30));
         d.moveTo(at + QPoint(2, 0));
         d.moveTo(at);
         d.clickAt(at);

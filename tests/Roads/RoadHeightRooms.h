@@ -6,7 +6,11 @@
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Panels/HeightEditor/SCGLView.h"
 #include "Classes/Transactions/AccessorDoc.h"
+
+#include <algorithm>
+#include <cmath>
 
 // Two rooms apart, 4 × 3 m and 3 × 3 m, drawn and found as rooms, the tool put down; false when
 // the rooms did not come.
@@ -22,4 +26,12 @@ inline bool roadHeightTwoRooms(RoadDriver& d, MyDocument* doc)
     });
     d.keyChord(QStringLiteral("Escape"));
     return found;
+}
+
+// A view point of the height editor's 3D view (y up from its bottom) on the screen.
+inline QPoint roadHeightViewPointOnScreen(RoadDriver& d, SCGLView* view, fw::Point p)
+{
+    const QRect r = d.screenRect(static_cast<fw::View*>(view));
+    const double sx = r.width() / std::max(1.0, d.onMain([&] { return view->bounds().size.width; }));
+    return QPoint(r.left() + int(std::lround(p.x * sx)), r.bottom() - int(std::lround(p.y * sx)));
 }

@@ -189,6 +189,41 @@ TEST(Controls, PopUpButtonSelectsByRepresentedObjectAndBinds)
     EXPECT_EQ(popup->selectedItem(), nullptr);
 }
 
+// A list added at once reads as the same titles added one after another: of equal titles the last
+// stands, one already there moves to the end; the shown list holds them in that order.
+TEST(Controls, APopUpsTitlesAddedAtOnceMatchThemAddedOneByOne)
+{
+    const QStringList before{QStringLiteral("Hall"), QStringLiteral("Loft")};
+    const std::vector<QStringList> cases{
+        {},
+        {QStringLiteral("Kitchen"), QStringLiteral("Bath")},
+        {QStringLiteral("Hall"), QStringLiteral("Bath"), QStringLiteral("Bath"), QStringLiteral("Study")},
+        {QStringLiteral("Loft"), QStringLiteral("Hall"), QStringLiteral("Loft")},
+    };
+    for (const QStringList& titles : cases) {
+        auto once = PopUpButton::popUpButton(Rect(0, 0, 120, 24));
+        auto each = PopUpButton::popUpButton(Rect(0, 0, 120, 24));
+        for (const auto& p : {once, each})
+            for (const QString& t : before)
+                p->addItemWithTitle(t);
+        once->addItemsWithTitles(titles);
+        for (const QString& t : titles)
+            each->addItemWithTitle(t);
+        QStringList a, b, shown;
+        for (qint64 i = 0; i < once->numberOfItems(); ++i)
+            a << once->itemAtIndex(i)->title();
+        for (qint64 i = 0; i < each->numberOfItems(); ++i)
+            b << each->itemAtIndex(i)->title();
+        EXPECT_EQ(a, b) << titles.join(',').toStdString();
+        auto* combo = qobject_cast<QComboBox*>(once->controlWidget());
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        EXPECT_EQ(shown, a);
+        EXPECT_EQ(once->indexOfSelectedItem(), each->indexOfSelectedItem());
+    }
+}
+
 TEST(Controls, AMenuItemsImageShowsInItsMenuAndInAPopUpsList)
 {
     auto popup = PopUpButton::popUpButton(Rect(0, 0, 120, 24));

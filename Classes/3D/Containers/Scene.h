@@ -72,7 +72,7 @@ public:
     virtual void applyCameraForSize_cameraNode_context(float& size, ObjectNode* camera, ObjectNodeReadContext& context);
     virtual void applyCameraForSize_context(float& size, ObjectNodeReadContext& context);
     // The box of the visible objects when a set is installed, else of the whole graph.
-    AABB objectAABB(ObjectNodeReadContext& context);
+    virtual AABB objectAABB(ObjectNodeReadContext& context);
 
     // Hooks.
     virtual void onSceneNeedsRedraw();

@@ -207,6 +207,7 @@ bool StairContainer::ContainsObjectNode(ObjectNode* node)
     bool found = node == this;
     if (!found)
         forEachBelow(this, [&](ObjectNode* n) { return !(found = n == node); });
+    context.Clear();
     return found;
 }
 

@@ -101,6 +101,7 @@ void GCFocusMove::mouseDown(fw::Point p, AccessorDoc& accessor)
 {
     _cursorPos = local(p);
     _mouseIsDown = true;
+    _pressSteps = 0;
     if (INavPanelFocusController* c = fetched())
         c->prepareMouseDown(accessor);
     const int bar = barAt(_cursorPos);
@@ -123,7 +124,26 @@ void GCFocusMove::mouseUp(fw::Point p, AccessorDoc& accessor)
 {
     _cursorPos = local(p);
     _mouseIsDown = false;
+    if ((_slidingMove || _slidingZoom) && _pressSteps < kClickSteps) {
+        _slidingModeDidChange();
+        _act(float(kClickSteps - _pressSteps), accessor);
+    }
     doResign(accessor);
+}
+
+void GCFocusMove::_act(float steps, AccessorDoc& accessor)
+{
+    INavPanelFocusController* controller = _active ? fetched() : nullptr;
+    if (!controller)
+        return;
+    const float cx = float(_cursorPos.x), cy = float(_cursorPos.y);
+    if (_slidingMode == 1 && _slidingMove)
+        controller->rotateHorizontal(steps * (cx - 45) / 45, accessor);
+    else if (_slidingMode == 2 && _slidingMove)
+        controller->rotateVertical(steps * (cy - 44) / 44, accessor);
+    else if (_slidingMode == 3 && _slidingZoom)
+        controller->zoom(steps * (cy - 12 - 30.5f) / 30.5f, accessor);
+    setNeedsDisplay();
 }
 
 // The timer keeps running so that the arrows can fade out.
@@ -151,6 +171,8 @@ void GCFocusMove::_handleTimer(AccessorDoc& accessor)
     _slidingModeDidChange();
     const float cx = float(_cursorPos.x), cy = float(_cursorPos.y);
     INavPanelFocusController* controller = _active ? fetched() : nullptr;
+    if ((_slidingMode == 1 || _slidingMode == 2) && _slidingMove || _slidingMode == 3 && _slidingZoom)
+        ++_pressSteps;
     if (_slidingMode == 1 && _slidingMove) {
         const float u = (cx - 45) / 45;  // half the horizontal bar's width
         _highlightedPart = u < 0 ? 4 : (u > 0 ? 8 : 0);

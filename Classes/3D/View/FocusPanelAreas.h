@@ -48,9 +48,14 @@ public:
     int highlightedPart() const { return _highlightedPart; }
     const InspDirectionIntensity& intensity() const { return _intensity; }
     int slidingMode() const { return _slidingMode; }
+    // A press shorter than this many timer steps acts as this many when released: a click moves.
+    static constexpr int kClickSteps = 10;
 
 private:
     bool _slidingModeDidChange();
+    // The camera moved by the cursor's place on its bar, times steps.
+    void _act(float steps, AccessorDoc& accessor);
+    int _pressSteps = 0;  // the timer steps that acted since the mouse went down
     INavPanelFocusController* fetched() const { return _focusControllerRef ? _focusControllerRef->Fetch() : nullptr; }
 
     std::unique_ptr<INavPanelFocusControllerRef> _focusControllerRef;

@@ -24,6 +24,9 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -229,11 +232,58 @@ void SCEditorController::statusMightChange(SCEditingStub* stub, int keyMode, boo
     }
     if (!changed)
         return;
-    // Only what is shown as selected changes in the scene.
-    beginUpdateScreen(UpdateMaterials);
+    // Only what is shown as selected changes in the scene, unless the new stub lies outside the
+    // part of the storey the copy shows; the view frames the new stub.
+    const bool outside = _builtArea && stub && !fw::containsRect(*_builtArea, planBoundsOf(stub));
+    beginUpdateScreen(outside ? UpdateRebuild : UpdateMaterials);
     endUpdateScreen(accessor, false);
     if (stub)
         stub->updateAfterSelectionChange(accessor);
+    frameSelectedStub();
+}
+
+fw::Rect SCEditorController::planBoundsOf(SCEditingStub* stub)
+{
+    if (auto* room = dynamic_cast<EditingCeilingStub*>(stub))
+        return room->closeBounds();
+    auto* item = stub ? dynamic_cast<Selectable*>(stub->representedObject()) : nullptr;
+    return item ? item->closeBounds() : fw::Rect();
+}
+
+std::optional<fw::Rect> SCEditorController::shownAreaFor(SCEditingStub* stub)
+{
+    const fw::Rect b = planBoundsOf(stub);
+    if (b.size.width <= 0 && b.size.height <= 0)
+        return std::nullopt;
+    return fw::insetRect(b, -ShownMargin, -ShownMargin);
+}
+
+std::optional<AABB> SCEditorController::selectedStubBox() const
+{
+    SCEditingStub* stub = selectedSCEditingStub();
+    SCLevel* level = stub ? stub->level() : nullptr;
+    const fw::Rect b = planBoundsOf(stub);
+    if (!level || (b.size.width <= 0 && b.size.height <= 0))
+        return std::nullopt;
+    // The plan's x and y are the scene's x and z; the storey's height is its y, with room above
+    // the walls for a raised ceiling's handles.
+    const float bottom = level->stackHeightStart();
+    const float top = bottom + 1.5f * std::max(level->defaultWallHeight(), 1.0f);
+    return AABB{float(b.origin.x), bottom, float(b.origin.y), float(b.origin.x + b.size.width), top,
+                float(b.origin.y + b.size.height)};
+}
+
+void SCEditorController::frameSelectedStub()
+{
+    auto* s = dynamic_cast<SCScene*>(scene());
+    if (!s)
+        return;
+    s->setFramedBox(selectedStubBox());
+    // Behind the scene's pending changes, as the panel's first framing.
+    if (SceneNode* graph = s->sceneNode())
+        graph->ResetCameraState(s);
+    if (glView())
+        glView()->setNeedsDisplay(true);
 }
 
 void SCEditorController::doClickKeyModeButton(fw::Object*)
@@ -320,6 +370,7 @@ void SCEditorController::_rebuildDataAndGUI(AccessorDoc& accessor)
         destroyAndRebuildObject3D(accessor);
     SCEditingStub* s = selectedSCEditingStub();
     rebuildSCList(s ? s->selection() : nullptr);
+    frameSelectedStub();
 }
 
 // ---------------------------------------------------------------------------
@@ -375,29 +426,41 @@ void SCEditorController::_rebuildStubPopUp()
 {
     if (!_stubPopUp)
         return;
-    _stubPopUp->removeAllItems();
-    _stubPopUpUniques.clear();
     SCLevel* level = selectedLevel();
-    int walls = 0;
-    for (SCEditingStub* stub : level ? level->allEditingStubs() : std::vector<SCEditingStub*>()) {
-        if (!stub->canBeSelectedInEditor())
-            continue;
-        auto* room = dynamic_cast<EditingCeilingStub*>(stub);
-        QString title = QStringLiteral("Wall %1").arg(walls + 1);
-        if (room && room->ceiling())
-            _withAccessor(AccessorReason::AdHocRead, false, [&](AccessorDoc& a) { title = room->ceiling()->nameForSCUndo(a); });
-        else
-            ++walls;
-        // A pop-up holds one item per title: rooms of one name are told apart by their place.
-        if (_stubPopUp->itemWithTitle(title))
-            title += QStringLiteral(" (%1)").arg(_stubPopUpUniques.size() + 1);
-        _stubPopUp->addItemWithTitle(title);
-        _stubPopUpUniques.push_back(stub->unique());
+    // The storey's entries stay while its storey does: a new selection only moves the mark.
+    if (level != _stubPopUpLevel || !level) {
+        _stubPopUpLevel = level;
+        _stubPopUp->removeAllItems();
+        _stubPopUpUniques.clear();
+        QStringList titles;
+        QSet<QString> taken;
+        int walls = 0;
+        _withAccessor(AccessorReason::AdHocRead, false, [&](AccessorDoc& a) {
+            for (SCEditingStub* stub : level ? level->allEditingStubs() : std::vector<SCEditingStub*>()) {
+                if (!stub->canBeSelectedInEditor())
+                    continue;
+                auto* room = dynamic_cast<EditingCeilingStub*>(stub);
+                QString title = QStringLiteral("Wall %1").arg(walls + 1);
+                if (room && room->ceiling())
+                    title = room->ceiling()->nameForSCUndo(a);
+                else
+                    ++walls;
+                // A pop-up holds one item per title: rooms of one name are told apart by their place.
+                if (taken.contains(title))
+                    title += QStringLiteral(" (%1)").arg(_stubPopUpUniques.size() + 1);
+                taken.insert(title);
+                titles.append(title);
+                _stubPopUpUniques.push_back(stub->unique());
+            }
+        });
+        _stubPopUp->addItemsWithTitles(titles);
+        _stubPopUpIndex.clear();
+        for (size_t i = 0; i < _stubPopUpUniques.size(); ++i)
+            _stubPopUpIndex[_stubPopUpUniques[i]] = qint64(i);
     }
-    const auto it = std::find(_stubPopUpUniques.begin(), _stubPopUpUniques.end(),
-                              selectedSCEditingStub() ? selectedSCEditingStub()->unique() : QString());
-    if (it != _stubPopUpUniques.end())
-        _stubPopUp->selectItemAtIndex(it - _stubPopUpUniques.begin());
+    const auto it = _stubPopUpIndex.find(selectedSCEditingStub() ? selectedSCEditingStub()->unique() : QString());
+    if (it != _stubPopUpIndex.end() && _stubPopUp->indexOfSelectedItem() != it->second)
+        _stubPopUp->selectItemAtIndex(it->second);
     _stubPopUp->setEnabled(!_stubPopUpUniques.empty());
 }
 
@@ -568,6 +631,11 @@ void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc& 
     }
     if (_stackBuilding)
         _stackBuilding->UpdateHeights();
+    _builtArea = shownAreaFor(selectedSCEditingStub());
+    for (const auto& level : _scLevelArray)
+        level->setShownArea(_builtArea);
+    if (auto* framing = dynamic_cast<SCScene*>(scene))
+        framing->setFramedBox(selectedStubBox());
     _assemblyContainer = CeilingAssemblyContainer::Create(this);
     if (!_assemblyContainer) {
         fw::logf("%s - %@ == NULL", op, "_assemblyContainer");

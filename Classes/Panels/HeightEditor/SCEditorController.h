@@ -7,6 +7,7 @@
 // offset.
 
 #include "Classes/3D/View/GLPanelController.h"
+#include "Classes/Base/AABB.h"
 #include "Classes/Building/StackBuilding.h"
 #include "Classes/Panels/HeightEditor/SCAnimator.h"
 #include "Classes/Panels/HeightEditor/SCLevel.h"
@@ -21,6 +22,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 class Building;
 class FloorSwitchControl;
@@ -69,6 +72,16 @@ public:
     IAssemblySelectionDelegate* assemblySelectionDelegate() const;
     // How often an edit was shown by updating the copy rather than building it anew.
     int inPlaceUpdates() const { return _inPlaceUpdates; }
+    // The copy shows the storeys around the selected room or free wall, this far (cm) beyond its
+    // plan bounds; another selection outside that area builds the copy anew.
+    static constexpr double ShownMargin = 1000;
+    static fw::Rect planBoundsOf(SCEditingStub* stub);
+    static std::optional<fw::Rect> shownAreaFor(SCEditingStub* stub);
+    const std::optional<fw::Rect>& builtArea() const { return _builtArea; }
+    // The selected stub's box in the scene (plan bounds, the storey's height), which the view frames.
+    std::optional<AABB> selectedStubBox() const;
+    // The camera turned back to frame the selected stub.
+    void frameSelectedStub();
 
     // IDisplayingController.
     MyDocument* document() override;
@@ -152,6 +165,8 @@ private:
     fw::Ref<fw::SegmentedControl> _keyModeButton;
     fw::Ref<fw::PopUpButton> _stubPopUp;
     std::vector<QString> _stubPopUpUniques;
+    std::unordered_map<QString, qint64> _stubPopUpIndex;  // the entry of each unique
+    SCLevel* _stubPopUpLevel = nullptr;                    // the storey the entries list
     fw::Ref<FloorSwitchControl> _floorSwitchControl;
     IFloorSwitchDocument* _floorSwitchDocument = nullptr;  // not retained
     fw::Ref<SCMsgManager> _msgManager;
@@ -163,6 +178,7 @@ private:
     std::map<QString, SCLevel*> _scLevelDictionary;
     CeilingAssemblyContainer* _assemblyContainer = nullptr;  // the scene graph's
     std::vector<SCLevel*> _builtLevels;                     // the levels the copy was built over
+    std::optional<fw::Rect> _builtArea;                     // the plan area it shows (none: all)
     int _inPlaceUpdates = 0;
     int _currentKeyMode = KeyModeHeight;
     bool _observing = false;

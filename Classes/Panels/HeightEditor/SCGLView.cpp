@@ -1,6 +1,7 @@
 #include "Classes/Panels/HeightEditor/SCGLView.h"
 
 #include "Classes/3D/Resources/GLText.h"
+#include "Classes/3D/View/CameraStates.h"
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/Base/Metrics.h"
 #include "Classes/Building/FloorRefs.h"
@@ -33,6 +34,31 @@ SCScene::~SCScene()
     if (_holdsMarkTextures)
         SCMarkTextureContainer::Release();
 }
+
+void SCScene::setFramedBox(const std::optional<AABB>& box)
+{
+    std::lock_guard<std::mutex> lock(_framedLock);
+    _framedBox = box;
+}
+
+AABB SCScene::objectAABB(ObjectNodeReadContext& context)
+{
+    {
+        std::lock_guard<std::mutex> lock(_framedLock);
+        if (_framedBox)
+            return *_framedBox;
+    }
+    return GLPanelScene::objectAABB(context);
+}
+
+void SCScene::resetCameraState()
+{
+    GLPanelScene::resetCameraState();
+    if (auto* state = dynamic_cast<CameraState*>(cameraState())) {
+        state->rotateVertical(FramedTilt);
+        state->zoom(FramedZoomOut);
+    }
+}
 FW_DEFINE_CLASS(SCGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
 
 SCGLView::~SCGLView() = default;
@@ -43,7 +69,17 @@ SCGLView* SCGLView::initWithFrame(const fw::Rect& frame, INavController* nav, GL
     _scEditorController = controller;
     _renderer.view = this;
     _renderer.metrics = Metrics::shared();
+    _renderer.labels = &_labels;
     return this;
+}
+
+std::vector<fw::Rect> SCGLView::drawnLabelRects()
+{
+    const double s = std::max(1e-6, viewBackingScale());
+    std::vector<fw::Rect> out;
+    for (const fw::Rect& r : _labels.placedRects())
+        out.push_back(fw::Rect(r.origin.x / s, r.origin.y / s, r.size.width / s, r.size.height / s));
+    return out;
 }
 
 void SCGLView::documentDidLoad(AccessorDoc& accessor)

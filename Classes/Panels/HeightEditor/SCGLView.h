@@ -8,6 +8,8 @@
 #include "Classes/Panels/HeightEditor/SCOverlay.h"
 
 #include <map>
+#include <mutex>
+#include <optional>
 
 class SCEditorController;
 
@@ -19,9 +21,18 @@ public:
     ~SCScene() override;
     GLPanelScene* initWithDocument(IModelDocument* document) override;
     bool doGetIgnoreFE0Meshes() override { return true; }
+    // What the camera frames: the chosen room or free wall when one is set, else the whole copy.
+    void setFramedBox(const std::optional<AABB>& box);
+    AABB objectAABB(ObjectNodeReadContext& context) override;
+    // The camera looks down on what it frames, so that a room's corners stand apart.
+    void resetCameraState() override;
+    static constexpr float FramedTilt = 60;      // the camera's downward turn after a reset (half-degrees)
+    static constexpr float FramedZoomOut = -10;  // and a tenth further out, a margin round what it frames
 
 private:
     bool _holdsMarkTextures = false;
+    std::mutex _framedLock;  // the scene's worker resets the camera
+    std::optional<AABB> _framedBox;
 };
 
 class SCGLView : public GLPanelGLView {
@@ -35,6 +46,8 @@ public:
     bool doGetWantsClicksOnObjects() override { return true; }
 
     const SCRenderer& renderer() const { return _renderer; }
+    // The labels drawn in the last frame, in view points (y up from the view's bottom).
+    std::vector<fw::Rect> drawnLabelRects();
     // The selected stub's controls and marks made anew (the static ones stay).
     void rebuildControls(AccessorDoc& accessor);
     const std::vector<fw::Ref<SCMark>>& marks() const { return _marks; }
@@ -68,6 +81,7 @@ private:
 
     SCEditorController* _scEditorController = nullptr;  // not retained
     SCRenderer _renderer;
+    SCLabelLayout _labels;  // the marks' and sliders' labels of a frame
     SCTriHint* _triangleHint = nullptr;  // held in the controls
     SCMsgDisplay* _msgDisplay = nullptr;
     std::vector<fw::Ref<GCControl>> _selectionControls;

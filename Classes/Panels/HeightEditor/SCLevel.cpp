@@ -19,7 +19,10 @@
 
 #include "Platform/Core/Log.h"
 
+#include "Platform/Graphics/Geometry.h"
+
 #include <algorithm>
+#include <set>
 
 void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Object* sender, AccessorDoc& accessor)
 {
@@ -42,6 +45,8 @@ void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Ob
             if (auto* c = v.as<Ceiling>()) {
                 auto stub = fw::make<EditingCeilingStub>();
                 stub->initWithCeiling(c, this, controller, accessor);
+                _ceilingStubsByUnique[stub->unique()] = stub.get();
+                _ceilingStubsByItem[c] = stub.get();
                 _ceilingStubs.push_back(stub);
                 _ceilings->addObject(v);
             }
@@ -64,6 +69,7 @@ void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Ob
             if (auto* w = v.as<Wall>(); w && w->wallType() == 2) {
                 auto stub = fw::make<EditingFreeWallStub>();
                 stub->initWithWall(w, this, controller, _nodeStubs);
+                _freeWallStubsByUnique[stub->unique()] = stub.get();
                 _freeWallStubs.push_back(stub);
             }
         for (const fw::Value& v : *walls)
@@ -107,10 +113,8 @@ void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Ob
 
 EditingCeilingStub* SCLevel::_ceilingStubFor(const Ceiling* ceiling) const
 {
-    for (const auto& s : _ceilingStubs)
-        if (s->ceiling() == ceiling)
-            return s.get();
-    return nullptr;
+    const auto it = _ceilingStubsByItem.find(ceiling);
+    return it == _ceilingStubsByItem.end() ? nullptr : it->second;
 }
 
 SCEditingStub* SCLevel::_initialEditingStub(fw::Object* sender, AccessorDoc& accessor) const
@@ -211,20 +215,16 @@ EditingRoomWallStub* SCLevel::roomWallForUnique(const QString& unique) const
 
 EditingFreeWallStub* SCLevel::freeWallForUnique(const QString& unique) const
 {
-    for (const auto& s : _freeWallStubs)
-        if (s->unique() == unique)
-            return s.get();
-    return nullptr;
+    const auto it = _freeWallStubsByUnique.find(unique);
+    return it == _freeWallStubsByUnique.end() ? nullptr : it->second;
 }
 
 EditingCeilingStub* SCLevel::ceilingForUnique(const QString& unique) const
 {
     if (unique.isNull())
         return nullptr;
-    for (const auto& s : _ceilingStubs)
-        if (s->unique() == unique)
-            return s.get();
-    return nullptr;
+    const auto it = _ceilingStubsByUnique.find(unique);
+    return it == _ceilingStubsByUnique.end() ? nullptr : it->second;
 }
 
 EditingNodeStub* SCLevel::nodeForUnique(const QString& unique) const
@@ -285,28 +285,93 @@ std::vector<Item*> scLevelItemsOf(const Stubs& stubs, Of of)
 }
 }  // namespace
 
+namespace {
+bool scMeets(fw::Object* item, const fw::Rect& area)
+{
+    auto* s = dynamic_cast<Selectable*>(item);
+    return s && fw::intersectsRect(s->closeBounds(), area);
+}
+}  // namespace
+
+void SCLevel::setShownArea(const std::optional<fw::Rect>& area)
+{
+    _shownArea = area;
+    _shown.reset();
+    if (!area)
+        return;
+    Shown shown;
+    std::set<const Node*> nodes;
+    const auto endsOf = [&](Wall* w) {
+        for (Node* n : {w->originNode(), w->destinationNode()})
+            if (n)
+                nodes.insert(n);
+    };
+    std::set<const Wall*> walls;
+    for (const auto& [u, stub] : _roomWallStubs)
+        if (Wall* w = stub->wall(); w && scMeets(w, *area)) {
+            shown.roomWalls.push_back(w), shown.stubs.push_back(stub.get()), walls.insert(w), endsOf(w);
+        }
+    for (const auto& stub : _freeWallStubs)
+        if (Wall* w = stub->wall(); w && scMeets(w, *area)) {
+            shown.freeWalls.push_back(w), shown.stubs.push_back(stub.get()), walls.insert(w), endsOf(w);
+        }
+    for (VirtualWall* w : _roomVirtualWalls)
+        if (scMeets(w, *area)) {
+            shown.virtualWalls.push_back(w), walls.insert(w), endsOf(w);
+            if (SCVirtualWallStandIn* standIn = virtualWallForUnique(w->unique()))
+                shown.standIns.push_back(standIn);
+        }
+    for (const auto& [u, stub] : _nodeStubs)
+        if (Node* n = stub->node(); n && (nodes.count(n) || scMeets(n, *area)))
+            shown.nodes.push_back(n), shown.stubs.push_back(stub.get());
+    for (const auto& stub : _ceilingStubs)
+        if (Ceiling* c = stub->ceiling(); c && fw::intersectsRect(stub->closeBounds(), *area))
+            shown.ceilings.push_back(c), shown.stubs.push_back(stub.get());
+    for (CeilingGroup* g : _ceilingGroups)
+        if (scMeets(g, *area))
+            shown.groups.push_back(g);
+    for (Gap* g : _gaps)
+        if (walls.count(g->wall()))
+            shown.gaps.push_back(g);
+    for (Furniture* f : _furniture)
+        if (scMeets(f, *area))
+            shown.furniture.push_back(f);
+    for (Stair* st : _stairs)
+        if (scMeets(st, *area))
+            shown.stairs.push_back(st);
+    _shown = std::move(shown);
+}
+
 std::vector<Wall*> SCLevel::roomWallStubs()
 {
+    if (_shown)
+        return _shown->roomWalls;
     return scLevelItemsOf<Wall>(_roomWallStubs, [](const auto& e) { return e.second->wall(); });
 }
 std::vector<Wall*> SCLevel::freeWallStubs()
 {
+    if (_shown)
+        return _shown->freeWalls;
     return scLevelItemsOf<Wall>(_freeWallStubs, [](const auto& s) { return s->wall(); });
 }
 std::vector<Node*> SCLevel::nodeStubs()
 {
+    if (_shown)
+        return _shown->nodes;
     return scLevelItemsOf<Node>(_nodeStubs, [](const auto& e) { return e.second->node(); });
 }
 std::vector<Ceiling*> SCLevel::ceilingStubs()
 {
+    if (_shown)
+        return _shown->ceilings;
     return scLevelItemsOf<Ceiling>(_ceilingStubs, [](const auto& s) { return s->ceiling(); });
 }
 
-std::vector<VirtualWall*> SCLevel::roomVirtualWallStubs() { return _roomVirtualWalls; }
-std::vector<CeilingGroup*> SCLevel::ceilingGroupStubs() { return _ceilingGroups; }
-std::vector<Gap*> SCLevel::gapStubs() { return _gaps; }
-std::vector<Stair*> SCLevel::stairStubs() { return _stairs; }
-std::vector<Furniture*> SCLevel::furnitureStubs() { return _furniture; }
+std::vector<VirtualWall*> SCLevel::roomVirtualWallStubs() { return _shown ? _shown->virtualWalls : _roomVirtualWalls; }
+std::vector<CeilingGroup*> SCLevel::ceilingGroupStubs() { return _shown ? _shown->groups : _ceilingGroups; }
+std::vector<Gap*> SCLevel::gapStubs() { return _shown ? _shown->gaps : _gaps; }
+std::vector<Stair*> SCLevel::stairStubs() { return _shown ? _shown->stairs : _stairs; }
+std::vector<Furniture*> SCLevel::furnitureStubs() { return _shown ? _shown->furniture : _furniture; }
 
 EditingCeilingStub* SCLevel::ceilingAtPt(const fw::Point& point) const
 {
@@ -381,10 +446,10 @@ void SCLevel::placeItemsOnEditedFloors(AssemblyContainer& assembly)
     const float start = stackHeightStart();
     AssemblyLevel* own = assembly.GetAssemblyLevel(u);
     ObjectNodeWriteContext context(nullptr);
-    for (Gap* g : _gaps)
+    for (Gap* g : gapStubs())
         if (ObjectNode* c = own ? own->gapContainerForGapUnique(g->unique()) : nullptr)
             context.SetTransform(c, scLevelPlaced(Gap::makeTransform3DWithGap(g, start + editedBaseRise(g))));
-    for (Furniture* f : _furniture)
+    for (Furniture* f : furnitureStubs())
         if (ObjectNode* c = assembly.GetFurnitureContainerForFurnitureUnique(f->unique(), u))
             context.SetTransform(c, scLevelPlaced(Furniture::makeTransform3DWithFurniture(f, start + editedBaseRise(f))));
 }
@@ -398,10 +463,17 @@ void SCLevel::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
         fw::logf("%s - %@ == NULL", "-[SCLevel updateScreen:carefully:]", "reflectionPlane");
         return;
     }
-    for (SCEditingStub* stub : allEditingStubs())
-        stub->updateScreen(assembly, accessor);
-    for (const auto& [u, standIn] : _virtualWallStandIns)
-        standIn->updateScreen(assembly, accessor);
+    if (_shown) {
+        for (SCEditingStub* stub : _shown->stubs)
+            stub->updateScreen(assembly, accessor);
+        for (SCVirtualWallStandIn* standIn : _shown->standIns)
+            standIn->updateScreen(assembly, accessor);
+    } else {
+        for (SCEditingStub* stub : allEditingStubs())
+            stub->updateScreen(assembly, accessor);
+        for (const auto& [u, standIn] : _virtualWallStandIns)
+            standIn->updateScreen(assembly, accessor);
+    }
     placeItemsOnEditedFloors(assembly);
 }
 

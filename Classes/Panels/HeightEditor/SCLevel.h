@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class Floor;
@@ -45,6 +46,12 @@ public:
     std::vector<SCEditingStub*> allEditingStubs() const;
     SCEditingStub* selectedEditingStub() const { return _selectedEditingStub; }
     void setSelectedEditingStub(SCEditingStub* stub) { _selectedEditingStub = stub; }
+
+    // The part of the storey the panel's copy shows (items whose plan bounds meet the area), so that
+    // opening on one room of a large plan builds its surroundings, not the whole storey; none shows
+    // everything. The stubs stay for the whole storey.
+    void setShownArea(const std::optional<fw::Rect>& area);
+    const std::optional<fw::Rect>& shownArea() const { return _shownArea; }
 
     EditingCeilingStub* ceilingAtPt(const fw::Point& point) const;
     // The edited ceiling or floor plane's height over the point; none where no room covers it.
@@ -121,6 +128,10 @@ private:
     std::vector<fw::Ref<EditingFreeWallStub>> _freeWallStubs;
     std::map<QString, fw::Ref<EditingNodeStub>> _nodeStubs;
     std::map<QString, fw::Ref<EditingRoomWallStub>> _roomWallStubs;
+    // Look-ups of the stubs above, by unique and by item (every wall side asks for its room).
+    std::unordered_map<QString, EditingCeilingStub*> _ceilingStubsByUnique;
+    std::unordered_map<const Ceiling*, EditingCeilingStub*> _ceilingStubsByItem;
+    std::unordered_map<QString, EditingFreeWallStub*> _freeWallStubsByUnique;
     // The floor's items the scene shows read-only, made with the stubs.
     std::vector<VirtualWall*> _roomVirtualWalls;
     std::map<QString, fw::Ref<SCVirtualWallStandIn>> _virtualWallStandIns;
@@ -132,4 +143,19 @@ private:
     std::map<QString, fw::Ref<SCEditingStub>> _editingStubs;
     fw::Ref<fw::Array> _ceilings;
     SCEditingStub* _selectedEditingStub = nullptr;  // one of the own stubs
+    // What the panel's copy is built from: everything, or what meets the shown area.
+    struct Shown {
+        std::vector<Wall*> roomWalls, freeWalls;
+        std::vector<VirtualWall*> virtualWalls;
+        std::vector<Node*> nodes;
+        std::vector<Ceiling*> ceilings;
+        std::vector<CeilingGroup*> groups;
+        std::vector<Gap*> gaps;
+        std::vector<Furniture*> furniture;
+        std::vector<Stair*> stairs;
+        std::vector<SCEditingStub*> stubs;
+        std::vector<SCVirtualWallStandIn*> standIns;
+    };
+    std::optional<fw::Rect> _shownArea;
+    std::optional<Shown> _shown;  // none while everything is shown
 };

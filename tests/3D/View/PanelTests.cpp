@@ -771,6 +771,45 @@ TEST_F(PanelTest, TheMoveCrossStepsTheFocusControllerEachTickAndFadesOut)
     release(at(67.5, 44), a);
 }
 
+// A click on the cross moves as a short hold would: the steps the timer did not make before the
+// release are made at once; a hold longer than that adds nothing when it ends.
+TEST_F(PanelTest, AClickOnTheMoveCrossMovesTheCameraAsAShortHoldWould)
+{
+    GCNavPanel* panel = addPanel(2);
+    auto* cross = dynamic_cast<GCFocusMove*>(panel->areas().at(0));
+    ASSERT_NE(cross, nullptr);
+    const fw::Point o = cross->bounds().origin;
+    auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
+    AccessorDoc a(doc.get(), AccessorReason::MouseDown, true);
+    const int n = GCFocusMove::kClickSteps;
+    struct Case {
+        fw::Point where;
+        int ticks;
+        std::vector<std::string> moves;
+    };
+    const std::vector<Case> cases{
+        {at(66, 57.75), 0, {"zoom " + fmt2(n * 0.5f)}},  // the zoom bar's "+", no tick before the release
+        {at(66, 57.75), 3, {"zoom 0.50", "zoom 0.50", "zoom 0.50", "zoom " + fmt2((n - 3) * 0.5f)}},
+        {at(67.5, 44), 0, {"rotateHorizontal " + fmt2(n * 0.5f)}},
+        {at(67.5, 44), n, std::vector<std::string>(size_t(n), "rotateHorizontal 0.50")},
+    };
+    for (const Case& c : cases) {
+        press(c.where, a);
+        for (int i = 0; i < c.ticks; ++i)
+            cross->_handleTimer(a);
+        release(c.where, a);
+        std::vector<std::string> moves;
+        for (const std::string& line : log)
+            if (line.rfind("zoom", 0) == 0 || line.rfind("rotate", 0) == 0)
+                moves.push_back(line);
+        EXPECT_EQ(moves, c.moves) << c.ticks;
+        log.clear();
+        while (cross->hasTimer())
+            cross->_handleTimer(a);
+        log.clear();
+    }
+}
+
 TEST_F(PanelTest, TheAutoRotationButtonTogglesATimedRotationScaledByTheControllersSpeed)
 {
     GCNavPanel* panel = addPanel(2);
