@@ -98,8 +98,9 @@ TEST(SCLabelLayoutTest, LabelsTakeTheFirstFreePlaceByRankOrAreHidden)
         ASSERT_EQ(got.size(), c.want.size()) << c.what;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].has_value(), c.want[i].has_value()) << c.what << " " << i;
-            if (got[i] && c.want[i])
+            if (got[i] && c.want[i]) {
                 EXPECT_EQ(got[i]->origin, *c.want[i]) << c.what << " " << i << ": " << got[i]->origin.x << " " << got[i]->origin.y;
+            }
         }
         for (size_t i = 0; i < got.size(); ++i)
             for (size_t j = i + 1; j < got.size(); ++j)

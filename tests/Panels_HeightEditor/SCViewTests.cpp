@@ -315,9 +315,13 @@ TEST_F(SCViewTest, AWarningShowsAsABannerAtEachCornerItConcerns)
     for (SCMsg* m : msgs) {
         const fw::Point p = m->cinfo()->editorPt();  // the floor's corner
         ASSERT_TRUE(p.x > 0 && p.x < 560 && p.y > 0 && p.y < 440) << p.x << " " << p.y;
-        // The banner stands to the right of and above its corner.
-        EXPECT_GT(scViewColourDistance(at(warned, {p.x + 30, p.y + 12}), at(quiet, {p.x + 30, p.y + 12})), 40)
-            << p.x << " " << p.y;
+        // The banner stands to the right of and above its corner: most of a patch there changed (a
+        // single pixel may fall on the banner's white text over a pale sky).
+        int changed = 0, looked = 0;
+        for (double dx = 20; dx <= 40; dx += 4)
+            for (double dy = 8; dy <= 16; dy += 2, ++looked)
+                changed += scViewColourDistance(at(warned, {p.x + dx, p.y + dy}), at(quiet, {p.x + dx, p.y + dy})) > 40;
+        EXPECT_GT(changed, looked / 2) << p.x << " " << p.y;
         lowest = std::min(lowest, p.y);
     }
     // Below the corners the picture is the building's.

@@ -337,7 +337,7 @@ TEST_F(RoadMaterialGallery, TheGalleryClosesByEscapeByItsMarkAndByTheMenuItemAnd
             ASSERT_TRUE(d.waitForWindow(shown)) << way.what;
             // Opening, it leaves the toolbar's buttons free.
             const QRect gallery = d.screenRect(galleryWindowOf(doc));
-            for (const char* tool : {"Wall", "Select"}) {
+            for (const char* tool : {"WallTool", "VirtualWallTool", "DoorTool", "WindowTool"}) {
                 const QRect button = roadToolButton(d, doc, QString::fromLatin1(tool));
                 EXPECT_FALSE(button.isEmpty()) << "no " << tool << " tool on the toolbar";
                 EXPECT_FALSE(gallery.intersects(button)) << way.what << ": the gallery covers the " << tool << " tool";

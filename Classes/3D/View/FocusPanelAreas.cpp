@@ -171,7 +171,7 @@ void GCFocusMove::_handleTimer(AccessorDoc& accessor)
     _slidingModeDidChange();
     const float cx = float(_cursorPos.x), cy = float(_cursorPos.y);
     INavPanelFocusController* controller = _active ? fetched() : nullptr;
-    if ((_slidingMode == 1 || _slidingMode == 2) && _slidingMove || _slidingMode == 3 && _slidingZoom)
+    if (((_slidingMode == 1 || _slidingMode == 2) && _slidingMove) || (_slidingMode == 3 && _slidingZoom))
         ++_pressSteps;
     if (_slidingMode == 1 && _slidingMove) {
         const float u = (cx - 45) / 45;  // half the horizontal bar's width
