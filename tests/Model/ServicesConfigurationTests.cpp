@@ -9,6 +9,7 @@
 #include "Platform/Core/Seam.h"
 #include "tests/support/TestPaths.h"
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -35,7 +36,42 @@ std::optional<QSet<QString>> documentedOpenSeams()
         names.insert(it.next().captured(1));
     return names;
 }
+
+// The interfaces the program's sources reach through fw::Seam<…>, by file that names them.
+QMap<QString, QString> seamInterfacesInSources()
+{
+    static const QRegularExpression use(QStringLiteral("fw::Seam<(I[A-Z]\\w*)>"));
+    QMap<QString, QString> found;
+    for (const char* folder : {"Classes", "Platform"}) {
+        QDirIterator it(testSourceDir() + QStringLiteral("/../") + QLatin1String(folder), {"*.h", "*.cpp"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = use.globalMatch(text); m.hasNext();)
+                found.insert(m.next().captured(1), path.mid(path.indexOf(QLatin1String(folder))));
+        }
+    }
+    return found;
+}
 }  // namespace
+
+// A seam without FW_SEAM_NAME is invisible to the test below: a lost installation line would leave
+// the program on the do-nothing default with no test failing.
+TEST(ServicesConfiguration, EverySeamOfTheSourcesIsListed)
+{
+    const QMap<QString, QString> inSources = seamInterfacesInSources();
+    ASSERT_GT(inSources.size(), 50) << "the sources were not found from " << testSourceDir().toStdString();
+    QSet<QString> listed;
+    for (const fw::SeamInfo& s : fw::seams())
+        listed.insert(s.name);
+    for (auto it = inSources.begin(); it != inSources.end(); ++it)
+        EXPECT_TRUE(listed.contains(it.key()))
+            << it.key().toStdString() << " (" << it.value().toStdString() << ") has no FW_SEAM_NAME";
+}
 
 TEST(ServicesConfiguration, EverySeamIsConnectedOrDocumentedAsOpen)
 {
