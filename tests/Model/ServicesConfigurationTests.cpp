@@ -1,9 +1,12 @@
 // The program's configuration: after the composition root ran, every seam whose provider is
 // built is connected, and every seam still open is listed, with what will fill it, in the
 // architecture document.
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/Application/Services.h"
+#include "Classes/FloorPlan/FloorViewUpdaters.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -102,7 +105,16 @@ TEST(ServicesConfiguration, TheBuiltProvidersAnswerWithoutNotConnectedLines)
     EXPECT_EQ(AccessorServices::GetCurrentAccessorFloor(), nullptr);
     EXPECT_EQ(fw::Seam<IPlanFloors>::get().floorRefs(nullptr), nullptr);
     EXPECT_EQ(fw::Seam<IPlanFloors>::get().selectedFloor(nullptr), nullptr);
+    // The model readers are a chain (the 3DS reader hands on what it does not read to the Collada
+    // reader): each installation line keeps one kind of file readable.
+    std::map<QString, MConfig*> configs;
+    bool noDocument = false;
+    EXPECT_EQ(fw::Seam<IModelReaders>::get().ReadCollada("/nonexistent/model.dae", nullptr, configs, noDocument), nullptr);
+    EXPECT_TRUE(noDocument);
+    EXPECT_EQ(fw::Seam<IModelReaders>::get().Import3DS("/nonexistent/model.3ds", nullptr, nullptr), nullptr);
     EXPECT_EQ(log.count("not connected"), 0) << log.lines().join('\n').toStdString();
+    // The program's view updaters are the application's, which add the inspector's fields view to the plan's.
+    EXPECT_NE(&fw::Seam<IViewUpdaters>::get(), &floorViewUpdaters());
 }
 
 TEST(ServicesConfiguration, AnOpenSeamLogsOnceAndAScopeRestoresTheProvider)
