@@ -148,6 +148,10 @@ public:
     QString tmpBundlePath() const { return _tmpBundlePath; }
     QString fileURL() const { return _myFileURL; }
     QString workingBundlePath() const { return _workingBundlePath; }
+    // The package's entries that were no plain file or folder (links, pipes, devices) and were left
+    // out when it opened, relative to the package: a save does not keep them.
+    const QStringList& leftOutEntries() const { return _leftOutEntries; }
+    void forgetLeftOutEntries() { _leftOutEntries.clear(); }
     void setFileURL(const QString& path);
     QString currentBundlePath() override;
     QString importModelsPath();
@@ -296,5 +300,6 @@ private:
     // An opened or saved document's private copy of its package: what the document adds before a
     // save goes there, and into the package only with the save.
     QString _workingBundlePath;
+    QStringList _leftOutEntries;
     QString _savingBundlePath;  // while a save writes into its staged package
 };

@@ -4,6 +4,8 @@
 // in their temporary folder.
 #include "DocumentFixture.h"
 
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Base/PackageFiles.h"
 #include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgContainer.h"
@@ -12,6 +14,8 @@
 #include "Classes/FloorPlan/PlanBackground.h"
 
 #include "Platform/Core/Seam.h"
+#include "Platform/UI/Alert.h"
+#include "Platform/UI/Button.h"
 #include "tests/support/TreeListing.h"
 
 #include <QtCore/QRegularExpression>
@@ -327,4 +331,46 @@ TEST_F(CraftedPackageTest, APackageWhoseNameIsNotUTF8OpensAndSavesInPlace)
     QStringList entries = craftedTree(folder.path()).filter(QRegularExpression("^[^/]*: folder$"));
     entries.sort();
     EXPECT_EQ(entries, QStringList({"Pictures: folder", "Plan%FF%E9.domovia: folder"}));
+}
+
+// The entries left out of a package are named to the user when it opens (a save will not keep
+// them) and again when a save in place writes the package without them; later saves say nothing.
+TEST_F(CraftedPackageTest, APackageWithEntriesLeftOutSaysSoWhenItOpensAndWhenASaveDropsThem)
+{
+    const QString package = path("Linked.domovia");
+    ASSERT_TRUE(TmpDirAccess::copyTree(path("Good.domovia"), package));
+    craft(package, "Contents/Link", false, Variant::AbsoluteLink);
+    craft(package, "Contents/ImportTextures/pipe", false, Variant::Pipe);
+
+    MyDocumentController controller;
+    controller.setInteractive(true);
+    std::vector<fw::Ref<fw::Alert>> shown;
+    controller.setAlertShownHandler([&](fw::Alert* alert, MyDocument*) { shown.push_back(fw::Ref<fw::Alert>(alert)); });
+    QString error;
+    MyDocument* doc = controller.openDocumentWithContentsOfURL(package, true, &error);
+    ASSERT_TRUE(doc) << error.toStdString();
+    QStringList leftOut = doc->leftOutEntries();
+    leftOut.sort();
+    EXPECT_EQ(leftOut, QStringList({"Contents/ImportTextures/pipe", "Contents/Link"}));
+    ASSERT_EQ(shown.size(), 1u);
+    fw::Window* window = doc->mainWindowController()->window();
+    EXPECT_EQ(window->attachedSheet(), shown[0]->window());
+    EXPECT_EQ(shown[0]->messageText(), "Some entries of \u201cLinked\u201d were left out.");
+    EXPECT_TRUE(shown[0]->informativeText().contains("Contents/Link")) << shown[0]->informativeText().toStdString();
+    EXPECT_TRUE(shown[0]->informativeText().contains("Contents/ImportTextures/pipe"));
+    EXPECT_TRUE(shown[0]->informativeText().contains("Saving the document will not keep them."));
+    shown[0]->buttons().at(0)->performClick(nullptr);
+    EXPECT_EQ(window->attachedSheet(), nullptr);
+
+    ASSERT_TRUE(controller.saveDocument(doc));
+    EXPECT_EQ(PackageFiles::kindAt(package + "/Contents/Link"), PackageFiles::Kind::Missing);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->messageText(), "\u201cLinked\u201d was saved without the entries that are no plain file or folder.");
+    EXPECT_TRUE(shown[1]->informativeText().contains("Contents/Link, ") || shown[1]->informativeText().contains(", Contents/Link"));
+    EXPECT_EQ(window->attachedSheet(), shown[1]->window());
+    shown[1]->buttons().at(0)->performClick(nullptr);
+    EXPECT_TRUE(doc->leftOutEntries().isEmpty());
+    ASSERT_TRUE(controller.saveDocument(doc));
+    EXPECT_EQ(shown.size(), 2u);
+    controller.applicationWillTerminate();
 }

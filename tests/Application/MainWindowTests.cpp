@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "Classes/Building/FloorInternals.h"
 
+#include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/Separation.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Transactions/AccessorBG.h"
@@ -266,6 +267,12 @@ TEST_F(DocumentTest, ContainersLeaveTheWindowAndComeBack)
     EXPECT_TRUE(separate->isKindOf<ForwardingWindow>());
     EXPECT_FALSE(thick->containerCanBeSeparated(0));  // a single subview offers no separation
     EXPECT_TRUE(SeparationWindow::canRequestUnSeparateWindow(gl.get()));
+    // The 3D view follows the pointer in its own window now, no longer in the main window.
+    MainGLView* view = doc->glController()->glView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(SeparationWindow::getForwardedMouseMovedEventListener(gl.get()), view);
+    EXPECT_TRUE(static_cast<ForwardingWindow*>(separate)->isRegisteredForForwardedMouseMovedEvents(view));
+    EXPECT_FALSE(doc->mainWindowController()->mainWindow()->isRegisteredForForwardedMouseMovedEvents(view));
     saveShot(doc->mainWindowController()->window(), "main-window-separated.png");
     saveShot(separate, "separate-3d-window.png");
 
@@ -273,6 +280,7 @@ TEST_F(DocumentTest, ContainersLeaveTheWindowAndComeBack)
     separate->performClose(nullptr);
     EXPECT_EQ(subviewNames(thick), QStringList({"FVScrollView", "GLContainer"}));
     EXPECT_EQ(gl->window(), doc->mainWindowController()->window());
+    EXPECT_TRUE(doc->mainWindowController()->mainWindow()->isRegisteredForForwardedMouseMovedEvents(view));
 
     // The inspector pane goes and comes back through the thin split view.
     ThinSplitView* thin = doc->thinSplitView();
