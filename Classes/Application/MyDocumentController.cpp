@@ -685,9 +685,9 @@ void MyDocumentController::_noticeLeftOutEntries(MyDocument* document, bool save
     fw::Ref<fw::Alert> alert = fw::Alert::alert();
     alert->setAlertStyle(fw::AlertStyle::Warning);
     if (saved) {
-        alert->setMessageText(fw::format("\u201c%@\u201d was saved without the entries that are no plain file or folder.",
+        alert->setMessageText(fw::format("\u201c%@\u201d was saved without the links, pipes or devices it held.",
                                          document->displayName()));
-        alert->setInformativeText(fw::format("These links, pipes or devices are no longer in the document: %@.", entries));
+        alert->setInformativeText(fw::format("These entries are no longer in the document: %@.", entries));
     } else {
         alert->setMessageText(fw::format("Some entries of \u201c%@\u201d were left out.", document->displayName()));
         alert->setInformativeText(fw::format("These are links, pipes or devices, which a document does not hold: %@. "

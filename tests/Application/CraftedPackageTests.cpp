@@ -365,7 +365,7 @@ TEST_F(CraftedPackageTest, APackageWithEntriesLeftOutSaysSoWhenItOpensAndWhenASa
     ASSERT_TRUE(controller.saveDocument(doc));
     EXPECT_EQ(PackageFiles::kindAt(package + "/Contents/Link"), PackageFiles::Kind::Missing);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1]->messageText(), "\u201cLinked\u201d was saved without the entries that are no plain file or folder.");
+    EXPECT_EQ(shown[1]->messageText(), "\u201cLinked\u201d was saved without the links, pipes or devices it held.");
     EXPECT_TRUE(shown[1]->informativeText().contains("Contents/Link, ") || shown[1]->informativeText().contains(", Contents/Link"));
     EXPECT_EQ(window->attachedSheet(), shown[1]->window());
     shown[1]->buttons().at(0)->performClick(nullptr);
