@@ -4,10 +4,8 @@
 // and its package (a temporary one in the user's private folder until the first save, then the file
 // it was saved to or opened from, edited in place).
 //
-// Objects of subsystems not built yet (the plan view, the scene, the panel and layout facades, the
-// GUI preferences, the characteristic cache, the clipboard, the background container, the thumbnail
-// caches) are absent: their steps are skipped and the archive keeps their keys
-// empty. See docs/architecture/documents.md.
+// The plan view, the scene, the panels, the layout and the other objects of its window are made
+// with the window (a document read without one has none). See docs/architecture/documents.md.
 
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Materials/LibData.h"
@@ -184,7 +182,8 @@ public:
     void endMissingModelsMessages();
     const QStringList& missingModelsPathes() const { return _missingModelsPathes; }
 
-    // Key-up events reach the 3D view (not built yet); the document only hears them.
+    // Every key-up event of the program reaches each document here; it is not passed on to the 3D
+    // view, which takes its own key-ups in normal dispatch (logged once).
     void myBroadcastKeyUp(fw::Object* event);
     void appWillResignActive();
 

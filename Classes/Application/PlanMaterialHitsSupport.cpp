@@ -99,7 +99,7 @@ ObjectNode* pmMaterialNodeHit(ObjectNode* root, const PlanMaterialRay& r)
 
 PlanMaterialHit pmHitOf(ObjectNode* material)
 {
-    // Composite elements are not built: every slot belongs to the piece itself.
+    // The hit is not traced to a composite's element: every slot is taken as the piece's own.
     return PlanMaterialHit{material->GetProperty(QStringLiteral("name")), QString()};
 }
 

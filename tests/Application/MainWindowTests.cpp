@@ -364,3 +364,26 @@ TEST_F(DocumentTest, ANewMainWindowFillsTheScreenUnlessAFrameWasSaved)
     EXPECT_EQ(again->mainWindowController()->window()->frame(), fw::Rect(40, 50, 900, 640));
     again->close();
 }
+
+// Leaving the program ends a press in the plan, without a part of the window left out.
+TEST_F(DocumentTest, LeavingTheProgramEndsThePlansPress)
+{
+    fw::Ref<MyDocument> doc = makeWindowedDocument(0);
+    doc->mainWindowController()->showWindow();
+    FloorView* plan = doc->planView();
+    ASSERT_TRUE(plan);
+    fw::Window* window = doc->mainWindowController()->window();
+    const fw::Rect bounds = plan->visibleRect();
+    const fw::Point inPlan = plan->convertPointToView(
+        fw::Point(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2), nullptr);
+    auto down = fw::Event::mouseEvent(fw::EventType::LeftMouseDown, inPlan, 0, 0, window, 1);
+    fw::Application::sharedApplication()->sendEvent(down.get());
+    ASSERT_TRUE(plan->inMouseDown_());
+    fw::resetLogOnce();
+    doc->appWillResignActive();
+    EXPECT_FALSE(plan->inMouseDown_());
+    EXPECT_EQ(quiet.count("_appWillResignActive"), 0) << quiet.lines().join('\n').toStdString();
+    auto up = fw::Event::mouseEvent(fw::EventType::LeftMouseUp, inPlan, 0, 0, window, 1);
+    fw::Application::sharedApplication()->sendEvent(up.get());
+    doc->close();
+}
