@@ -4,7 +4,6 @@
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -26,10 +25,7 @@ QList<Include> includesUnder(const QString& folder)
     QList<Include> found;
     const QString root = sourceRoot();
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"));
-    QDirIterator it(root + QLatin1Char('/') + folder, {"*.h", "*.cpp", "*.hpp"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString& path : checkoutFilesUnder(folder, {"*.h", "*.cpp", "*.hpp"})) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;

@@ -12,7 +12,6 @@
 #include "Platform/Core/Seam.h"
 #include "tests/support/TestPaths.h"
 
-#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -45,17 +44,14 @@ QMap<QString, QString> seamInterfacesInSources()
 {
     static const QRegularExpression use(QStringLiteral("fw::Seam<(I[A-Z]\\w*)>"));
     QMap<QString, QString> found;
-    for (const char* folder : {"Classes", "Platform"}) {
-        QDirIterator it(testSourceDir() + QStringLiteral("/../") + QLatin1String(folder), {"*.h", "*.cpp"}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
+    for (const QString folder : {"Classes", "Platform"}) {
+        for (const QString& path : checkoutFilesUnder(folder, {"*.h", "*.cpp"})) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString text = QString::fromUtf8(f.readAll());
             for (auto m = use.globalMatch(text); m.hasNext();)
-                found.insert(m.next().captured(1), path.mid(path.indexOf(QLatin1String(folder))));
+                found.insert(m.next().captured(1), path.mid(path.lastIndexOf(QLatin1String("/") + folder + "/") + 1));
         }
     }
     return found;
