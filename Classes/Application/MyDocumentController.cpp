@@ -334,7 +334,7 @@ MyDocument* MyDocumentController::openDocumentWithContentsOfURL(const QString& p
         rememberDocumentFolder(document->fileURL());
     _showDocumentWindow(document.get());
     if (!document->leftOutEntries().isEmpty())
-        _noticeLeftOutEntries(document.get(), false);
+        _noticeLeftOutEntries(document.get(), document->leftOutEntries(), false);
     return document.get();
 }
 
@@ -423,8 +423,16 @@ bool MyDocumentController::saveDocumentToPath(MyDocument* document, const QStrin
         document->mainWindowController()->synchronizeWindowTitleWithDocumentName();
     // The package written in place no longer has the entries left out when it opened; a package
     // saved elsewhere never had them.
-    if (inPlace && !document->leftOutEntries().isEmpty())
-        _noticeLeftOutEntries(document, true);
+    if (inPlace && !document->leftOutEntries().isEmpty()) {
+        // Once the save's own steps are over (a save of a closing window is followed by the close,
+        // which the notice does not hold up).
+        fw::Ref<MyDocument> keep(document);
+        const QStringList entries = document->leftOutEntries();
+        fw::RunLoop::main().performAfterDelay(0.0, [this, keep, entries] {
+            if (!keep->isClosed() && keep->mainWindowController())
+                _noticeLeftOutEntries(keep.get(), entries, true);
+        }, this);
+    }
     document->forgetLeftOutEntries();
     return true;
 }
@@ -677,9 +685,9 @@ void MyDocumentController::closeStartupSheet(StartupSheetController* sheet)
         }, this);
 }
 
-void MyDocumentController::_noticeLeftOutEntries(MyDocument* document, bool saved)
+void MyDocumentController::_noticeLeftOutEntries(MyDocument* document, const QStringList& leftOut, bool saved)
 {
-    const QString entries = document->leftOutEntries().join(QStringLiteral(", "));
+    const QString entries = leftOut.join(QStringLiteral(", "));
     if (!_canAskUser())
         return;
     fw::Ref<fw::Alert> alert = fw::Alert::alert();

@@ -13,6 +13,7 @@
 #include "Classes/Panels/Background/BgLayer.h"
 #include "Classes/FloorPlan/PlanBackground.h"
 
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
@@ -364,6 +365,7 @@ TEST_F(CraftedPackageTest, APackageWithEntriesLeftOutSaysSoWhenItOpensAndWhenASa
 
     ASSERT_TRUE(controller.saveDocument(doc));
     EXPECT_EQ(PackageFiles::kindAt(package + "/Contents/Link"), PackageFiles::Kind::Missing);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return shown.size() == 2; }));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]->messageText(), "\u201cLinked\u201d was saved without the links, pipes or devices it held.");
     EXPECT_TRUE(shown[1]->informativeText().contains("Contents/Link, ") || shown[1]->informativeText().contains(", Contents/Link"));
@@ -371,6 +373,34 @@ TEST_F(CraftedPackageTest, APackageWithEntriesLeftOutSaysSoWhenItOpensAndWhenASa
     shown[1]->buttons().at(0)->performClick(nullptr);
     EXPECT_TRUE(doc->leftOutEntries().isEmpty());
     ASSERT_TRUE(controller.saveDocument(doc));
+    fw::RunLoop::main().runFor(0.1);
     EXPECT_EQ(shown.size(), 2u);
+    controller.applicationWillTerminate();
+}
+
+// A save in place on the way to closing the window (the close question's Save) closes it; the
+// notice of what the save dropped does not come up over a closed window.
+TEST_F(CraftedPackageTest, ASaveThatClosesTheWindowClosesItThoughEntriesWereLeftOut)
+{
+    const QString package = path("Closing.domovia");
+    ASSERT_TRUE(TmpDirAccess::copyTree(path("Good.domovia"), package));
+    craft(package, "Contents/Link", false, Variant::RelativeLink);
+    MyDocumentController controller;
+    controller.setInteractive(true);
+    std::vector<fw::Ref<fw::Alert>> shown;
+    controller.setAlertShownHandler([&](fw::Alert* alert, MyDocument*) { shown.push_back(fw::Ref<fw::Alert>(alert)); });
+    QString error;
+    fw::Ref<MyDocument> doc(controller.openDocumentWithContentsOfURL(package, true, &error));
+    ASSERT_TRUE(doc) << error.toStdString();
+    ASSERT_EQ(shown.size(), 1u);
+    shown[0]->buttons().at(0)->performClick(nullptr);
+    // Another window stays open: the last one closed would bring the start-up sheet.
+    fw::Ref<MyDocument> bystander(controller.newDocument());
+    ASSERT_TRUE(controller.saveDocument(doc.get()));
+    controller.removeDocument(doc.get());
+    fw::RunLoop::main().runFor(0.1);
+    EXPECT_TRUE(doc->isClosed());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(PackageFiles::kindAt(package + "/Contents/Link"), PackageFiles::Kind::Missing);
     controller.applicationWillTerminate();
 }
