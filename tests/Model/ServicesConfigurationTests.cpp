@@ -6,6 +6,7 @@
 #include "Classes/FloorPlan/FloorViewUpdaters.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/UpdateGraphSeams.h"
 
 #include "Platform/Core/Log.h"
@@ -108,6 +109,11 @@ TEST(ServicesConfiguration, TheBuiltProvidersAnswerWithoutNotConnectedLines)
     EXPECT_EQ(fw::Seam<IModelReaders>::get().ReadCollada("/nonexistent/model.dae", nullptr, configs, noDocument), nullptr);
     EXPECT_TRUE(noDocument);
     EXPECT_EQ(fw::Seam<IModelReaders>::get().Import3DS("/nonexistent/model.3ds", nullptr, nullptr), nullptr);
+    // The view updaters too: the application's hand the plan's part to the plan's.
+    {
+        AccessorDoc none(nullptr, AccessorReason::AdHocChange, false);
+        fw::Seam<IViewUpdaters>::get().updateCursor(none, nullptr, true);
+    }
     EXPECT_EQ(log.count("not connected"), 0) << log.lines().join('\n').toStdString();
     // The program's view updaters are the application's, which add the inspector's fields view to the plan's.
     EXPECT_NE(&fw::Seam<IViewUpdaters>::get(), &floorViewUpdaters());
