@@ -139,6 +139,13 @@ protected:
         doc.close();
     }
 
+    // An interactive controller whose alerts are kept in shown as they come up.
+    void watchAlerts(MyDocumentController& controller, std::vector<fw::Ref<fw::Alert>>& shown)
+    {
+        controller.setInteractive(true);
+        controller.setAlertShownHandler([&shown](fw::Alert* alert, MyDocument*) { shown.push_back(fw::Ref<fw::Alert>(alert)); });
+    }
+
     void dropPlanImage(MyDocument& doc)
     {
         {
@@ -344,9 +351,8 @@ TEST_F(CraftedPackageTest, APackageWithEntriesLeftOutSaysSoWhenItOpensAndWhenASa
     craft(package, "Contents/ImportTextures/pipe", false, Variant::Pipe);
 
     MyDocumentController controller;
-    controller.setInteractive(true);
     std::vector<fw::Ref<fw::Alert>> shown;
-    controller.setAlertShownHandler([&](fw::Alert* alert, MyDocument*) { shown.push_back(fw::Ref<fw::Alert>(alert)); });
+    watchAlerts(controller, shown);
     QString error;
     MyDocument* doc = controller.openDocumentWithContentsOfURL(package, true, &error);
     ASSERT_TRUE(doc) << error.toStdString();
@@ -386,9 +392,8 @@ TEST_F(CraftedPackageTest, ASaveThatClosesTheWindowClosesItThoughEntriesWereLeft
     ASSERT_TRUE(TmpDirAccess::copyTree(path("Good.domovia"), package));
     craft(package, "Contents/Link", false, Variant::RelativeLink);
     MyDocumentController controller;
-    controller.setInteractive(true);
     std::vector<fw::Ref<fw::Alert>> shown;
-    controller.setAlertShownHandler([&](fw::Alert* alert, MyDocument*) { shown.push_back(fw::Ref<fw::Alert>(alert)); });
+    watchAlerts(controller, shown);
     QString error;
     fw::Ref<MyDocument> doc(controller.openDocumentWithContentsOfURL(package, true, &error));
     ASSERT_TRUE(doc) << error.toStdString();
