@@ -669,9 +669,15 @@ void MyDocument::endMissingModelsMessages()
     _missingModelsPathes.clear();
 }
 
-void MyDocument::myBroadcastKeyUp(fw::Object*)
+void MyDocument::myBroadcastKeyUp(fw::Object* event)
 {
-    fw::logMissing("-[MyDocument myBroadcastKeyUp:] (GLView keyUp:)");
+    // The 3D view hears every key-up, so a key it moves the camera by ends wherever the keyboard
+    // went meanwhile; as the window's first responder it has it from the window already.
+    auto* e = dynamic_cast<fw::Event*>(event);
+    MainGLView* view = _glController ? _glController->glView() : nullptr;
+    if (!e || !view || (view->window() && view->window()->firstResponder() == view))
+        return;
+    view->keyUp(e);
 }
 
 // Leaving the program ends what the pointer and the keys had started: the plan's press and tool,

@@ -182,8 +182,8 @@ public:
     void endMissingModelsMessages();
     const QStringList& missingModelsPathes() const { return _missingModelsPathes; }
 
-    // Every key-up event of the program reaches each document here; it is not passed on to the 3D
-    // view, which takes its own key-ups in normal dispatch (logged once).
+    // Every key-up event of the program reaches each document here, before the window has it, and
+    // goes on to the document's 3D view.
     void myBroadcastKeyUp(fw::Object* event);
     void appWillResignActive();
 
