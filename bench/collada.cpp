@@ -1,7 +1,8 @@
-// Reading real Collada files into the model resource tree, against assimp's Collada importer
-// (raw import, no post-processing) in the same run when the bench is built with it; the heap each
-// keeps for the result, beside the file's size. The files are the shared test models beside the
-// project (DOMOVIA_IMPORT_MODELS names another folder); the cases are skipped without them.
+// Reading Collada files into the model resource tree, against assimp's Collada importer (raw
+// import, no post-processing) in the same run when the bench is built with it; the heap each keeps
+// for the result, beside the file's size. The files: every shared test model beside the project
+// (DOMOVIA_IMPORT_MODELS names another folder), and grids of 3,200 to 51,200 triangles, so that the
+// ratios show whether the time grows linearly with the size.
 
 #include "RatioReport.h"
 
@@ -11,7 +12,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <malloc.h>
 
@@ -34,8 +37,6 @@ QString modelsFolder()
     return {};
 }
 
-const char* const Files[] = {"duck.dae", "teapot_instancenodes.DAE"};
-
 size_t heapInUse() { return mallinfo2().uordblks; }
 
 // The heap the result keeps, and the file's size.
@@ -46,29 +47,19 @@ void reportMemory(benchmark::State& state, size_t kept, const QString& path)
     state.counters["kept / file"] = double(kept) / fileSize;
 }
 
-QString pathOf(benchmark::State& state)
+void Domovia(benchmark::State& state, const QString& path)
 {
-    const QString folder = modelsFolder();
-    if (folder.isEmpty()) {
-        state.SkipWithError("no shared test models (set DOMOVIA_IMPORT_MODELS)");
-        return {};
-    }
-    return folder + "/" + Files[state.range(0)];
-}
-
-void Domovia(benchmark::State& state)
-{
-    const QString path = pathOf(state);
-    if (path.isEmpty())
-        return;
     size_t kept = 0;
     for (auto _ : state) {
         const size_t before = heapInUse();
         std::map<QString, MConfig*> configs;
         ObjectRootResource* root = nullptr;
-        {
+        try {
             fw::Ref<fw::XMLDocument> document = ModelImporter_Collada::ReadDocument(path);
             root = ModelImporter_Collada::Read(document.get(), path, nullptr, configs);
+        } catch (...) {
+            state.SkipWithError("the model does not read");
+            return;
         }
         kept = heapInUse() - before;
         benchmark::DoNotOptimize(root);
@@ -78,11 +69,8 @@ void Domovia(benchmark::State& state)
 }
 
 #ifdef DOMOVIA_HAVE_ASSIMP
-void Assimp(benchmark::State& state)
+void Assimp(benchmark::State& state, const QString& path)
 {
-    const QString path = pathOf(state);
-    if (path.isEmpty())
-        return;
     const QByteArray file = QFile::encodeName(path);
     size_t kept = 0;
     for (auto _ : state) {
@@ -95,21 +83,63 @@ void Assimp(benchmark::State& state)
     reportMemory(state, kept, path);
 }
 #endif
+
+// A grid of side x side quads as one triangle list.
+QString writeGrid(const QString& folder, int side)
+{
+    QByteArray positions, indices;
+    for (int y = 0; y <= side; ++y)
+        for (int x = 0; x <= side; ++x)
+            positions += QByteArray::number(x) + ' ' + QByteArray::number(y) + ' ' + QByteArray::number(((x * 7 + y * 3) % 5) * 0.1) + ' ';
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int a = y * (side + 1) + x, b = a + 1, c = a + side + 1, d = c + 1;
+            for (int v : {a, b, d, a, d, c})
+                indices += QByteArray::number(v) + ' ';
+        }
+    const int vertices = (side + 1) * (side + 1), triangles = 2 * side * side;
+    const QByteArray text =
+        "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><asset/><library_geometries><geometry id=\"g\"><mesh>"
+        "<source id=\"p\"><float_array id=\"pa\" count=\"" + QByteArray::number(3 * vertices) + "\">" + positions +
+        "</float_array><technique_common><accessor source=\"#pa\" count=\"" + QByteArray::number(vertices) +
+        "\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
+        "</accessor></technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>"
+        "<triangles count=\"" + QByteArray::number(triangles) + "\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>" +
+        indices + "</p></triangles></mesh></geometry></library_geometries><library_visual_scenes><visual_scene id=\"s\">"
+        "<node id=\"n\"><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>"
+        "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>";
+    const QString path = QDir(folder).filePath(QStringLiteral("grid-%1.dae").arg(triangles, 5, 10, QLatin1Char('0')));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+    return path;
+}
+
 // Each file by both readers in turn, so that a load that changes during the run weighs on both.
+void registerCases(const QString& path)
+{
+    const std::string name = QFileInfo(path).fileName().toStdString();
 #ifdef DOMOVIA_HAVE_ASSIMP
-BENCHMARK(Assimp)->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [path](benchmark::State& s) { Assimp(s, path); })
+        ->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(Domovia)->Arg(0)->Unit(benchmark::kMillisecond);
-#ifdef DOMOVIA_HAVE_ASSIMP
-BENCHMARK(Assimp)->Arg(1)->Unit(benchmark::kMillisecond);
-#endif
-BENCHMARK(Domovia)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Domovia/" + name).c_str(), [path](benchmark::State& s) { Domovia(s, path); })
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("cases: 0 = %s, 1 = %s\n", Files[0], Files[1]);
+    const QString folder = modelsFolder();
+    if (folder.isEmpty())
+        std::printf("no shared test models (set DOMOVIA_IMPORT_MODELS): the grids alone\n");
+    else
+        for (const QFileInfo& info : QDir(folder).entryInfoList({"*.dae", "*.DAE"}, QDir::Files, QDir::Name))
+            registerCases(info.absoluteFilePath());
+    QTemporaryDir grids;
+    for (int side : {40, 57, 80, 113, 160})  // 3,200 to 51,200 triangles, each about twice the last
+        registerCases(writeGrid(grids.path(), side));
     return bench::runWithRatios(argc, argv, {{"Domovia", "Assimp"}});
 }

@@ -1,12 +1,19 @@
 // Collada documents of any content: they read into a resource tree or fail with a pilException,
-// never crash, hang or read outside their arrays; what reads is walked to its last vertex.
+// never crash, hang or read outside their arrays; what reads is walked to its last vertex. The
+// model lies in a folder of a few files, and its materials are made as an import makes them, so
+// that its texture names are resolved there (URLs, escapes, names matched in any case).
+#include "Classes/3D/Importers/Collada/ColladaMaterials.h"
 #include "Classes/3D/Importers/Collada/ModelImporter_Collada.h"
+#include "Classes/3D/Resources/UpdateSceneObjectParams.h"
 #include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/ObjectRootResource.h"
 #include "Classes/Base/pilException.h"
 #include "Platform/Archive/XMLDocument.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+
+#include "fuzz/ModelFolder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,6 +40,26 @@ double walk(const Resource* r)
         sum += walk(child);
     return sum;
 }
+
+// Takes each material's resolved texture path (and makes no configuration).
+class ResolvingConfigs : public IColladaMaterialConfigs {
+public:
+    MConfig* AddTemporaryConfig(MaterialConfig*, const QString& texture, const QString&, const QString&, const RGBA&,
+                                const RGBA&, const RGBA&, float, float) override
+    {
+        resolved += texture.size();
+        return nullptr;
+    }
+    MConfig* ConfigForMaterialName(MaterialConfig*, const QString&) override { return nullptr; }
+    qsizetype resolved = 0;
+};
+
+const QString& modelPath()
+{
+    static const QString path =
+        fuzzModelInFolder("model.dae", {"duckCM.tga", "Wood.PNG", "Maps/stone.jpg", "Maps/Deep/a b.png"});
+    return path;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -41,8 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     fw::Ref<fw::XMLDocument> document = fw::XMLDocument::documentWithData(input);
     std::map<QString, MConfig*> configs;
+    ResolvingConfigs resolving;
+    fw::Seam<IColladaMaterialConfigs>::Scope scope{&resolving};
+    const UpdateSceneObjectParams params(1, nullptr, true, nullptr);
     try {
-        ObjectRootResource* root = ModelImporter_Collada::Read(document.get(), QStringLiteral("/fuzz/model.dae"), nullptr, configs);
+        ObjectRootResource* root = ModelImporter_Collada::Read(document.get(), modelPath(), &params, configs);
         if (!document && root)
             std::abort();
         volatile double sum = walk(root);

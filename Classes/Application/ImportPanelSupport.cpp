@@ -113,15 +113,24 @@ void ImportPanels::showImportOpenPanel(MyDocument* document)
     panel->setCanChooseFiles(true);
     panel->setCanChooseDirectories(false);
     panel->setAllowsMultipleSelection(false);
-    // The cache's types as written and in capitals: the file panel matches them exactly.
+    // The cache's types as written and in capitals: the file panel matches them exactly. A 3DS
+    // file passes too, so that the import sheet says why it is not imported here.
     QStringList types;
-    for (const QString& type : ModelResourceCache::ImportableFileTypes())
+    for (const QString& type : ModelResourceCache::ImportableFileTypes() + QStringList{QStringLiteral("3ds")})
         types << type.toLower() << type.toUpper();
     if (RunOpenPanelModalWithTypes(panel.get(), types) != fw::ModalResponseOK)
         return;
     const QString path = panel->URL();
     if (path.isEmpty())
         return;
+    if (!ModelResourceCache::IsImportableExtension(QFileInfo(path).suffix())) {
+        ImportPanelContext refused;
+        refused.modelPath = path;
+        refused.folderPath = QFileInfo(path).absolutePath();
+        refused.offered = false;
+        showImportPanelWithContext(document, refused);
+        return;
+    }
     continueWithContext(document, contextForModel(path));
 }
 

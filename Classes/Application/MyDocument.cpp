@@ -39,6 +39,7 @@
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/SFItem.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Model/Selectable.h"
@@ -57,7 +58,9 @@
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/Set.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/Event.h"
 #include "Platform/UI/UndoManager.h"
+#include "Platform/UI/Window.h"
 
 #include <QtCore/QFileInfo>
 
@@ -207,7 +210,7 @@ void MyDocument::documentDidLoad()
         // The room surfaces hang under their storey's mirror plane, which needs the scene.
         for (const fw::Value& v : *_building->floors())
             v.as<Floor>()->ensureReflectionPlane();
-        _constructObjects3DOfReadItems();
+        _constructObjects3DOfReadItems(accessor);
         // The openings were docked and the rooms mapped while reading, before there was a scene:
         // docked again they cut their walls and join their rooms, and the rooms' default bulbs
         // hang in the scene. The rooms and surfaces the read made stay: making them again
@@ -243,8 +246,9 @@ void MyDocument::documentDidLoad()
 // (furniture and openings, which instance their templates while reading) made them outside any
 // scene: they make them now, or put them into the scene, structure first, then the rooms' groups
 // and surfaces, then what stands in them.
-void MyDocument::_constructObjects3DOfReadItems()
+void MyDocument::_constructObjects3DOfReadItems(AccessorDoc& loading)
 {
+    std::vector<fw::Ref<Stair>> stairs;
     for (const fw::Value& v : *_building->floors()) {
         Floor* floor = v.as<Floor>();
         AccessorFloor a(floor, AccessorReason::Load, true);
@@ -278,7 +282,15 @@ void MyDocument::_constructObjects3DOfReadItems()
                     placed.push_back(x);
         for (XMLSelectable* x : placed)
             _putReadItemIntoScene(x, services);
+        for (XMLSelectable* x : placed)
+            if (auto* stair = dynamic_cast<Stair*>(x))
+                stairs.emplace_back(stair);
     }
+    // A stair's flights and the openings it cuts are built against every storey it climbs and the
+    // rooms on them, which all stand in the scene only now. Its step count decides whether an edit
+    // after reading would rebuild them: with a count unchanged the read stair stayed a bare frame.
+    for (const fw::Ref<Stair>& stair : stairs)
+        loading.services->queueReloadModel(stair.get(), false);
 }
 
 void MyDocument::_putReadItemIntoScene(XMLSelectable* item, AccessorServices* services)
@@ -420,7 +432,9 @@ void MyDocument::storeDocumentProperty(const QString& keyPath, const fw::Value& 
         return;
     }
     fw::UserDefaults::standardUserDefaults().setInteger(value.toInt(), parts[1]);
-    updateChangeCount(0);
+    // A way of looking is no change of the plan: nothing to undo, so the title stays unmarked.
+    if (parts[1] != QLatin1String("navMode"))
+        updateChangeCount(0);
 }
 
 void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
@@ -671,8 +685,8 @@ void MyDocument::endMissingModelsMessages()
 
 void MyDocument::myBroadcastKeyUp(fw::Object* event)
 {
-    // The 3D view hears every key-up, so a key it moves the camera by ends wherever the keyboard
-    // went meanwhile; as the window's first responder it has it from the window already.
+    // A walking key let go while another view has the keys still ends the walk; the 3D view that
+    // has them hears the key itself.
     auto* e = dynamic_cast<fw::Event*>(event);
     MainGLView* view = _glController ? _glController->glView() : nullptr;
     if (!e || !view || (view->window() && view->window()->firstResponder() == view))

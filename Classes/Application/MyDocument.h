@@ -229,7 +229,8 @@ public:
     static void installDocumentFolders();
 
 private:
-    void _constructObjects3DOfReadItems();
+    // The read items into the new scene; the stairs' flights are queued on the loading accessor.
+    void _constructObjects3DOfReadItems(AccessorDoc& loading);
     void _putReadItemIntoScene(XMLSelectable* item, AccessorServices* services);
 
 public:

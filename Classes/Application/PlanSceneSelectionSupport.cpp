@@ -80,7 +80,9 @@ struct ApplicationPlanSceneSelection final : IPlanSceneSelection {
         if (sceneIsLocked)
             return ObjectNode::ContainsSubNode(graph, static_cast<ObjectNode*>(node), true);
         ObjectNodeReadContext context(graph);
-        return context.ContainsNode(static_cast<ObjectNode*>(node));
+        const bool found = context.ContainsNode(static_cast<ObjectNode*>(node));
+        context.Clear();
+        return found;
     }
     fw::Object* stairOrCompositeOwnerOfNode(IFloorViewDocument* document, void* node, bool sceneIsLocked) override
     {
@@ -100,7 +102,9 @@ struct ApplicationPlanSceneSelection final : IPlanSceneSelection {
         if (sceneIsLocked)
             return ObjectNode::ContainsSubNode(graph, n, true) ? owner() : nullptr;
         ObjectNodeReadContext context(graph);
-        return context.ContainsNode(n) ? owner() : nullptr;
+        const bool found = context.ContainsNode(n);
+        context.Clear();
+        return found ? owner() : nullptr;
     }
 };
 }  // namespace

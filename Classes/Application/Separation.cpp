@@ -11,6 +11,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Materials/LibraryController.h"
 
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
@@ -311,6 +312,32 @@ void SeparateWindowRef::shutdown()
 // ---------------------------------------------------------------------------
 // SeparateWindowFactory
 
+namespace {
+constexpr double kSeparateWindowInset = 24;
+}
+
+void SeparateWindowFactory::placeSeparateWindowOverPlan(fw::Window* window, MyDocument* document)
+{
+    // Over the plan's top left corner and no lower than the plan: the 3D view's bar below it, with
+    // its segments at both ends, stays in sight.
+    fw::View* plan = document ? document->floorView() : nullptr;
+    fw::Window* main = plan ? plan->window() : nullptr;
+    if (!window || !main || plan->isHiddenOrHasHiddenAncestor())
+        return;
+    const fw::Rect visible = plan->visibleRect();
+    if (visible.size.width <= 2 * kSeparateWindowInset || visible.size.height <= 2 * kSeparateWindowInset)
+        return;
+    const fw::Rect onScreen = main->convertRectToScreen(plan->convertRectToView(visible, nullptr));
+    fw::Rect frame = window->frame();
+    const double room = onScreen.size.height - 2 * kSeparateWindowInset;
+    const double chrome = frame.size.height - window->contentRectForFrameRect(frame).size.height;
+    frame.size.height = std::min(frame.size.height, std::max(room, chrome + 120));
+    // y grows upwards on the screen: the top edge stands an inset below the plan's top.
+    frame.origin = fw::Point(onScreen.origin.x + kSeparateWindowInset,
+                             onScreen.origin.y + onScreen.size.height - kSeparateWindowInset - frame.size.height);
+    window->setFrame(frame, false);
+}
+
 fw::Ref<SeparateWindowRef> SeparateWindowFactory::openSeparateWindowForView(fw::View* view, DelSplitView* splitView,
                                                                            MyDocument* document, int containerMode)
 {
@@ -327,10 +354,11 @@ fw::Ref<SeparateWindowRef> SeparateWindowFactory::openSeparateWindowForView(fw::
     view->setAutoresizingMask(fw::ViewMinXMargin | fw::ViewWidthSizable | fw::ViewMaxXMargin | fw::ViewMinYMargin |
                               fw::ViewHeightSizable | fw::ViewMaxYMargin);
     window->setDocument(document);
-    window->setTitle(SeparationWindow::getTitleForSeparationWindow(view));
+    window->setTitle(fw::localizedText(SeparationWindow::getTitleForSeparationWindow(view).toLatin1().constData()));
     window->setContentView(fw::Ref<fw::View>(view));
     window->setCollectionBehavior(128);
     window->setAcceptsMouseMovedEvents(true);
+    placeSeparateWindowOverPlan(window.get(), document);
     window->orderFront(nullptr);
     IForwardedMouseMovedEventListener* listener = SeparationWindow::getForwardedMouseMovedEventListener(view);
     if (listener) {
@@ -342,9 +370,8 @@ fw::Ref<SeparateWindowRef> SeparateWindowFactory::openSeparateWindowForView(fw::
         else
             fw::logf("%s - %@ == NULL", function, "mainWindow");
         window->registerForForwardedMouseMovedEvents(listener);
-    } else {
-        fw::logf("%s - %@ : %@", function, "no listener", view->className());
     }
+    // The library and the combined panel have no listener: nothing to hand over.
     auto ref = fw::make<SeparateWindowRef>();
     ref->initWithWindow(window.get(), splitView, containerMode, listener, document);
     window->setDelegate(ref.get());
@@ -365,7 +392,8 @@ std::vector<fw::Ref<fw::MenuItem>> CMenuUtils::addSeparationEntriesToMenu(fw::Me
         added.push_back(fw::MenuItem::separatorItem());
     const bool inMain = targetView->window() && targetView->window()->isKindOf<MainWindow>();
     auto item = fw::make<fw::MenuItem>();
-    item->setTitle(fw::format(inMain ? "SEPARATE %@" : "EMBEDD %@", title));
+    // The titles are keys of the main table: the user reads them in normal case.
+    item->setTitle(fw::format(fw::localizedText(inMain ? "SEPARATE %@" : "EMBEDD %@"), fw::localizedText(title.toLatin1().constData())));
     item->setAction(fw::Selector(inMain ? "requestSeparateWindow:" : "requestUnSeparateWindow:"));
     item->setKeyEquivalent(QString());
     item->setTarget(targetView);

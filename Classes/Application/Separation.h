@@ -110,6 +110,9 @@ class SeparateWindowFactory {
 public:
     static fw::Ref<SeparateWindowRef> openSeparateWindowForView(fw::View* view, DelSplitView* splitView,
                                                                 MyDocument* document, int containerMode);
+    // Puts the new window over the top left of the document's plan, no taller than the plan, so
+    // that it covers neither the 3D view's bar nor the toolbar; left where it is without a plan.
+    static void placeSeparateWindowOverPlan(fw::Window* window, MyDocument* document);
 };
 
 // The "SEPARATE %@" / "EMBEDD %@" items of a pane's context menu.

@@ -650,8 +650,9 @@ std::optional<DelSubviewDesc> ThinSplitView::doGetSubviewDescForSVName(const QSt
     }
     if (name == QLatin1String("ThickSplitView"))
         return DelSubviewDesc::flexible_(name);
-    const bool fixedName = n == 3 ? (name == QLatin1String("LibraryBackground") || name == QLatin1String("InspectorBackground"))
-                                  : name == QLatin1String("SwitchContainer");
+    // Two panes: the combined panel, or one side panel while the other is in its own window.
+    const bool sidePanel = name == QLatin1String("LibraryBackground") || name == QLatin1String("InspectorBackground");
+    const bool fixedName = n == 3 ? sidePanel : (sidePanel || name == QLatin1String("SwitchContainer"));
     if (fixedName)
         if (fw::View* v = subviewOfSVName(name))
             return DelSubviewDesc::fixed_isVertical(v, true);

@@ -135,9 +135,12 @@ bool AlertTextField::_textShouldEndEditing(const QString&, AccessorServices*)
 void AlertTextField::controlTextDidEndEditing(fw::TextField*)
 {
     _withAccessor([this](AccessorServices* accessor) {
-        if (_didInvokeDelegateBegin)
-            _delegateInvokeEnd(accessor);
+        // The typing is over before the delegate stores it: the value the item takes (clipped,
+        // or moved by a linked one) is shown, not the text typed.
+        const bool began = _didInvokeDelegateBegin;
         _alrtIsEditing = false;
         _didInvokeDelegateBegin = false;
+        if (began)
+            _delegateInvokeEnd(accessor);
     });
 }

@@ -34,7 +34,8 @@ void setupPathPopup(fw::Class& c)
     });
 }
 
-constexpr float kEditorHeight = 300, kBarHeight = 12, kSubInspectorHeight = 320;
+// The strip is as high as its small buttons and their gap to the cells' fields.
+constexpr float kEditorHeight = 300, kBarHeight = 28, kSubInspectorHeight = 320;
 
 // The selected cells with the fields of the templates they hold, in the cells' order.
 fw::Ref<fw::Array> selectedCells(MutableComposite* composite)
@@ -61,9 +62,17 @@ void setupCompositeEditor(fw::Class& c)
     FieAddAction<CompositeEditor, &CompositeEditor::deselectAll>(c, "deselectAll:");
     FieAddAction<CompositeEditor, &CompositeEditor::delete_>(c, "delete:");
 }
+
+void setupButtonBar(fw::Class& c)
+{
+    FieAddAction<CompositeButtonBar, &CompositeButtonBar::doSplitSelectionHorizontally>(c, "doSplitSelectionHorizontally:");
+    FieAddAction<CompositeButtonBar, &CompositeButtonBar::doSplitSelectionVertically>(c, "doSplitSelectionVertically:");
+    FieAddAction<CompositeButtonBar, &CompositeButtonBar::doDeleteSelection>(c, "doDeleteSelection:");
+}
 }  // namespace
 
 FW_DEFINE_CLASS_WITH(CompositeEditor, fw::View, fw::NotArchivable, setupCompositeEditor)
+FW_DEFINE_CLASS_WITH(CompositeButtonBar, fw::View, fw::NotArchivable, setupButtonBar)
 FW_DEFINE_CLASS(FieCompositeField, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(FieCEPathPopup, FieBase, fw::NotArchivable, setupPathPopup)
 FW_DEFINE_CLASS(CEPathPopupButton, FieMenuPopupButton, fw::NotArchivable)
@@ -215,9 +224,9 @@ void CompositeEditor::delete_()
         fw::logf("%s - %@", "-[CompositeEditor delete:]", "call forbidden");
         return;
     }
-    _composite->deleteLeafElements(_composite->selection());
-    if (_compositeField)
-        _compositeField->applyCompositeStringAndSetupUndo();
+    // Exactly as the strip's delete button.
+    if (CompositeButtonBar* bar = _compositeField ? _compositeField->buttonBar() : nullptr)
+        bar->doDeleteSelection();
     setNeedsDisplay(true);
 }
 
@@ -236,17 +245,130 @@ void CompositeEditor::mouseDown(fw::Event* e)
 {
     if (fw::Window* w = window())
         w->makeFirstResponder(this);
-    // A press on a divider neither selects nor resizes: dividers are not dragged here.
-    _pressOnSplit = _composite && _composite->findSplitAt(pointInCompositeSpace(_editorPoint(e)), tolerance());
+    _didDrag = false;
+    _split = _composite ? _composite->findSplitAt(pointInCompositeSpace(_editorPoint(e)), tolerance()) : nullptr;
 }
 
-void CompositeEditor::mouseDragged(fw::Event*) {}
+void CompositeEditor::mouseDragged(fw::Event* e)
+{
+    if (!_split)
+        return;
+    // The cells follow the pointer at once; the furniture's model follows at the release.
+    _split->moveToPt(pointInCompositeSpace(_editorPoint(e)));
+    _didDrag = true;
+    setNeedsDisplay(true);
+}
 
 void CompositeEditor::mouseUp(fw::Event* e)
 {
-    if (!_pressOnSplit)
+    const fw::Ref<CompSplit> split = std::move(_split);
+    const bool dragged = _didDrag;
+    _didDrag = false;
+    // A press on a divider selects nothing; a drag of it is one step.
+    if (!split)
         clickAt(_editorPoint(e), e->modifierFlagsOfEvent());
-    _pressOnSplit = false;
+    else if (dragged && _compositeField)
+        _compositeField->applyCompositeStringAndSetupUndo();
+    rebuildTooltips();
+    setNeedsDisplay(true);
+}
+
+void CompositeEditor::keyDown(fw::Event* e)
+{
+    const unsigned short code = e->keyCode();
+    if ((code == fw::KeyCode::Delete || code == fw::KeyCode::ForwardDelete) && _composite && _composite->canDeleteSelection()) {
+        delete_();
+        return;
+    }
+    fw::View::keyDown(e);
+}
+
+// ---------------------------------------------------------------------------
+// CompositeButtonBar
+
+void CompositeButtonBar::initWithFrame_field(const fw::Rect& frame, MutableComposite* composite, FieCompositeField* field)
+{
+    fw::View::initWithFrame(frame);
+    _composite = composite;
+    _compositeField = field;
+    const fw::Bundle& bundle = fw::Bundle::mainBundle();
+    const struct {
+        const char* title;
+        const char* tip;
+        const char* action;
+        fw::Ref<fw::Button>* button;
+    } buttons[] = {{"STR_COMPOSITE_SPLIT_HORIZONTALLY", "STR_COMPOSITE_SPLIT_HORIZONTALLY_TIP", "doSplitSelectionHorizontally:", &_splitHButton},
+                   {"STR_COMPOSITE_SPLIT_VERTICALLY", "STR_COMPOSITE_SPLIT_VERTICALLY_TIP", "doSplitSelectionVertically:", &_splitVButton},
+                   {"STR_COMPOSITE_DELETE_CELLS", "STR_COMPOSITE_DELETE_CELLS_TIP", "doDeleteSelection:", &_deleteButton}};
+    // The two splits share what the narrower delete button leaves, 4 points apart, at the top.
+    const double gap = 4, deleteWidth = 50;
+    const double splitWidth = std::floor((frame.size.width - deleteWidth - 2 * gap) / 2);
+    const double xs[] = {0, splitWidth + gap, 2 * (splitWidth + gap)};
+    const double ws[] = {splitWidth, splitWidth, frame.size.width - 2 * (splitWidth + gap)};
+    for (int i = 0; i < 3; ++i) {
+        auto b = fw::Button::buttonWithTitle(bundle.localizedString(QString::fromLatin1(buttons[i].title), QString()),
+                                             fw::Rect(xs[i], 0, ws[i], 20));
+        b->setControlSize(fw::ControlSize::Small);
+        b->setFontSize(10);
+        b->setToolTip(bundle.localizedString(QString::fromLatin1(buttons[i].tip), QString()));
+        b->setTarget(this);
+        b->setAction(fw::Selector(buttons[i].action));
+        b->setAutoresizingMask(i == 0 ? fw::ViewMaxXMargin : i == 1 ? fw::ViewMinXMargin | fw::ViewMaxXMargin : fw::ViewMinXMargin);
+        addSubview(b);
+        *buttons[i].button = b;
+    }
+    updateButtonStates();
+}
+
+void CompositeButtonBar::updateButtonStates()
+{
+    if (_splitHButton)
+        _splitHButton->setEnabled(_composite && _composite->canSplitSelectionHorizontally());
+    if (_splitVButton)
+        _splitVButton->setEnabled(_composite && _composite->canSplitSelectionVertically());
+    if (_deleteButton)
+        _deleteButton->setEnabled(_composite && _composite->canDeleteSelection());
+}
+
+namespace {
+// One change of the division, when the composite allows it, stored as one undo step.
+template <class Check, class Change>
+void changeDivision(MutableComposite* composite, FieCompositeField* field, const char* op, Check allowed, Change change)
+{
+    if (!composite || !allowed()) {
+        fw::logf("%s - %@", op, "call forbidden");
+        return;
+    }
+    change(composite->selection());
+    if (field)
+        field->applyCompositeStringAndSetupUndo();
+}
+}  // namespace
+
+void CompositeButtonBar::doSplitSelectionHorizontally()
+{
+    changeDivision(_composite, _compositeField, "-[CompositeButtonBar doSplitSelectionHorizontally:]",
+                   [&] { return _composite->canSplitSelectionHorizontally(); },
+                   [&](const auto& cells) { _composite->splitElementsHorizontally(cells); });
+}
+
+void CompositeButtonBar::doSplitSelectionVertically()
+{
+    changeDivision(_composite, _compositeField, "-[CompositeButtonBar doSplitSelectionVertically:]",
+                   [&] { return _composite->canSplitSelectionVertically(); },
+                   [&](const auto& cells) { _composite->splitElementsVertically(cells); });
+}
+
+void CompositeButtonBar::doDeleteSelection()
+{
+    changeDivision(_composite, _compositeField, "-[CompositeButtonBar doDeleteSelection:]",
+                   [&] { return _composite->canDeleteSelection(); },
+                   [&](const auto& cells) {
+                       _composite->deleteLeafElements(cells);
+                       // The deleted cells leave the selection (all of it): no field, button or
+                       // stored text speaks of a cell that is gone.
+                       _composite->deselectAllElements();
+                   });
 }
 
 // ---------------------------------------------------------------------------
@@ -288,11 +410,13 @@ void FieCompositeField::doBindControls(const fw::Dictionary&, const FieBindConte
     const float left = bind.leftMargin, w = bind.width;
     _editor = fw::make<CompositeEditor>();
     _editor->initWithFrame_field(fw::Rect(left + 30, bind.titleHeight, w - left - 40, kEditorHeight), this, f);
-    _buttonBar = fw::make<fw::View>();
-    _buttonBar->initWithFrame(fw::Rect(left + 30, bind.titleHeight + kEditorHeight, w - left - 40, kBarHeight));
+    _buttonBar = fw::make<CompositeButtonBar>();
+    _buttonBar->initWithFrame_field(fw::Rect(left + 30, bind.titleHeight + kEditorHeight + 4, w - left - 40, kBarHeight - 4),
+                                    composite, this);
     _subInspector = fw::make<GraphicsInspectorView>();
     _subInspector->initWithFrame(fw::Rect(left, bind.titleHeight + kEditorHeight + kBarHeight, w - left, kSubInspectorHeight));
-    for (fw::View* v : {static_cast<fw::View*>(_editor.get()), _buttonBar.get(), static_cast<fw::View*>(_subInspector.get())}) {
+    for (fw::View* v : {static_cast<fw::View*>(_editor.get()), static_cast<fw::View*>(_buttonBar.get()),
+                        static_cast<fw::View*>(_subInspector.get())}) {
         v->setAutoresizingMask(fw::ViewWidthSizable);
         addSubview(fw::Ref<fw::View>(v));
     }
@@ -325,7 +449,8 @@ void FieCompositeField::resetHeight(bool notifyHost)
     if (_subInspector)
         h += float(_subInspector->frame().size.height);
     setFrameSize(fw::Size(frame().size.width, h));
-    if (!notifyHost)
+    // A field the list has just let go of (its rebuild followed the change) has no list to tell.
+    if (!notifyHost || !superview())
         return;
     if (auto* host = dynamic_cast<IFieView*>(superview()))
         host->resetInspectorHeight();
@@ -386,6 +511,8 @@ void FieCompositeField::selectionDidChange()
     resetHeight(true);
     if (_editor)
         _editor->setNeedsDisplay(true);
+    if (_buttonBar)
+        _buttonBar->updateButtonStates();
 }
 
 void FieCompositeField::valueChanged()
@@ -402,6 +529,8 @@ void FieCompositeField::valueChanged()
         _editor->rebuildTooltips();
         _editor->setNeedsDisplay(true);
     }
+    if (_buttonBar)
+        _buttonBar->updateButtonStates();
     if (_subInspector)
         _subInspector->refreshFieldEditors();
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The editor of a composite front (a wardrobe's doors, a kitchen unit's fronts): a drawing of the
-// front to scale in which the cells are selected with the mouse, an empty strip, and a list of the
-// selected cells' fields, among them the pop-up that picks each cell's component. The division and
-// the selection live in the furniture's "compositeString".
+// front to scale in which the cells are selected with the mouse and the dividers dragged, a strip
+// of buttons that split the selected cells or delete them, and a list of the selected cells'
+// fields, among them the pop-up that picks each cell's component. The division and the selection
+// live in the furniture's "compositeString".
 
 #include "Classes/Inspector/FieBase.h"
 #include "Classes/Inspector/FiePopups.h"
 #include "Classes/Model/Composite.h"
 
+#include "Platform/UI/Button.h"
 #include "Platform/UI/PopUpButton.h"
 
 class FieCompositeField;
@@ -25,6 +27,8 @@ public:
     void mouseDown(fw::Event* e) override;
     void mouseDragged(fw::Event* e) override;
     void mouseUp(fw::Event* e) override;
+    // Delete and Forward Delete delete the selected cells while the front has the focus.
+    void keyDown(fw::Event* e) override;
 
     fw::Rect geometryBounds() const;
     fw::Rect contentBounds() const;
@@ -49,7 +53,31 @@ private:
     FieCompositeField* _compositeField = nullptr;  // not retained
     Furniture* _furniture = nullptr;                // not retained
     MutableComposite* _composite = nullptr;         // the furniture's, not retained
-    bool _pressOnSplit = false;
+    // The divider pressed, from the press to the release; a drag moves it and the release stores
+    // the new division as one undo step.
+    fw::Ref<CompSplit> _split;
+    bool _didDrag = false;
+};
+
+// The buttons under the front: split the selected cells side by side (horizontally) or one above
+// the other (vertically), and delete them; each enabled while the composite allows it, each change
+// one undo step.
+class CompositeButtonBar : public fw::View {
+    FW_OBJECT(CompositeButtonBar, fw::View)
+public:
+    void initWithFrame_field(const fw::Rect& frame, MutableComposite* composite, FieCompositeField* field);
+    void updateButtonStates();
+    void doSplitSelectionHorizontally();
+    void doSplitSelectionVertically();
+    void doDeleteSelection();
+    fw::Button* splitHButton() const { return _splitHButton.get(); }
+    fw::Button* splitVButton() const { return _splitVButton.get(); }
+    fw::Button* deleteButton() const { return _deleteButton.get(); }
+
+private:
+    FieCompositeField* _compositeField = nullptr;  // not retained
+    MutableComposite* _composite = nullptr;         // not retained
+    fw::Ref<fw::Button> _splitHButton, _splitVButton, _deleteButton;
 };
 
 class FieCompositeField : public FieBase {
@@ -60,6 +88,8 @@ public:
     static float doGetLeftMargin() { return 0; }
     static float doGetRightMargin() { return 0; }
     float leftMargin() const override { return 0; }
+    // The drawing says what it is; the title names the undo steps only.
+    QString doGetEditorTitle(const fw::Dictionary&) override { return QString(); }
 
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
     void doUnbindControls() override;
@@ -84,12 +114,13 @@ public:
 
     Furniture* furniture() const;
     CompositeEditor* editor() const { return _editor.get(); }
+    CompositeButtonBar* buttonBar() const { return _buttonBar.get(); }
     GraphicsInspectorView* subInspector() const { return _subInspector.get(); }
 
 private:
     struct Listener;
     fw::Ref<CompositeEditor> _editor;
-    fw::Ref<fw::View> _buttonBar;
+    fw::Ref<CompositeButtonBar> _buttonBar;
     fw::Ref<GraphicsInspectorView> _subInspector;
     std::shared_ptr<Listener> _listener;
     float _titleHeight = 0;

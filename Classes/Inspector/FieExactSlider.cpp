@@ -248,7 +248,55 @@ void FieExactSlider::doBindControls(const fw::Dictionary& ui, const FieBindConte
     addSubview(_slider);
     addSubview(_alertTextField);
     addSubview(_metricsField);
+    // In the title line, right-aligned, hidden until a typed value is limited.
+    const double hintX = bind.leftMargin + 100;
+    _clampHint = fw::TextField::labelWithString(QString(), fw::Rect(hintX, 0, std::max(0.0, double(bind.width) - hintX - 4),
+                                                                    std::max(12.0, double(bind.titleHeight))));
+    _clampHint->setBordered(false);
+    _clampHint->setDrawsBackground(false);
+    _clampHint->setEditable(false);
+    _clampHint->setSelectable(false);
+    _clampHint->setFontSize(10);
+    _clampHint->setAlignment(fw::TextAlignment::Right);
+    _clampHint->setTextColor(fw::Color::deviceRGB(0.7, 0.25, 0.0));
+    _clampHint->setAutoresizingMask(fw::ViewWidthSizable);
+    _clampHint->setHidden(true);
+    addSubview(_clampHint);
     _setRowEnabled(!_limitsDisable);
+}
+
+QString FieExactSlider::clampHint() const { return _clampHint && !_clampHint->isHidden() ? _clampHint->stringValue() : QString(); }
+
+void FieExactSlider::_clearClampHint()
+{
+    if (_clampHint && !_clampHint->isHidden()) {
+        _clampHint->setStringValue(QString());
+        _clampHint->setHidden(true);
+    }
+}
+
+void FieExactSlider::_noteClamp(float typed)
+{
+    if (!_clampHint)
+        return;
+    const float taken = float(modelValue().toDouble());
+    MValueTransformer* t = currentValueTransformer();
+    const fw::Value shownTaken = t->transformedValue(fw::Value(double(taken)));
+    const fw::Value shownTyped = t->transformedValue(fw::Value(double(typed)));
+    // Limited only where the field shows another number than was typed.
+    const fw::Formatter* f = _alertTextField ? _alertTextField->formatter() : nullptr;
+    const QString takenText = f ? f->stringForObjectValue(shownTaken) : shownTaken.description();
+    const QString typedText = f ? f->stringForObjectValue(shownTyped) : shownTyped.description();
+    if (takenText == typedText) {
+        _clearClampHint();
+        return;
+    }
+    const QString unit = currentAbbreviation();
+    const QString value = unit.isEmpty() ? takenText : takenText + QLatin1Char(' ') + unit;
+    const char* key = typed > taken ? "STR_FIELD_LIMITED_TO_MAXIMUM" : "STR_FIELD_LIMITED_TO_MINIMUM";
+    _clampedValue = taken;
+    _clampHint->setStringValue(fw::format(fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key), QString()), value));
+    _clampHint->setHidden(false);
 }
 
 void FieExactSlider::_setRowEnabled(bool on)
@@ -278,6 +326,9 @@ void FieExactSlider::valueChanged()
         _alertTextField->setObjectValue(currentValueTransformer()->transformedValue(fw::Value(v.toDouble())));
     if (_metricsField)
         _metricsField->setStringValue(currentAbbreviation());
+    // The note speaks of the value the item took; an undo, a drag or another edit moves it on.
+    if (std::fabs(float(v.toDouble()) - _clampedValue) > 1e-4f)
+        _clearClampHint();
 }
 
 void FieExactSlider::doUnbindControls()
@@ -314,7 +365,11 @@ void FieExactSlider::alrtTextDidEndEditing(float value, AccessorServices* access
     _applyFromTextField(value);
     if (e)
         e->editDidEndForKey(_key, accessor);
+    // The field shows what the item took (clipped, or moved by its proportions), and says so
+    // when that is not what was typed.
     valueChanged();
+    const float scale = currentValueTransformer()->modelToDisplayScale();
+    _noteClamp(scale != 0 ? value / scale : value);
 }
 
 void FieExactSlider::alrtTextDidChange(float value, AccessorServices*) { _applyFromTextField(value); }

@@ -67,6 +67,9 @@ public:
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
     void doUnbindControls() override;
     void valueChanged() override;
+    // A value the item takes by another way (a linked size, the item's own limits, undo, the plan)
+    // shows at once.
+    bool doObservesOwnKeyPath() override { return true; }
     void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
     std::vector<fw::Ref<fw::View>> mssSubControls() override;
 
@@ -92,6 +95,9 @@ public:
     fw::TextField* metricsField() const { return _metricsField.get(); }
     DelegateSlider* slider() const { return _slider.get(); }
     bool rowIsEnabled() const { return _rowEnabled; }
+    // The short note beside the title after a typed value was limited ("At most 1.44 m"); empty
+    // while the field shows what was typed or the value changed since.
+    QString clampHint() const;
 
 protected:
     float _modelMinValue();
@@ -99,8 +105,13 @@ protected:
     float _modelLimit(const char* prefix);
     void _applyFromTextField(float displayValue);
     void _setRowEnabled(bool on);
+    // The typed value (display units) against the one the item took.
+    void _noteClamp(float typedModelValue);
+    void _clearClampHint();
     fw::Ref<AlertTextField> _alertTextField;
     fw::Ref<fw::TextField> _metricsField;
+    fw::Ref<fw::TextField> _clampHint;
+    float _clampedValue = 0;  // the model value the hint speaks of
     fw::Ref<DelegateSlider> _slider;
     bool _rowEnabled = true;
     bool _limitsDisable = false;

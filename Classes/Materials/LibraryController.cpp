@@ -11,6 +11,7 @@
 #include "Classes/Base/DrawingFunctions.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
@@ -208,9 +209,9 @@ fw::Ref<fw::Menu> LibraryCMenu::cMenuForTargetView(LibraryBackground* view)
     if (!view)
         return menu;
     const bool inMain = fw::Seam<ILibraryPanelWindow>::get().isInMainWindow(view);
-    const QString title = view->getTitleForSeparationWindow();
-    auto item = fw::MenuItem::itemWithTitle(inMain ? QStringLiteral("SEPARATE %1").arg(title)
-                                                   : QStringLiteral("EMBEDD %1").arg(title),
+    // The title and the item's words are keys of the main table, read in normal case.
+    const QString title = fw::localizedText(view->getTitleForSeparationWindow().toLatin1().constData());
+    auto item = fw::MenuItem::itemWithTitle(fw::format(fw::localizedText(inMain ? "SEPARATE %@" : "EMBEDD %@"), title),
                                             inMain ? requestSeparateAction() : requestUnSeparateAction());
     item->setTarget(view);
     menu->addItem(item);

@@ -44,8 +44,9 @@ void Stair::sf_reload3DModel(SFContext* context)
     Furniture::sf_reload3DModel(context);
     AccessorServices* accessor = servicesOf(context);
     fw::Seam<IStairScene>::get().updateStencils(rootContainer(), this, accessor);
-    if (accessor)
-        accessor->queueSceneFeed(AccessorServices::SceneFeedList::changeCGIDs, this);
+    // The new flights take their rooms in this same flush: queued through the accessor, the
+    // request met an accessor whose update graph had already run (a reload is sent after it).
+    sf_changeCGIDs(context);
 }
 
 void Stair::sf_change3DTransform(SFContext* context)

@@ -264,11 +264,21 @@ int Stair::stairCountForStoreyHeight(float storeyHeight)
                                       : int(std::lround(floatForPropertyKey("stairCount")));
 }
 
+float Stair::climbOfShownStorey() { return stairFloors().stackHeightSize(stairFloors().selectedFloor(floor())); }
+
 float Stair::doCalculateHeightPerStep()
 {
     Floor* selected = stairFloors().selectedFloor(floor());
     const int n = calculateCurrentStairCount(selected);
-    return n != 0 ? stairFloors().stackHeightSize(selected) / float(n) : 0.0f;
+    return n != 0 ? climbOfShownStorey() / float(n) : 0.0f;
+}
+
+fw::Value Stair::valueForKeyPath(const QString& keyPath)
+{
+    if (keyPath == QLatin1String("properties.height") || keyPath == QLatin1String("properties.minheight") ||
+        keyPath == QLatin1String("properties.maxheight"))
+        return fw::Value(climbOfShownStorey());
+    return Furniture::valueForKeyPath(keyPath);
 }
 
 // ---------------------------------------------------------------------------

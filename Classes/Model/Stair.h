@@ -57,6 +57,9 @@ public:
     // the stored one.
     int stairCountForStoreyHeight(float storeyHeight);
     float doCalculateHeightPerStep() override;
+    // The height the stair climbs on the storey shown: its flights rise the storey's height
+    // whatever its template's "height" holds.
+    float climbOfShownStorey();
 
     // Bounds (the shape's extensions show on the floors above).
     bool doGetHasKnobsVisibleInEditor(const fw::Dictionary&) override { return true; }
@@ -96,7 +99,9 @@ public:
     // The material a floor's openings show: its custom-material key.
     QString mconfigForCeilingPanel(const QString& floorUnique);
 
-    // Inspector.
+    // Inspector. Its height (and the limits a field gives it) is the climb: the field shows
+    // what the steps rise, and offers no other value.
+    fw::Value valueForKeyPath(const QString& keyPath) override;
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
     QStringList uiPropertiesSortOrder() override;
     QString getEditorTitleForKey(const QString& key) override;

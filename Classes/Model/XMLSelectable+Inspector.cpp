@@ -106,8 +106,10 @@ fw::Ref<fw::Dictionary> XMLSelectable::uiPropertiesForKey(const QString& key)
         return xmlTopic("STR_FLAPS_TOPIC");
     if (key == "lightsTopic")
         return xmlTopic("STR_LIGHTS_TOPIC");
+    // The field draws no title line; the title names its undo steps ("Change Fronts").
     if (key == "compositeString")
-        return fw::Dictionary::create({{"editorClass", QString("CompositeField")}, {"editorTitle", QString("   ")}});
+        return fw::Dictionary::create({{"editorClass", QString("CompositeField")},
+                                       {"editorTitle", fw::Bundle::mainBundle().localizedString("STR_COMPOSITE_FRONTS", QString())}});
     if (fw::Ref<fw::Dictionary> d = SelectableBox::uiPropertiesForKey(key))
         return d;
     fw::logf("%s - %@ : %@", "-[XMLSelectable(UIProperties) uiPropertiesForKey:]", "no ui properties defined for key", key);
@@ -161,6 +163,9 @@ void MaterialEditableUtils::_addMaterialsTopicToMaterialEditable(IMaterialEditab
 
 QString MaterialEditableUtils::materialFieldTitle(const IMaterialEditable* item, const QString& n)
 {
+    // A Collada model's material is known as "<symbol>#<material id>": the user reads the material.
+    if (item->isImported() && n.contains(QLatin1Char('#')) && !n.endsWith(QLatin1Char('#')))
+        return n.mid(n.lastIndexOf(QLatin1Char('#')) + 1);
     if (item->isImported() || !DevSwitches::localizeInspectorMaterialAttributes)
         return n;
     return fw::Bundle::mainBundle().localizedString(n, fw::format("NOT LOCALIZED >> %@ <<", n),

@@ -212,10 +212,12 @@ bool AccessorDoc::IsFullUpdate() const
 
 SFMarker* AccessorDoc::GetSFMarker()
 {
-    if (!updateMap)
-        fw::logf("%s - %@", "GetSFMarker", "sf marker requires update map!");
+    // While the commit flushes its marker the update graph has run and is gone: what the flush's
+    // items queue or ask then goes to that marker, later in the same flush.
     if (sfMarker)
         return sfMarker;
+    if (!updateMap)
+        fw::logf("%s - %@", "GetSFMarker", "sf marker requires update map!");
     AccessorDoc* current = GetCurrentAccessorDoc();
     sfMarker = RetainSFMarker(current ? current : this);
     return sfMarker;

@@ -25,6 +25,9 @@ FW_DEFINE_CLASS(Image, Object, NotArchivable)
 
 QImage decodeTIFF(const QByteArray& data, QString* error);
 QByteArray encodeTIFF(const QImage& image);
+bool looksLikeTGA(const QByteArray& data);
+QSize sizeOfTGA(const QByteArray& data);
+QImage decodeTGA(const QByteArray& data, QString* error, qint64 pixelLimit);
 
 namespace {
 
@@ -228,6 +231,13 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation,
         QImage t = decodeTIFF(data, error);
         return t.isNull() ? QImage() : normalised(std::move(t));
     }
+    // TGA has no signature; a header no signed kind can have (Qt's readers take few TGA files and
+    // let others claim the rest).
+    if (looksLikeTGA(data)) {
+        QImage t = decodeTGA(data, error, limit);
+        if (!t.isNull())
+            return normalised(std::move(t));
+    }
     QByteArray copy = data;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -406,7 +416,7 @@ Ref<Image> Image::imageWithQImage(const QImage& image, const Size& pointSize)
 QStringList Image::imageFileTypes()
 {
     return {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("tif"),
-            QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp")};
+            QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("tga")};
 }
 
 bool Image::canReadImageFile(const QString& path, QString* error)
@@ -422,6 +432,12 @@ bool Image::canReadImageFile(const QString& path, QString* error)
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf);
     reader.setDecideFormatFromContent(true);
+    if (looksLikeTGA(head)) {
+        const QString why = sizeProblem(sizeOfTGA(head), maximumPixelCount());
+        if (!why.isEmpty())
+            setImageError(error, QStringLiteral("%1: %2").arg(path, why));
+        return why.isEmpty();
+    }
     if (!reader.canRead()) {
         setImageError(error, QStringLiteral("%1: unknown or unreadable image format").arg(path));
         return false;

@@ -196,7 +196,7 @@ TEST_F(ChangeMarks, AChangeNoUndoTakesBackKeepsTheMarkUntilTheSave)
     const Case cases[] = {
         {"the zoom written", [&] { doc->setValueForKeyPath(fw::Value(5), "properties.zoomIndex"); }},
         {"a property stored for new documents",
-         [&] { doc->storeDocumentProperty("properties.navMode", fw::Value(1)); }},
+         [&] { doc->storeDocumentProperty("properties.sunlightIntensityMode", fw::Value(1)); }},
         {"a change told by a subsystem", [&] { doc->updateChangeCount(MyDocument::ChangeDone); }},
     };
     for (const Case& c : cases) {
@@ -211,6 +211,19 @@ TEST_F(ChangeMarks, AChangeNoUndoTakesBackKeepsTheMarkUntilTheSave)
         cleared();
         EXPECT_FALSE(marked());
     }
+}
+
+TEST_F(ChangeMarks, ANavigationModeChosenIsNoChange)
+{
+    cleared();
+    doc->setValueForKeyPath(fw::Value(2), "properties.navMode");
+    doc->storeDocumentProperty("properties.navMode", fw::Value(2));
+    endEvent();
+    EXPECT_EQ(doc->navMode(), 2);
+    EXPECT_FALSE(marked()) << "nothing to undo, nothing to save";
+    doc->storeDocumentProperty("properties.extWallForcedOpacity", fw::Value(0));
+    endEvent();
+    EXPECT_TRUE(marked()) << "the walls' opacity shows in the pictures the document exports";
 }
 
 TEST_F(ChangeMarks, APanelsOwnUndoLevelCountsOnlyWhenItsResultLandsInTheDocument)

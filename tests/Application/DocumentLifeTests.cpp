@@ -138,6 +138,7 @@ TEST_F(DocumentTest, KeyUpEventsReachEveryDocumentFirst)
     fw::Application* asApplication = app.get();
     fw::Ref<fw::Event> up = fw::Event::keyEvent(fw::EventType::KeyUp, {}, 0, 0, nullptr, "a", "a", false, 0);
     fw::Ref<fw::Event> down = fw::Event::keyEvent(fw::EventType::KeyDown, {}, 0, 0, nullptr, "a", "a", false, 0);
+    // Each document hands the key-up to its 3D view (none here): the link is made, nothing logs.
     asApplication->sendEvent(down.get());
     asApplication->sendEvent(up.get());
     EXPECT_FALSE(quiet.contains("myBroadcastKeyUp:"));

@@ -53,7 +53,7 @@ TEST_F(DocumentTest, TheLibrarysContextMenuMovesItIntoAWindowOfItsOwnAndBack)
 
     fw::Ref<fw::Menu> menu = LibraryCMenu::cMenuForTargetView(background);
     MenuShape shape = shapeOf(menu.get());
-    EXPECT_EQ(shape.title, "SEPARATE LIBRARY");
+    EXPECT_EQ(shape.title, "Open Library in Own Window");
     EXPECT_EQ(shape.action, "requestSeparateWindow:");
     EXPECT_TRUE(shape.enabled);
     EXPECT_FALSE(background->canRequestUnSeparateWindow());
@@ -63,14 +63,14 @@ TEST_F(DocumentTest, TheLibrarysContextMenuMovesItIntoAWindowOfItsOwnAndBack)
     fw::Window* own = background->window();
     ASSERT_TRUE(own);
     EXPECT_NE(own, doc->mainWindowController()->window());
-    EXPECT_EQ(own->title(), "LIBRARY");
+    EXPECT_EQ(own->title(), "Library");
     EXPECT_FALSE(background->canRequestSeparateWindow()) << "separated already";
     saveShot(own, "library-own-window.png");
 
     // In its own window the menu offers to embed it again.
     menu = LibraryCMenu::cMenuForTargetView(background);
     shape = shapeOf(menu.get());
-    EXPECT_EQ(shape.title, "EMBEDD LIBRARY");
+    EXPECT_EQ(shape.title, "Put Library Back in Main Window");
     EXPECT_EQ(shape.action, "requestUnSeparateWindow:");
     EXPECT_TRUE(shape.enabled);
     ASSERT_TRUE(menu->itemAtIndex(0)->performAction());
@@ -100,7 +100,7 @@ TEST_F(DocumentTest, TheSeparationItemIsDisabledWhereTheLibraryCannotLeave)
     const QStringList before = subviewNames(combined->thinSplitView());
     fw::Ref<fw::Menu> menu = LibraryCMenu::cMenuForTargetView(inPane);
     const MenuShape shape = shapeOf(menu.get());
-    EXPECT_EQ(shape.title, "SEPARATE LIBRARY");
+    EXPECT_EQ(shape.title, "Open Library in Own Window");
     EXPECT_FALSE(shape.enabled);
     inPane->doSeparateWindowWasRequested();
     EXPECT_EQ(subviewNames(combined->thinSplitView()), before);
@@ -172,7 +172,7 @@ TEST_F(DocumentTest, ThePanelsMenusStopThePlansKeyMovesBeforeTheyOpen)
     // A plain press opens no menu.
     fw::Ref<fw::Menu> last(background->shownContextMenu());
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->itemAtIndex(0)->title(), "SEPARATE LIBRARY");
+    EXPECT_EQ(last->itemAtIndex(0)->title(), "Open Library in Own Window");
     ASSERT_TRUE(holdUpArrow());
     background->mouseDown(fw::Event::mouseEvent(fw::EventType::LeftMouseDown, inPanel, 0, 0, window, 1).get());
     EXPECT_EQ(background->shownContextMenu(), last.get());

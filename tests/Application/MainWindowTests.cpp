@@ -257,13 +257,13 @@ TEST_F(DocumentTest, ContainersLeaveTheWindowAndComeBack)
     auto menu = fw::Menu::menuWithTitle("");
     const auto items = CMenuUtils::addSeparationEntriesToMenu(menu.get(), gl.get(), true);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1]->title(), "SEPARATE 3D-VIEW");
+    EXPECT_EQ(items[1]->title(), "Open 3D View in Own Window");
     SeparationWindow::requestSeparateWindow(gl.get());
     EXPECT_EQ(subviewNames(thick), QStringList({"FVScrollView"}));
     EXPECT_EQ(thick->subviews()[0]->frame().size.height, thick->bounds().size.height);
     fw::Window* separate = gl->window();
     ASSERT_TRUE(separate);
-    EXPECT_EQ(separate->title(), "3D-VIEW");
+    EXPECT_EQ(separate->title(), "3D View");
     EXPECT_TRUE(separate->isKindOf<ForwardingWindow>());
     EXPECT_FALSE(thick->containerCanBeSeparated(0));  // a single subview offers no separation
     EXPECT_TRUE(SeparationWindow::canRequestUnSeparateWindow(gl.get()));

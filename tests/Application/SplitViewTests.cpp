@@ -121,8 +121,8 @@ TEST_F(DocumentTest, SplitViewSizesRoundTripThroughTheDefaults)
     EXPECT_EQ(heightOf(broken.get(), "FVScrollView"), 448);
     broken->documentWillClose();
 
-    // The thin split view with one pane gone stores under the key for two subviews; a name the
-    // two-subview rule does not know is stored as 0 pixels.
+    // The thin split view with one pane gone (in its own window) stores under the key for two
+    // subviews, the side panel left at its width.
     auto thin = fw::make<ThinSplitView>();
     thin->initWithFrame(fw::Rect(0, 0, 1200, 700));
     auto inner = fw::make<ThickSplitView>();
@@ -130,7 +130,10 @@ TEST_F(DocumentTest, SplitViewSizesRoundTripThroughTheDefaults)
     thin->addSubviewSorted(inner);
     thin->addSubviewSorted(placeholder("LibraryBackground", 320, 700));
     EXPECT_EQ(subviewNames(thin.get()), QStringList({"LibraryBackground", "ThickSplitView"}));
-    EXPECT_EQ(thin->dfMakeDescription(), "LibraryBackground>fix@0;ThickSplitView>flexible;");
+    const int width = int(thin->subviews().front()->frame().size.width);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(thin->dfMakeDescription(), QStringLiteral("LibraryBackground>fix@%1;ThickSplitView>flexible;").arg(width));
+    EXPECT_FALSE(quiet.contains("invalid class name"));
     thin->storeDescInUserDefaults();
     EXPECT_TRUE(fw::UserDefaults::standardUserDefaults().hasUserValueForKey("SVFrames_ThinSplitView_2"));
     doc->close();

@@ -254,6 +254,7 @@ TEST_F(XMLSelectableTest, MaterialFieldTitlesAndTheStairPanelsEditor)
         {true, false, "Frame", "Frame"},                        // in the shipped table
         {true, false, "stairs_top", "NOT LOCALIZED >> stairs_top <<"},
         {true, true, "stairs_top", "stairs_top"},               // an imported model's own names
+        {true, true, "blinn3SG#blinn3", "blinn3"},              // a Collada binding shows its material
         {false, false, "stairs_top", "stairs_top"},             // the developer switch is off
     };
     for (const Case& c : cases) {

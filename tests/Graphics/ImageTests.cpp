@@ -304,6 +304,62 @@ TEST(ImageData, PixelLimitIsEnforced)
     Image::setMaximumPixelCount(old);
 }
 
+// The kinds of image a model's textures come in, each read from its file by content.
+TEST(ImageData, TextureKindsReadFromTheirFiles)
+{
+    QTemporaryDir dir;
+    QImage orange(4, 3, QImage::Format_RGB32);
+    orange.fill(qRgb(255, 128, 0));
+    auto tga = [](quint8 type, quint8 bits, quint8 descriptor, const QByteArray& pixels) {
+        QByteArray h(18, '\0');
+        h[2] = char(type);
+        h[12] = 4, h[14] = 3;  // 4 x 3
+        h[16] = char(bits), h[17] = char(descriptor);
+        return h + pixels;
+    };
+    QByteArray bgr, rle;
+    for (int i = 0; i < 12; ++i)
+        bgr += QByteArray("\x00\x80\xff", 3);
+    rle = QByteArray("\x8b\x00\x80\xff\xff", 5);  // one run of 12 BGRA pixels
+    struct Kind {
+        const char* file;
+        QByteArray bytes;  // empty: written by Qt in the kind of the suffix
+    } kinds[] = {
+        {"t.png", {}}, {"t.jpg", {}}, {"t.bmp", {}}, {"t.tif", {}},
+        {"t.tga", tga(2, 24, 0, bgr)}, {"rle.TGA", tga(10, 32, 8, rle)}, {"named-png.tga", {}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.file);
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(k.file));
+        if (k.bytes.isEmpty()) {
+            const QByteArray format = QByteArray(k.file).startsWith("named-png") ? "PNG" : QFileInfo(path).suffix().toUpper().toLatin1();
+            ASSERT_TRUE(orange.save(path, format.constData()));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(k.bytes);
+        }
+        QString why;
+        auto image = make<Image>();
+        ASSERT_TRUE(image->initWithContentsOfFile(path, &why)) << why.toStdString();
+        EXPECT_EQ(image->pixelsWide(), 4);
+        EXPECT_EQ(image->pixelsHigh(), 3);
+        const Color c = image->colorAtPixel(1, 1);
+        EXPECT_NEAR(c.red, 1.0, 0.05);
+        EXPECT_NEAR(c.green, 0.5, 0.05);
+        EXPECT_NEAR(c.blue, 0.0, 0.05);
+        EXPECT_TRUE(Image::canReadImageFile(path));
+    }
+    // A TGA cut inside its pixels is an error, not a partial image; so is one whose colour map
+    // has entries of no size.
+    QString why;
+    EXPECT_FALSE(make<Image>()->initWithData(tga(2, 24, 0, bgr.left(20)), &why));
+    EXPECT_FALSE(why.isEmpty());
+    QByteArray mapped = tga(10, 32, 0x20, rle);
+    mapped[1] = 1, mapped[5] = 16, mapped[7] = 0;
+    EXPECT_FALSE(make<Image>()->initWithData(mapped, &why));
+}
+
 TEST(ImageData, FilesAndNamedImages)
 {
     QTemporaryDir dir;

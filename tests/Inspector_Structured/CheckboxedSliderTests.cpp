@@ -150,3 +150,26 @@ TEST_F(StructuredFieldsTest, TheManualOffsetSliderIsUsableOnlyInTheManualBaseHei
     }
     e->unregisterKVO();
 }
+
+TEST_F(StructuredFieldsTest, AStairsHeightFieldShowsWhatItsStepsClimbAndTheHeightPerStepAgrees)
+{
+    auto* stair = dynamic_cast<Stair*>(furnitureOf("Models:Stairs/Stair_Straight.xml", fw::Point(200, 300)));
+    ASSERT_TRUE(stair);
+    select({stair});
+    auto* steps = shown<FieCheckboxedStairCountSlider>("stairCount");
+    auto* height = shown<FieExactSlider>("height");
+    ASSERT_TRUE(steps && height) << shownKeys().join(",").toStdString();
+    steps->modeControl()->performClickOnSegment(1);
+    endEvent();
+    dragSlider(steps->slider(), {10});
+    endEvent();
+    ASSERT_FLOAT_EQ(property(stair, "stairCount"), 10);
+    // The template's own height (280) is not what the flight rises: the storey's height is.
+    const float climb = floor->stackHeightSize();
+    ASSERT_NE(climb, property(stair, "height"));
+    const float scale = Metrics::shared()->textFieldScale();
+    EXPECT_NEAR(height->alertTextField()->floatValue() * scale, climb, 0.5);
+    EXPECT_FALSE(height->rowIsEnabled()) << "a stair's height follows its storey";
+    EXPECT_EQ(steps->stepHeightLabel()->stringValue(),
+              "Height per step: " + Metrics::shared()->lineStringFromValue(climb / 10));
+}

@@ -215,3 +215,95 @@ TEST_F(CompositeFieldTest, ACellsFieldsFollowTheComponentItsNewModelBrings)
     EXPECT_TRUE(subInspectorKeys().contains("mconfig_id_Front"));
     EXPECT_FALSE(subInspectorKeys().contains("mconfig_id_Handle"));
 }
+
+TEST_F(CompositeFieldTest, TheStripsButtonsSplitAndDeleteTheSelectedCellsAsTheFrontAllows)
+{
+    CompositeEditor* editor = field->editor();
+    CompositeButtonBar* bar = field->buttonBar();
+    ASSERT_NE(bar, nullptr);
+    const auto states = [&] {
+        return std::vector<bool>{bar->splitHButton()->isEnabled(), bar->splitVButton()->isEnabled(), bar->deleteButton()->isEnabled()};
+    };
+    EXPECT_EQ(states(), std::vector<bool>({false, false, false})) << "no cell selected";
+    EXPECT_FALSE(bar->splitHButton()->title().startsWith(QStringLiteral("STR_")));
+
+    editor->clickAt(centreOf(cell(0)), 0);
+    EXPECT_EQ(states(), std::vector<bool>({true, true, true}));
+    const fw::Rect before = cell(0)->rect();
+    bar->splitHButton()->performClick(nullptr);
+    endEvent();
+    ASSERT_EQ(composite()->leaves().size(), 3u);
+    EXPECT_EQ(undo()->undoCount(), 1) << "a split is one step";
+    EXPECT_EQ(undo()->undoMenuItemTitle(), QStringLiteral("Undo Change Fronts"));
+    EXPECT_EQ(stored(unit), composite()->compositeString());
+    // A horizontal divider: the two halves, selected, one above the other fill the cell that was split.
+    ASSERT_EQ(composite()->selection().size(), 2u);
+    const fw::Rect top = composite()->selection()[0]->rect(), bottom = composite()->selection()[1]->rect();
+    EXPECT_NEAR(top.size.height + bottom.size.height, before.size.height, 1e-4);
+    EXPECT_NEAR(top.size.width, before.size.width, 1e-4);
+
+    editor->clickAt(centreOf(cell(1)), 0);
+    const fw::Rect whole = cell(1)->rect();
+    bar->splitVButton()->performClick(nullptr);
+    endEvent();
+    EXPECT_EQ(composite()->leaves().size(), 4u);
+    EXPECT_EQ(undo()->undoCount(), 2);
+    ASSERT_EQ(composite()->selection().size(), 2u);
+    const fw::Rect left = composite()->selection()[0]->rect(), right = composite()->selection()[1]->rect();
+    EXPECT_NEAR(left.size.width + right.size.width, whole.size.width, 1e-4) << "a vertical divider: side by side";
+    EXPECT_NEAR(left.size.height, whole.size.height, 1e-4);
+
+    editor->clickAt(centreOf(cell(1)), 0);
+    ASSERT_TRUE(bar->deleteButton()->isEnabled());
+    bar->deleteButton()->performClick(nullptr);
+    endEvent();
+    EXPECT_EQ(composite()->leaves().size(), 3u);
+    EXPECT_EQ(undo()->undoCount(), 3);
+    EXPECT_TRUE(selected().isEmpty()) << "a deleted cell stays selected";
+    EXPECT_EQ(states(), std::vector<bool>({false, false, false}));
+    EXPECT_FALSE(pathPopup()) << "the cells' list speaks of a deleted cell";
+    menu->customUndo();
+    EXPECT_EQ(unit->getComposite()->leaves().size(), 4u) << "undo gives the deleted cell back";
+}
+
+TEST_F(CompositeFieldTest, ADividerDraggedResizesBothSidesAsOneStepAndTheDeleteKeyDeletes)
+{
+    CompositeEditor* editor = field->editor();
+    const fw::Rect c = editor->contentBounds();
+    // The two cells stand one above the other or side by side: the divider is where they meet.
+    const fw::Rect a = cell(0)->rectInContentRect(c), b = cell(1)->rectInContentRect(c);
+    const bool sideBySide = std::abs(a.origin.y - b.origin.y) < 1;
+    const fw::Point divider = sideBySide ? fw::Point(std::max(a.origin.x, b.origin.x), c.origin.y + c.size.height / 2)
+                                         : fw::Point(c.origin.x + c.size.width / 2, std::max(a.origin.y, b.origin.y));
+    const fw::Point moved = sideBySide ? fw::Point(divider.x + c.size.width / 10, divider.y)
+                                       : fw::Point(divider.x, divider.y + c.size.height / 10);
+    const double first = sideBySide ? cell(0)->rect().size.width : cell(0)->rect().size.height;
+    const auto at = [&](fw::Point p) { return editor->convertPointToView(p, nullptr); };
+    fw::Window* w = editor->window();
+    const double t = 0;
+    editor->mouseDown(fw::Event::mouseEvent(fw::EventType::LeftMouseDown, at(divider), 0, t, w).get());
+    for (int i = 1; i <= 4; ++i) {
+        const fw::Point p(divider.x + (moved.x - divider.x) * i / 4, divider.y + (moved.y - divider.y) * i / 4);
+        editor->mouseDragged(fw::Event::mouseEvent(fw::EventType::LeftMouseDragged, at(p), 0, t, w).get());
+    }
+    EXPECT_EQ(undo()->undoCount(), 0) << "nothing is stored while the divider moves";
+    editor->mouseUp(fw::Event::mouseEvent(fw::EventType::LeftMouseUp, at(moved), 0, t, w).get());
+    endEvent();
+    EXPECT_EQ(undo()->undoCount(), 1) << "the drag is one step";
+    EXPECT_TRUE(selected().isEmpty()) << "a press on a divider selects nothing";
+    const double now = sideBySide ? cell(0)->rect().size.width : cell(0)->rect().size.height;
+    EXPECT_NEAR(std::abs(now - first), 0.1, 0.01) << "the divider moved by a tenth of the front";
+    EXPECT_EQ(stored(unit), composite()->compositeString());
+    menu->customUndo();
+    const double undone = sideBySide ? unit->getComposite()->leaves()[0]->rect().size.width
+                                     : unit->getComposite()->leaves()[0]->rect().size.height;
+    EXPECT_NEAR(undone, first, 1e-4);
+
+    // The Delete key while the front has the focus.
+    editor->clickAt(centreOf(unit->getComposite()->leaves()[1]), 0);
+    editor->keyDown(fw::Event::keyEvent(fw::EventType::KeyDown, fw::Point(), 0, t, w, QString(QChar(0x7f)), QString(QChar(0x7f)),
+                                        false, fw::KeyCode::Delete)
+                        .get());
+    endEvent();
+    EXPECT_EQ(unit->getComposite()->leaves().size(), 1u);
+}

@@ -168,3 +168,69 @@ TEST_F(StructuredFieldsTest, TheModesSurviveTheListBuiltAgain)
     EXPECT_TRUE(undo()->undoActionName().contains(title)) << undo()->undoActionName().toStdString();
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
 }
+
+TEST_F(StructuredFieldsTest, ASizeTypedIntoAProportionalItemShowsTheSizesTakenInEveryField)
+{
+    const float scale = Metrics::shared()->textFieldScale();
+    const struct {
+        const char* model;
+        qint64 modeIndex;
+        const char* typedKey;
+        float typed;
+        bool limited;
+    } cases[] = {
+        // The coffee table's height limit (55) stops the box before the typed width.
+        {"Models:Living/CoffeeTable.xml", 2, "virtualWidthForWidthSlider", 220, true},
+        {"Models:Living/CoffeeTable.xml", 2, "virtualWidthForWidthSlider", 130, false},
+        {"Models:Stairs/Stair_Straight.xml", 1, "virtualHeightForHeightSlider", 450, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.typedKey << " " << c.typed);
+        Furniture* item = furnitureOf(c.model, fw::Point(300, 300));
+        ASSERT_TRUE(item);
+        select({item});
+        auto* modes = dynamic_cast<FieScaleProportionalField*>(shown<FieGeometryField>("rotation")->rightField());
+        ASSERT_TRUE(modes);
+        modes->button()->userSelectedItemAtIndex(c.modeIndex);
+        endEvent();
+        undo()->removeAllActions();
+        auto* width = shown<FieExactSlider>("virtualWidthForWidthSlider");
+        auto* depth = shown<FieExactSlider>("virtualHeightForHeightSlider");
+        auto* height = shown<FieExactSlider>("height");
+        ASSERT_TRUE(width && depth && height) << shownKeys().join(",").toStdString();
+        auto* typedInto = shown<FieExactSlider>(c.typedKey);
+        AlertTextField* field = typedInto->alertTextField();
+        window->makeKeyAndOrderFront(nullptr);
+        window->makeFirstResponder(field);
+        field->userTyped(QString::number(c.typed / scale));
+        ASSERT_TRUE(field->endEditing());
+        endEvent();
+        EXPECT_EQ(undo()->undoCount(), 1);
+        const auto shownValue = [&](FieExactSlider* e) { return e->alertTextField()->floatValue() * scale; };
+        EXPECT_NEAR(shownValue(width), item->size().width, 1.0);
+        EXPECT_NEAR(shownValue(depth), item->size().height, 1.0);
+        EXPECT_NEAR(shownValue(height), item->valueForKeyPath("properties.height").toFloat(), 1.0);
+        EXPECT_NEAR(width->slider()->doubleValue(), item->size().width, 0.01);
+        EXPECT_NEAR(depth->slider()->doubleValue(), item->size().height, 0.01);
+        // The field typed into says when it took less than was typed, the others say nothing.
+        EXPECT_EQ(!typedInto->clampHint().isEmpty(), c.limited) << typedInto->clampHint().toStdString();
+        for (FieExactSlider* other : {width, depth, height}) {
+            if (other != typedInto) {
+                EXPECT_TRUE(other->clampHint().isEmpty());
+            }
+        }
+        if (c.limited) {
+            // The coffee table: 55 high, width and depth in its ratios.
+            EXPECT_NEAR(item->floatForPropertyKey("height"), 55, 0.01);
+            EXPECT_NEAR(item->size().width, 110.0 * 55 / 42, 0.05);
+            EXPECT_NEAR(item->size().height, 60.0 * 55 / 42, 0.05);
+            saveShot("coffee-table-limited");
+            // Undo takes the hint with the value it spoke of.
+            menu->customUndo();
+            EXPECT_TRUE(typedInto->clampHint().isEmpty());
+            EXPECT_NEAR(shownValue(width), item->size().width, 1.0);
+        } else {
+            EXPECT_NEAR(shownValue(typedInto), c.typed, 1.0);
+        }
+    }
+}

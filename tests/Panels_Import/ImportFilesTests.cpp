@@ -99,23 +99,32 @@ TEST(ImportFolders, DetectionTable)
 {
     QTemporaryDir dir;
     const QString root = dir.path();
+    // Only textures the import copies count: images beside the model or below it.
+    const QString model = root + "/a/Models/chair.dae";
+    writeImage(root + "/a/Models/textures/wood.jpg", qRgb(1, 2, 3));
+    writeImage(root + "/a/Models/my maps/t.jpg", qRgb(1, 2, 3));
+    writeImage(root + "/a/maps/x.jpg", qRgb(1, 2, 3));
+    writeFile(root + "/a/Models/notes.png", "not an image");
     struct Case {
         const char* what;
-        QString model;
         QStringList images;
         QString folder;
     };
     const Case cases[] = {
-        {"textures below the model", root + "/a/Models/chair.dae", {"textures/wood.jpg"}, root + "/a/Models"},
-        {"maps beside the model's folder", root + "/a/Models/chair.dae", {"../maps/x.jpg"}, root + "/a"},
-        {"a folder of a longer name is not inside", root + "/a/Models/chair.dae", {"../Models2/t.jpg"}, root + "/a"},
-        {"no texture: the model itself", root + "/a/Models/chair.dae", {}, root + "/a/Models/chair.dae"},
-        {"absolute elsewhere climbs to the root", root + "/a/Models/chair.dae", {"file:///elsewhere/t.jpg"}, "/"},
-        {"spaces in a URL", root + "/a/Models/chair.dae", {"my%20maps/t.jpg"}, root + "/a/Models"},
+        {"textures below the model", {"textures/wood.jpg"}, root + "/a/Models"},
+        {"names matched without regard to case", {"TEXTURES/Wood.JPG"}, root + "/a/Models"},
+        {"spaces in a URL", {"my%20maps/t.jpg"}, root + "/a/Models"},
+        {"maps beside the model's folder are not copied", {"../maps/x.jpg"}, model},
+        {"no texture: the model itself", {}, model},
+        {"an absolute system path is not proposed", {"file:///etc/hostname", "/usr/share/t.jpg"}, model},
+        {"a missing texture", {"textures/none.jpg"}, model},
+        {"a file that is no image", {"notes.png"}, model},
+        {"one copied among refused ones", {"/etc/hostname", "textures/wood.jpg"}, root + "/a/Models"},
+        {"an absolute name is not followed, even beside the model", {root + "/a/Models/textures/wood.jpg"}, model},
     };
     for (const Case& c : cases) {
-        writeFile(c.model, colladaNaming(c.images));
-        EXPECT_EQ(ImportFolderDetect::folderOfColladaModel(c.model), QDir::cleanPath(c.folder)) << c.what;
+        writeFile(model, colladaNaming(c.images));
+        EXPECT_EQ(ImportFolderDetect::folderOfColladaModel(model), QDir::cleanPath(c.folder)) << c.what;
     }
     struct Confirm {
         QString chosen;

@@ -16,6 +16,7 @@
 #include "Classes/Materials/Gallery/MaterialGalleryController.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/TextureMenu.h"
+#include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Panels/Import/ImportController.h"
 #include "Classes/Panels/Import/ImportScaleField.h"
@@ -44,6 +45,31 @@
 #include <functional>
 
 namespace {
+
+// One triangle under the material "m" (named "Tile finish") whose diffuse is the texture named.
+void writeTile(const QString& path, const char* texture)
+{
+    QFile model(path);
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write(QByteArray("<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><asset/>"
+                "<library_images><image id=\"img\"><init_from>") + texture + "</init_from></image></library_images>"
+                "<library_materials><material id=\"m\" name=\"Tile finish\"><instance_effect url=\"#e\"/></material></library_materials>"
+                "<library_effects><effect id=\"e\"><profile_COMMON>"
+                "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
+                "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
+                "<technique><phong><diffuse><texture texture=\"samp\" texcoord=\"uv\"/></diffuse></phong></technique>"
+                "</profile_COMMON></effect></library_effects>"
+                "<library_geometries><geometry id=\"g\"><mesh><source id=\"pos\"><float_array id=\"pa\" count=\"9\">"
+                "0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">"
+                "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
+                "</accessor></technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#pos\"/>"
+                "</vertices><triangles count=\"1\" material=\"sym\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
+                "<p>0 1 2</p></triangles></mesh></geometry></library_geometries>"
+                "<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"><instance_geometry url=\"#g\"><bind_material>"
+                "<technique_common><instance_material symbol=\"sym\" target=\"#m\"/></technique_common></bind_material>"
+                "</instance_geometry></node></visual_scene></library_visual_scenes>"
+                "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>");
+}
 
 class ImportPanelTest : public testing::Test {
 protected:
@@ -223,27 +249,7 @@ TEST_F(ImportPanelTest, AnImportShowsItsMaterialsInTheGalleryAndItsTextureInTheM
     const size_t before = imports->childs().size();
 
     // One triangle under a material whose diffuse is the texture oak.png beside the file.
-    QFile model(dir.filePath("Tile.dae"));
-    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
-    model.write("<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><asset/>"
-                "<library_images><image id=\"img\"><init_from>oak.png</init_from></image></library_images>"
-                "<library_materials><material id=\"m\"><instance_effect url=\"#e\"/></material></library_materials>"
-                "<library_effects><effect id=\"e\"><profile_COMMON>"
-                "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
-                "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
-                "<technique><phong><diffuse><texture texture=\"samp\" texcoord=\"uv\"/></diffuse></phong></technique>"
-                "</profile_COMMON></effect></library_effects>"
-                "<library_geometries><geometry id=\"g\"><mesh><source id=\"pos\"><float_array id=\"pa\" count=\"9\">"
-                "0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">"
-                "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
-                "</accessor></technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#pos\"/>"
-                "</vertices><triangles count=\"1\" material=\"sym\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
-                "<p>0 1 2</p></triangles></mesh></geometry></library_geometries>"
-                "<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"><instance_geometry url=\"#g\"><bind_material>"
-                "<technique_common><instance_material symbol=\"sym\" target=\"#m\"/></technique_common></bind_material>"
-                "</instance_geometry></node></visual_scene></library_visual_scenes>"
-                "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>");
-    model.close();
+    writeTile(dir.filePath("Tile.dae"), "oak.png");
     ImportPanels::showImportPanelWithContext(doc.get(), {dir.filePath("Tile.dae"), dir.path()});
     ImportController* panel = ImportPanels::importPanelOf(doc.get());
     ASSERT_TRUE(panel);
@@ -253,6 +259,52 @@ TEST_F(ImportPanelTest, AnImportShowsItsMaterialsInTheGalleryAndItsTextureInTheM
     EXPECT_EQ(gallery->selectedCategory(), QStringLiteral("Import"));
     EXPECT_GT(TextureMenus::importTextureMenu(doc.get())->childs().size(), before) << "the texture menu was not rebuilt";
     facade->ensureMaterialGalleryIsClosed();
+}
+
+// Two models whose materials share one name: each library model shows its own configuration and
+// its own texture, named as the file names the material; the texture name matches in any case.
+TEST_F(ImportPanelTest, EachImportKeepsItsOwnMaterialsWhateverNamesEarlierImportsUsed)
+{
+    struct Import {
+        const char* folder;
+        const char* named;  // as the model writes it
+        const char* file;   // as it lies on disk
+        QRgb colour;
+    };
+    const Import imports[] = {{"first", "red.png", "red.png", qRgb(255, 0, 0)}, {"second", "BLUE.PNG", "blue.png", qRgb(0, 0, 255)}};
+    MaterialConfig* table = doc->materialConfig();
+    QStringList seen;
+    for (const Import& i : imports) {
+        SCOPED_TRACE(i.folder);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(i.folder));
+        const QString folder = dir.filePath(i.folder);
+        writeTile(folder + "/Tile.dae", i.named);
+        QImage texture(4, 4, QImage::Format_RGB32);
+        texture.fill(i.colour);
+        ASSERT_TRUE(texture.save(folder + "/" + i.file));
+        const QStringList before = QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ImportPanels::showImportPanelWithContext(doc.get(), {folder + "/Tile.dae", folder});
+        ImportController* panel = ImportPanels::importPanelOf(doc.get());
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(panel->hasModel());
+        panel->importConfirm();
+        fw::RunLoop::main().runFor(0.05);
+        QStringList added = QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& f : before)
+            added.removeAll(f);
+        ASSERT_EQ(added.size(), 1);
+        LibData* model = doc->libDataFactory()->libDataForIncompletePath(QStringLiteral("DocImportModels:%1/%1.xml").arg(added.front()));
+        ASSERT_TRUE(model);
+        const QStringList ids = model->allConfigIDs();
+        ASSERT_EQ(ids.size(), 1);
+        EXPECT_FALSE(seen.contains(ids.front())) << "the model took an earlier import's material";
+        seen << ids.front();
+        MConfig* config = table->configForID(ids.front());
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->name().toStdString(), "Tile finish");
+        EXPECT_EQ(config->incompletePath().toStdString(), QStringLiteral("DocImportModels:%1/%2").arg(added.front(), i.file).toStdString());
+        EXPECT_TRUE(QFileInfo::exists(importModels() + "/" + added.front() + "/" + i.file));
+    }
 }
 
 TEST_F(ImportPanelTest, ACriticalWarningAsksFirstAndItsDefaultDoesNotImport)
@@ -333,6 +385,93 @@ TEST_F(ImportPanelTest, AFileThatDoesNotReadShowsWhyAndCannotBeConfirmed)
     fw::RunLoop::main().runFor(0.05);
     EXPECT_EQ(history()->undoCount(), 0);
     EXPECT_TRUE(QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A model that cannot be imported opens the sheet all the same, which says why, with OK disabled;
+// OK (or Return) leaves it open, and nothing is imported.
+TEST_F(ImportPanelTest, TheSheetSaysWhyAModelCannotBeImported)
+{
+    auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    const QByteArray cameraOnly = "<COLLADA version=\"1.4.1\"><library_cameras><camera id=\"c\"/></library_cameras>"
+                                  "<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"/></visual_scene>"
+                                  "</library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>";
+    struct Case {
+        const char* what;
+        QString path;
+        bool offered;
+        QString reason;  // the text the sheet shows, in part
+    } cases[] = {
+        {"no geometry", write("Cameras.dae", cameraOnly), true, "no mesh in its scene"},
+        {"not XML", write("Text.dae", "just some words"), true, "not a Collada file"},
+        {"a reader error", write("Root.dae", "<?xml version=\"1.0\"?><scene/>"), true, "could not be read: "},
+        {"3DS from the open panel", dir.filePath("Crate.3DS"), false, "Only Collada models (.dae)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportPanelContext context{c.path, dir.path()};
+        context.offered = c.offered;
+        ImportPanels::showImportPanelWithContext(doc.get(), context);
+        ImportController* panel = ImportPanels::importPanelOf(doc.get());
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->hasModel());
+        EXPECT_FALSE(panel->defaultButton()->isEnabled());
+        EXPECT_TRUE(panel->unimportableReason().contains(c.reason)) << panel->unimportableReason().toStdString();
+        EXPECT_FALSE(panel->unimportableReason().contains(QStringLiteral("STR_")));
+        panel->importConfirm();
+        fw::RunLoop::main().runFor(0.05);
+        EXPECT_EQ(ImportPanels::importPanelOf(doc.get()), panel) << "the sheet closed without a word";
+        panel->doEndSheetCancel(nullptr);
+        fw::RunLoop::main().runFor(0.05);
+        EXPECT_EQ(history()->undoCount(), 0);
+        EXPECT_TRUE(QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+// A model naming a texture that is not beside it imports untextured: its configuration names no
+// copy that was never made.
+TEST_F(ImportPanelTest, AMissingTextureLeavesTheConfigurationWithoutOne)
+{
+    writeTile(dir.filePath("Lost.dae"), "missing.png");
+    ImportPanels::showImportPanelWithContext(doc.get(), {dir.filePath("Lost.dae"), dir.path()});
+    ImportController* panel = ImportPanels::importPanelOf(doc.get());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->hasModel());
+    panel->importConfirm();
+    fw::RunLoop::main().runFor(0.05);
+    const QStringList folders = QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 1);
+    LibData* model = doc->libDataFactory()->libDataForIncompletePath(QStringLiteral("DocImportModels:%1/%1.xml").arg(folders.front()));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->allConfigIDs().size(), 1);
+    MConfig* config = doc->materialConfig()->configForID(model->allConfigIDs().front());
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->incompletePath().toStdString(), kNoMConfigIncompletePath.toStdString());
+}
+
+// A file with a decimal comma reads, and the sheet says how it was read.
+TEST_F(ImportPanelTest, DecimalCommasAreReadAsPointsAndNoted)
+{
+    writeTile(dir.filePath("Comma.dae"), "none.png");
+    QFile f(dir.filePath("Comma.dae"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace("0 0 0 1 0 0 0 1 0", "0 0 0 1,5 0 0 0 1,5 0");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    ImportPanels::showImportPanelWithContext(doc.get(), {dir.filePath("Comma.dae"), dir.path()});
+    ImportController* panel = ImportPanels::importPanelOf(doc.get());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->hasModel());
+    EXPECT_TRUE(panel->warningTexts().join("|").contains(QStringLiteral("2 numbers were written with a decimal comma")))
+        << panel->warningTexts().join("|").toStdString();
+    EXPECT_EQ(field(1), inUnit(150));
 }
 
 }  // namespace

@@ -295,6 +295,22 @@ void RoadDriver::keyChord(const QString& chord)
     }
 }
 
+bool RoadDriver::holdKeyUntil(const QString& key, const std::function<bool()>& pred, double seconds)
+{
+    const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
+    if (sequence.count() != 1) {
+        ADD_FAILURE() << "not one key: " << key.toStdString();
+        return false;
+    }
+    const unsigned long sym = RoadX11::keysymForQtKey(sequence[0].key());
+    _key(sym, true);
+    settle();
+    const bool held = waitUntil(pred, seconds);
+    _key(sym, false);
+    settle();
+    return held;
+}
+
 void RoadDriver::typeText(const QString& text)
 {
     const unsigned long shift = RoadX11::keysymForModifier(Qt::ShiftModifier);

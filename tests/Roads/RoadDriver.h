@@ -82,6 +82,9 @@ public:
     // Modifiers go down first and up last, as fingers do.
     void keyChord(const QString& chord);
     void holdModifiers(Qt::KeyboardModifiers modifiers);
+    // One key ("Up", "W") held down until pred holds (asked on the main thread) or the time is up,
+    // then let go; answers whether pred held.
+    bool holdKeyUntil(const QString& key, const std::function<bool()>& pred, double seconds = kRoadWait);
     void releaseModifiers(Qt::KeyboardModifiers modifiers);
     // Types the text key by key (Shift where the keyboard needs it); a character the keyboard map
     // lacks is put on a spare key for the moment.

@@ -1,8 +1,10 @@
 #include "RoadFurniture.h"
+#include "RoadPlan.h"
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Inspector/InspectorController.h"
 #include "Classes/Materials/FurnitureItem.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryController.h"
@@ -80,4 +82,38 @@ std::vector<fw::Point> roadRotateHandles(RoadDriver& d, MyDocument* doc)
                     points.emplace_back(f->origin().x + h.x, f->origin().y + h.y);
         return points;
     });
+}
+
+bool roadFurnishAndSelect(RoadDriver& d, MyDocument* doc, const QString& category, const QString& path)
+{
+    const fw::Point o = roadPlanOrigin(d, doc);
+    roadDrawRoom(d, doc, o, 500, 400);
+    const QPointer<QWidget> categories = d.onMain([&]() -> QPointer<QWidget> {
+        LibraryController* library = doc->libraryController();
+        return library && library->popupButton() ? library->popupButton()->controlWidget() : nullptr;
+    });
+    if (!categories || !d.choosePopUpItem(categories, category))
+        return false;
+    roadDragFromLibrary(d, doc, path, fw::Point(o.x + 250, o.y + 200));
+    if (!d.waitUntil([&] { return roadFurniture(d, doc).size() == 1; }))
+        return false;
+    const QPoint pieceAt = d.planPointToScreen(doc, roadFurniture(d, doc).at(0).centre);
+    d.clickAt(roadToolButton(d, doc, QStringLiteral("DragTool")).center());
+    d.moveTo(pieceAt + QPoint(3, 3));
+    d.clickAt(pieceAt);
+    return d.waitUntil([&] {
+        InspectorFieldsView* list = doc->inspectorController() ? doc->inspectorController()->inspectorView() : nullptr;
+        return list && !list->fieldEditors().empty();
+    });
+}
+
+FieBase* roadInspectorField(MyDocument* doc, const char* key)
+{
+    InspectorFieldsView* list = doc->inspectorController() ? doc->inspectorController()->inspectorView() : nullptr;
+    if (!list)
+        return nullptr;
+    for (const auto& e : list->fieldEditors())
+        if (e->key() == QLatin1String(key))
+            return e.get();
+    return nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class FieBase;
 class MyDocument;
 
 struct RoadPiece {
@@ -30,3 +31,9 @@ std::vector<RoadPiece> roadFurniture(RoadDriver& d, MyDocument* doc);
 int roadDoorCount(RoadDriver& d, MyDocument* doc);
 // The plan points (cm) of the selected piece's rotate handles.
 std::vector<fw::Point> roadRotateHandles(RoadDriver& d, MyDocument* doc);
+// A blank document's room of 500 × 400 cm, the library's category chosen in its pop-up, the model
+// dragged into the room's middle and clicked with the drag tool, so that the inspector shows it;
+// false when one of these did not happen.
+bool roadFurnishAndSelect(RoadDriver& d, MyDocument* doc, const QString& category, const QString& path);
+// The inspector's field of the key for the selection, or null.
+FieBase* roadInspectorField(MyDocument* doc, const char* key);

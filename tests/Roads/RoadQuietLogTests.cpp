@@ -5,6 +5,7 @@
 #include "RoadFixture.h"
 #include "RoadFurniture.h"
 #include "RoadPlan.h"
+#include "RoadWidgets.h"
 
 #include "Classes/3D/View/BarGL.h"
 #include "Classes/3D/View/MainGLView.h"
@@ -64,19 +65,6 @@ QStringList roadUnexpected(const QStringList& logged, const std::vector<std::pai
     return rest;
 }
 
-// The first view under v of the class, depth first.
-template <class T>
-T* roadFindView(fw::View* v)
-{
-    if (!v)
-        return nullptr;
-    if (auto* t = dynamic_cast<T*>(v))
-        return t;
-    for (const fw::Ref<fw::View>& s : v->subviews())
-        if (T* t = roadFindView<T>(s.get()))
-            return t;
-    return nullptr;
-}
 
 // The pop-up of the dialog that offers the item.
 QPointer<QWidget> roadComboOffering(QWidget* dialog, const QString& item)

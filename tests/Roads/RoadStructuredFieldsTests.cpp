@@ -21,16 +21,7 @@
 
 namespace {
 
-FieBase* shownEditor(MyDocument* doc, const char* key)
-{
-    InspectorFieldsView* list = doc->inspectorController() ? doc->inspectorController()->inspectorView() : nullptr;
-    if (!list)
-        return nullptr;
-    for (const auto& e : list->fieldEditors())
-        if (e->key() == QLatin1String(key))
-            return e.get();
-    return nullptr;
-}
+FieBase* shownEditor(MyDocument* doc, const char* key) { return roadInspectorField(doc, key); }
 
 // The keys of the fields the door's style group shows.
 QStringList groupKeys(MyDocument* doc)
@@ -124,21 +115,8 @@ TEST_F(RoadStructuredFields, AKitchenFrontTakesGlassFromItsGroupsSubmenuAndIsUnd
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, o, 500, 400);
-        const QPointer<QWidget> categories = d.onMain([&]() -> QPointer<QWidget> {
-            LibraryController* library = doc->libraryController();
-            return library && library->popupButton() ? library->popupButton()->controlWidget() : nullptr;
-        });
-        ASSERT_NE(categories, nullptr);
-        ASSERT_TRUE(d.choosePopUpItem(categories, QStringLiteral("Kitchen")));
-        roadDragFromLibrary(d, doc, unit, fw::Point(o.x + 250, o.y + 200));
-        ASSERT_TRUE(d.waitUntil([&] { return roadFurniture(d, doc).size() == 1; })) << "no kitchen unit on the plan";
-        // A click on the unit with the drag tool: the inspector draws its fronts.
-        const QPoint pieceAt = d.planPointToScreen(doc, roadFurniture(d, doc).at(0).centre);
-        d.clickAt(roadToolButton(d, doc, QStringLiteral("DragTool")).center());
-        d.moveTo(pieceAt + QPoint(3, 3));
-        d.clickAt(pieceAt);
+        // The unit clicked with the drag tool: the inspector draws its fronts.
+        ASSERT_TRUE(roadFurnishAndSelect(d, doc, QStringLiteral("Kitchen"), unit)) << "the kitchen unit was not placed and selected";
         ASSERT_TRUE(d.waitUntil([&] { return shownEditor(doc, "compositeString") != nullptr; }))
             << "the inspector shows no fronts for the unit";
         Furniture* piece = d.onMain([&] { return dynamic_cast<FieCompositeField*>(shownEditor(doc, "compositeString"))->furniture(); });

@@ -12,3 +12,12 @@ QString testResourcesDir();
 // The files below a folder of this checkout (relative to its root: "Classes") whose names match one
 // of the patterns, as absolute paths.
 QStringList checkoutFilesUnder(const QString& folder, const QStringList& patterns);
+
+// Data a test needs from beside the checkout (../shared): skipped in a checkout without it, a
+// failure in CI (DOMOVIA_CI set), where a missing folder would let a fault pass unseen.
+#define SKIP_WITHOUT_SHARED_DATA(message)                                                                        \
+    do {                                                                                                        \
+        if (qEnvironmentVariableIsSet("DOMOVIA_CI"))                                                            \
+            FAIL() << message << " (DOMOVIA_CI is set: CI must have the shared data)";                          \
+        GTEST_SKIP() << message;                                                                                \
+    } while (0)

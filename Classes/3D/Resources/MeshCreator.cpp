@@ -39,8 +39,7 @@ void MeshCreator::ReserveTexCoords(uint32_t n) { reserveExactly(texCoords, n); }
 template <class T>
 uint32_t MeshCreator::append(std::vector<T>& array, const T& value)
 {
-    if (array.size() == array.capacity())
-        array.reserve(array.capacity() + 16);
+    // Geometric growth: a fixed step would copy the whole array every few entries (quadratic).
     array.push_back(value);
     return uint32_t(array.size() - 1);
 }

@@ -34,12 +34,15 @@ void ModelResource_Collada::Load(const UpdateSceneObjectParams* params)
         return;
     std::map<QString, MConfig*> collected;
     bool noDocument = false;
+    loadError.clear();
     try {
         data = fw::Seam<IModelReaders>::get().ReadCollada(completePath(), params, collected, noDocument);
     } catch (const pilException& e) {
         data = new ObjectRootResource;
+        loadError = e.GetMessage();
         fw::logf("%s - %@ : %@", "Load", "couldn't load collada resource", e.GetDescription());
     }
+    loadFoundNoDocument = noDocument && !data;
     if (noDocument && !data) {
         fw::logf("%s - %@ == NULL", "Load", "xmlDocument");
         return;
@@ -115,6 +118,7 @@ void ModelResource_3DS::Load(const UpdateSceneObjectParams* params)
 {
     letGoOfData();
     data = fw::Seam<IModelReaders>::get().Import3DS(completePath(), params ? params->document : nullptr, &importOption);
+    loadFoundNoDocument = !data;
     if (data)
         data->Acquire();
 }
@@ -228,7 +232,8 @@ ModelResource* ModelResourceCache::GetModelResource(const FilePath& path, bool d
 
 ObjectNode* ModelResourceCache::LoadModelFromFile(int32_t mode, const QString& text, bool import,
                                                   LibDataMaterialMappings* mappings, uint32_t* loadOptions,
-                                                  MyDocument* document, int32_t forceReload)
+                                                  MyDocument* document, int32_t forceReload,
+                                                  const QHash<QString, int>* importedMaterialRefs)
 {
     const FilePath path = text.startsWith('/') ? FilePath(FilePathBaseId::Untranslated, text) : FilePath(text);
     ModelResource* model = GetModelResource(path, import, loadOptions, document, forceReload);
@@ -240,7 +245,8 @@ ObjectNode* ModelResourceCache::LoadModelFromFile(int32_t mode, const QString& t
         fw::logf("%s - %@ == NULL ( %@ )", "LoadModelFromFile", "modelResource", text);
         return nullptr;
     }
-    const UpdateSceneObjectParams params(mode, document, import, mappings);
+    UpdateSceneObjectParams params(mode, document, import, mappings);
+    params.importedMaterialRefs = importedMaterialRefs;
     return model->UpdateSceneObject(&params);
 }
 

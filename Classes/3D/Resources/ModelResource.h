@@ -41,6 +41,11 @@ public:
     // A new scene subtree for the model (an object root node at its top), or null.
     virtual ObjectNode* UpdateSceneObject(const UpdateSceneObjectParams* params) = 0;
     virtual void CollectMaterialNodes(pilMutableArray<MaterialNodeResource*>& collector) = 0;
+
+    // Why the last load gave no model: the reader's message, or that the file is no document of
+    // its kind at all. Empty and false when it read.
+    QString loadError;
+    bool loadFoundNoDocument = false;
 };
 
 class ModelResource_Collada : public ModelResource {
@@ -102,7 +107,8 @@ public:
     static ModelResourceCache& Shared();
 
     ObjectNode* LoadModelFromFile(int32_t mode, const QString& path, bool import, LibDataMaterialMappings* mappings,
-                                  uint32_t* loadOptions, MyDocument* document, int32_t forceReload);
+                                  uint32_t* loadOptions, MyDocument* document, int32_t forceReload,
+                                  const QHash<QString, int>* importedMaterialRefs = nullptr);
     // Null for an extension the cache does not know.
     ModelResource* GetModelResource(const FilePath& path, bool deleteWhenUnused, uint32_t* loadOptions,
                                     MyDocument* document, int32_t forceReload);

@@ -14,6 +14,9 @@ public:
     // The walk, with the new root node made to hold the model.
     ObjectNode* UpdateSceneObject(const UpdateSceneObjectParams* params, ModelResource* model);
     using ObjectNodeResource::UpdateSceneObject;
+
+    // Numbers the reader read with a decimal comma as a point, for the user who imports the model.
+    int decimalCommasRead = 0;
 };
 
 class ObjectRootResourceInstanceData : public ObjectNodeResourceInstanceData {

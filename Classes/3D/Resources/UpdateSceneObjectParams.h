@@ -3,6 +3,8 @@
 // table, how material nodes look their configuration up, whether the Collada reader makes
 // temporary configurations, and the template's material mappings.
 
+#include <QtCore/qcontainerfwd.h>
+
 #include <cstdint>
 
 class MyDocument;
@@ -19,4 +21,7 @@ struct UpdateSceneObjectParams {
     bool createTemporaryConfigs;
     LibDataMaterialMappings* materialMappings;
     int32_t reserved;
+    // An imported model's material name -> the ref of the configuration its import made (the
+    // template's "mapmaterial" entries): names repeat across models, refs do not.
+    const QHash<QString, int>* importedMaterialRefs = nullptr;
 };

@@ -649,6 +649,8 @@ void ModelImporter_DVT::readElementAttributes(const QString& name, const fw::XML
             m.mappedID = dvtLeadingInt(ca.Get("mappedID"));
             if (m.mappedID > 0)
                 fw::logf("%s - %@", "GetMaterialMapping", QStringLiteral("fpConfigRef has config id value!"));
+            if (m.mappedID != 0 && !m.name.isEmpty())
+                im->importedRefs.insert(m.name, m.mappedID);
             mappings.push_back(m);
         }
         if (!mappings.empty())

@@ -105,9 +105,11 @@ void TemplateIncludeNode::Debug_Rec_Internal(TemplateObjectNodeVisitor_Debug& co
 ObjectNode* TemplateImportNode::UpdateInstance_Internal_Collada(ObjectNode*, TemplateVisitor& visitor)
 {
     uint32_t options = uint32_t(texCoordImportMode);
-    // The node's own mappings are kept as read; the model cache takes the instance's table.
+    // The instance's table chooses first; the node's own mappings name the configurations the
+    // import made, by ref, where the model's material names may repeat another model's.
     return ModelResourceCache::Shared().LoadModelFromFile(0, path, visitor.instancingFlag, visitor.materialMappings,
-                                                          &options, visitor.document, visitor.cacheType);
+                                                          &options, visitor.document, visitor.cacheType,
+                                                          importedRefs.isEmpty() ? nullptr : &importedRefs);
 }
 
 ObjectNode* TemplateImportNode::UpdateInstance_Internal_3DS(ObjectNode*, TemplateVisitor& visitor)

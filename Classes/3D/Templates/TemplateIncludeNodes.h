@@ -59,6 +59,7 @@ public:
     int32_t scaleMode = 1;
     pilFormula scale;
     std::vector<TemplateMaterialMapping> materialMappings;
+    QHash<QString, int> importedRefs;  // the mappings' refs by material name
 };
 
 // A node kind of the same family that no element makes.

@@ -92,7 +92,9 @@ struct CameraServicesProvider final : ICameraServices {
     void selectFloorForCameraHeight(CameraRep* camera, float height) override
     {
         Building* b = camera ? camera->building() : nullptr;
-        if (!b)
+        // Turning round the selection stays on its storey, however high the orbit takes the eye:
+        // another floor would drop the selection the camera turns round.
+        if (!b || !cameraIsActive(camera))
             return;
         Floor* f = b->floorForCameraHeight(height, false);
         if (!f || f == b->selectedFloor())

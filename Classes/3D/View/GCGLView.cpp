@@ -202,6 +202,7 @@ pilTransform3D<float> GCGLView::get3DTo2DTransform(SceneNode* graph)
                                 -(c.yAxis.x * t.x + c.yAxis.y * t.y + c.yAxis.z * t.z),
                                 -(c.zAxis.x * t.x + c.zAxis.y * t.y + c.zAxis.z * t.z)};
         }
+        read.Clear();
     }
     pilTransform3D<float> projection;
     glGetFloatv(GL_PROJECTION_MATRIX, projection.Data());

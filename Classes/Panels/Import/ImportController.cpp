@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/MeshMath.h"
 #include "Classes/3D/Resources/ModelResource.h"
+#include "Classes/3D/Resources/ObjectRootResource.h"
 #include "Classes/3D/Resources/UpdateSceneObjectParams.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -129,7 +130,28 @@ ImportController* ImportController::initWithDocument_context(IGLPanelDocument* d
     return this;
 }
 
-bool ImportController::hasModel() const { return _selection && _selection->root() && _rootContainer; }
+bool ImportController::hasModel() const
+{
+    return _context.offered && _selection && _selection->root() && _rootContainer && _selection->measures.polygonCount > 0;
+}
+
+QString ImportController::unimportableReason() const
+{
+    if (hasModel())
+        return {};
+    if (!_context.offered)
+        return importLocalized("STR_IMPORT_KIND_NOT_OFFERED");
+    ModelResource* resource = _selection ? _selection->resource() : nullptr;
+    if (!resource)
+        return importLocalized("STR_IMPORT_KIND_NOT_OFFERED");
+    if (!resource->loadError.isEmpty())
+        return fw::format(importLocalized("STR_IMPORT_READ_ERROR"), resource->loadError);
+    if (!_selection->root() && resource->loadFoundNoDocument)
+        return importLocalized(dynamic_cast<ModelResource_Collada*>(resource) ? "STR_IMPORT_NOT_COLLADA" : "STR_IMPORT_NOT_READ");
+    if (!_selection->root())
+        return importLocalized("STR_IMPORT_NOT_READ");
+    return importLocalized("STR_IMPORT_NO_GEOMETRY");
+}
 
 QString ImportController::nameFieldText() const { return _nameField ? _nameField->stringValue() : QString(); }
 
@@ -231,9 +253,9 @@ void ImportController::doAlignCustomElementsInBox(const fw::Rect& box, float)
 void ImportController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc&)
 {
     MyDocument* doc = _materials ? _materials->templateDocument() : nullptr;
-    if (!_selection)
+    if (!_selection && _context.offered)
         _selection = ImportSelection::Load(_context.modelPath, _materials);
-    if (_selection->root() && _selection->resource()) {
+    if (_selection && _selection->root() && _selection->resource()) {
         const UpdateSceneObjectParams params(1, doc, true, nullptr);
         _rootContainer = _selection->resource()->UpdateSceneObject(&params);
     }
@@ -280,7 +302,18 @@ void ImportController::applyOptionsToPreview()
     m.xAxis = Vertex3f{t[0][0], t[0][1], t[0][2]} * fit;
     m.yAxis = Vertex3f{t[1][0], t[1][1], t[1][2]} * fit;
     m.zAxis = Vertex3f{t[2][0], t[2][1], t[2][2]} * fit;
+    // Centred over the origin, standing on the preview's ground: its lowest corner at height 0.
     m.translation = Vertex3f{} - m.TransformVector(centre);
+    if (!box.IsEmpty()) {
+        float lowest = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vertex3f p{corner & 1 ? box.Max().x : box.Min().x, corner & 2 ? box.Max().y : box.Min().y,
+                             corner & 4 ? box.Max().z : box.Min().z};
+            const float y = m.TransformVector(p - centre).y;
+            lowest = corner == 0 ? y : std::min(lowest, y);
+        }
+        m.translation.y -= lowest;
+    }
     SceneNode* sceneNode = scene() ? scene()->sceneNode() : nullptr;
     if (!sceneNode || !_rootContainer->GetSceneNode()) {
         _rootContainer->SetTransform(m);
@@ -329,7 +362,7 @@ void ImportController::optionsDidChange()
     if (_polyCountLabel)
         _polyCountLabel->setStringValue(model ? polyCountString() : QString());
     if (_warningsLabel)
-        _warningsLabel->setStringValue(warningTexts().join(QStringLiteral("\n\n")));
+        _warningsLabel->setStringValue(model ? warningTexts().join(QStringLiteral("\n\n")) : unimportableReason());
     if (defaultButton())
         defaultButton()->setEnabled(model);
     if (scene())
@@ -366,6 +399,8 @@ QStringList ImportController::warningTexts() const
         texts << importLocalized("STR_TOO_SMALL_MODEL_SIZE") + QLatin1Char('\n') + sizeSummaryString();
     if (levels.big)
         texts << importLocalized("STR_TOO_BIG_MODEL_SIZE") + QLatin1Char('\n') + sizeSummaryString();
+    if (const int commas = _selection->root()->decimalCommasRead)
+        texts << fw::format(importLocalized("STR_IMPORT_DECIMAL_COMMA"), commas);
     return texts;
 }
 
@@ -426,8 +461,11 @@ void ImportController::typedSize(int worldAxis, double value)
 void ImportController::importConfirm()
 {
     const fw::Ref<ImportController> keep(this);
+    // Nothing to import: the sheet stays with its reason until cancelled.
+    if (!hasModel())
+        return;
     const QString critical = currentCriticalWarning();
-    bool skip = !hasModel();
+    bool skip = false;
     if (!skip && !critical.isEmpty()) {
         fw::Ref<fw::Alert> alert = fw::Alert::alert();
         alert->setMessageText(importLocalized("STR_DO_YOU_REALLY_WANT_TO_IMPORT"));

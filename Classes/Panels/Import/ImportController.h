@@ -25,6 +25,7 @@ class AlertTextFieldImportScale;
 struct ImportPanelContext {
     QString modelPath;
     QString folderPath;
+    bool offered = true;  // false: a kind the open panel does not import, shown with the reason
 };
 
 // What is told after an import: the library and the material gallery show the "Import" category,
@@ -55,6 +56,8 @@ public:
     QString sizeSummaryString() const;
     QString polyCountString() const;
     QStringList warningTexts() const;
+    // Why the model cannot be imported (OK is disabled), empty when it can.
+    QString unimportableReason() const;
     QString currentCriticalWarning() const;
     fw::TextField* sizeField(int worldAxis) const;
     LibData* importedLibData() const { return _imported; }

@@ -1,5 +1,6 @@
 #include "Classes/Panels/Import/ImportFiles.h"
 
+#include "Classes/3D/Importers/Collada/ColladaMaterials.h"
 #include "Classes/Base/FoundationExt.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Panels/Background/BgBundle.h"
@@ -7,6 +8,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -14,7 +16,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
-#include <QtGui/QImageReader>
 
 namespace {
 // Longer typed names are cut, so that the name, its hash and ".xml" stay one file name.
@@ -43,7 +44,7 @@ QString parentFolder(const QString& path)
     return QLatin1Char('/') + c.mid(0, c.size() - 1).join(QLatin1Char('/'));
 }
 
-void collectImages(const fw::XMLElement& node, const QUrl& model, QStringList& paths)
+void collectImages(const fw::XMLElement& node, const QUrl& model, QStringList& paths, bool relativeOnly)
 {
     static const QSet<QString> walked = {QStringLiteral("library_images"), QStringLiteral("material"),
                                          QStringLiteral("instance_effect"), QStringLiteral("setparam"),
@@ -54,14 +55,14 @@ void collectImages(const fw::XMLElement& node, const QUrl& model, QStringList& p
             for (const fw::Ref<fw::XMLElement>& init : child->elementsForName(QStringLiteral("init_from"))) {
                 const QString text = init->stringValue().trimmed();
                 const QUrl url(text);
-                if (text.isEmpty() || !url.isValid())
+                if (text.isEmpty() || !url.isValid() || (relativeOnly && (!url.isRelative() || QDir::isAbsolutePath(text))))
                     continue;
                 const QUrl resolved = model.resolved(url);
                 if (resolved.isLocalFile())
                     paths << QDir::cleanPath(resolved.toLocalFile());
             }
         } else if (walked.contains(name)) {
-            collectImages(*child, model, paths);
+            collectImages(*child, model, paths, relativeOnly);
         }
     }
 }
@@ -163,7 +164,7 @@ QHash<QString, QString> ImportCopyUtils::copyModelTextures(const QString& modelF
             fw::logf("%s - %@ : %@", "copyModelTextures", "file doesn't exist at", source);
             continue;
         }
-        if (!QImageReader(source).canRead()) {
+        if (!fw::Image::canReadImageFile(source)) {
             fw::logf("%s - %@ : %@", "copyModelTextures", "not an image", source);
             continue;
         }
@@ -180,7 +181,7 @@ QHash<QString, QString> ImportCopyUtils::copyModelTextures(const QString& modelF
     return copied;
 }
 
-QStringList ImportFolderDetect::texturePathsOfColladaModel(const QString& modelPath)
+QStringList ImportFolderDetect::texturePathsOfColladaModel(const QString& modelPath, bool relativeOnly)
 {
     QStringList paths;
     QFile f(modelPath);
@@ -195,13 +196,28 @@ QStringList ImportFolderDetect::texturePathsOfColladaModel(const QString& modelP
         return paths;
     }
     if (const fw::Ref<fw::XMLElement> root = doc->rootElement())
-        collectImages(*root, QUrl::fromLocalFile(QFileInfo(modelPath).absoluteFilePath()), paths);
+        collectImages(*root, QUrl::fromLocalFile(QFileInfo(modelPath).absoluteFilePath()), paths, relativeOnly);
     return paths;
+}
+
+QStringList ImportFolderDetect::copiedTexturesOfColladaModel(const QString& modelPath)
+{
+    // What the import copies: the textures its materials take, named relative to the model (an
+    // absolute name is not followed), files beside it (names matched in any case) that read as images.
+    const QString folder = QDir::cleanPath(QFileInfo(modelPath).absolutePath());
+    QStringList copied;
+    for (const QString& named : texturePathsOfColladaModel(modelPath, true)) {
+        const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(ColladaTexturePath::Resolve(modelPath, named)));
+        if (lexicallyInside(path, folder) && path != folder && fw::resolvedPathLiesInside(path, folder) &&
+            QFileInfo(path).isFile() && fw::Image::canReadImageFile(path) && !copied.contains(path))
+            copied << path;
+    }
+    return copied;
 }
 
 QString ImportFolderDetect::folderOfColladaModel(const QString& modelPath)
 {
-    const QStringList paths = texturePathsOfColladaModel(modelPath);
+    const QStringList paths = copiedTexturesOfColladaModel(modelPath);
     if (paths.isEmpty())
         return modelPath;
     QString folder = QFileInfo(modelPath).absolutePath();

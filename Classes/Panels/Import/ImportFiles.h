@@ -44,11 +44,14 @@ public:
 
 class ImportFolderDetect {
 public:
-    // The folder that holds the Collada model and every image it names (relative names resolved
-    // against the model); the model's own path when it names none.
+    // The folder to confirm for the Collada model's textures: the model's folder when the import
+    // will copy one of them (copiedTexturesOfColladaModel); the model's own path when none.
     static QString folderOfColladaModel(const QString& modelPath);
-    // The texture paths the model names, resolved.
-    static QStringList texturePathsOfColladaModel(const QString& modelPath);
+    // The images the import copies: named by the model, beside it or below (names matched without
+    // regard to case), readable as images.
+    static QStringList copiedTexturesOfColladaModel(const QString& modelPath);
+    // The texture paths the model names, resolved (only those it names relative to itself).
+    static QStringList texturePathsOfColladaModel(const QString& modelPath, bool relativeOnly = false);
     // Whether folder is the detected folder or one above it, compared by path components.
     static bool canConfirm(const QString& chosenFolder, const QString& detectedFolder);
 };

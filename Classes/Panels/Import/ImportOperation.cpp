@@ -74,12 +74,13 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
                 sources << textureSource(*node->GetMaterial(), document);
         sources.removeAll(QString());
         const QHash<QString, QString> copied = ImportCopyUtils::copyModelTextures(folder, sources, confirmedFolder);
-        // A configuration points at the file its texture was copied to, or at none.
+        // A configuration points at the file its texture was copied to, or at none (also one whose
+        // texture was named but not found: it must not name a copy that was never made).
         for (MaterialNodeResource* node : nodes) {
             const SmartPointer<Material>& m = node->GetMaterial();
-            if (!m || !m->GetConfig() || !m->HasTexture())
+            if (!m || !m->GetConfig())
                 continue;
-            m->GetConfig()->setValueForKeyPath(copied.value(textureSource(*m, document)),
+            m->GetConfig()->setValueForKeyPath(m->HasTexture() ? copied.value(textureSource(*m, document)) : QString(),
                                                QStringLiteral("properties.relativeTexturePath"));
         }
 

@@ -182,6 +182,50 @@ TEST(ColladaNodes, ANodeInstancingItselfOrAnAncestorFails)
     EXPECT_EQ(factsOf(r.tree.get()).Triangles(), 3u);
 }
 
+// A small file whose nodes place each other many times would make billions of placements: the
+// read stops at the limit and says which.
+TEST(ColladaNodes, TheWorkOfOneFileIsBoundedAndTheErrorNamesTheLimit)
+{
+    // Node i places node i+1 twice: 2^40 placements of the triangle from about 4 KB.
+    QByteArray library = "<library_nodes>";
+    for (int i = 0; i < 40; ++i)
+        library += QByteArray("<node id=\"n") + QByteArray::number(i) + "\"><instance_node url=\"#n" + QByteArray::number(i + 1) +
+                   "\"/><instance_node url=\"#n" + QByteArray::number(i + 1) + "\"/></node>";
+    library += "<node id=\"n40\">" + Place + "</node></library_nodes>";
+    const QByteArray doubling = sceneDocument("<node><instance_node url=\"#n0\"/></node>", library);
+    EXPECT_LT(doubling.size(), 5000);
+    auto r = readText(doubling);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.message, QStringLiteral("The model places more than 200000 nodes and meshes, the most one file may place"));
+
+    // Fewer placements of a larger mesh: the triangles in the scene are bounded too. One mesh of
+    // 1000 triangles placed 2^15 times shows 32.8 million triangles.
+    QByteArray indices;
+    for (int t = 0; t < 1000; ++t)
+        indices += "0 1 2 ";
+    const QByteArray big = "<library_geometries><geometry id=\"big\"><mesh>" + ColladaTest::positions("0 0 0 1 0 0 0 1 0", 3) +
+                           "<triangles count=\"1000\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>" + indices +
+                           "</p></triangles></mesh></geometry></library_geometries>";
+    library = "<library_nodes>";
+    for (int i = 0; i < 15; ++i)
+        library += QByteArray("<node id=\"n") + QByteArray::number(i) + "\"><instance_node url=\"#n" + QByteArray::number(i + 1) +
+                   "\"/><instance_node url=\"#n" + QByteArray::number(i + 1) + "\"/></node>";
+    library += "<node id=\"n15\"><instance_geometry url=\"#big\"/></node></library_nodes>";
+    r = readText(sceneDocument("<node><instance_node url=\"#n0\"/></node>", big + library));
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.message, QStringLiteral("The model shows more than 20000000 triangles, the most one file may show"));
+
+    // Well below the limits a doubling file reads whole: 2^10 placements.
+    library = "<library_nodes>";
+    for (int i = 0; i < 10; ++i)
+        library += QByteArray("<node id=\"n") + QByteArray::number(i) + "\"><instance_node url=\"#n" + QByteArray::number(i + 1) +
+                   "\"/><instance_node url=\"#n" + QByteArray::number(i + 1) + "\"/></node>";
+    library += "<node id=\"n10\">" + Place + "</node></library_nodes>";
+    r = readText(sceneDocument("<node><instance_node url=\"#n0\"/></node>", library));
+    ASSERT_FALSE(r.failed) << r.message.toStdString();
+    EXPECT_EQ(factsOf(r.tree.get()).Triangles(), 1024u);
+}
+
 TEST(ColladaNodes, DocumentsNestedBeyondTheWalksDepthFailCleanly)
 {
     QByteArray deep;

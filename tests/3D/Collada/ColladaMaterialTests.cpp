@@ -91,7 +91,7 @@ TEST(ColladaMaterials, TechniquesGiveTheirValuesToTemporaryConfigurations)
         ASSERT_FALSE(r.failed) << c.what << ": " << r.message.toStdString();
         ASSERT_EQ(f.configs.made.size(), 1u) << c.what;
         const auto& m = f.configs.made[0];
-        EXPECT_EQ(m.name, QStringLiteral("sym#m")) << c.what;
+        EXPECT_EQ(m.name, QStringLiteral("m")) << c.what;  // shown by its id; the meshes know it as "sym#m"
         EXPECT_EQ(m.diffuse, c.diffuse) << c.what;
         EXPECT_EQ(m.specular, c.specular) << c.what;
         EXPECT_EQ(m.ambient, (RGBA{0, 0, 0, 0})) << c.what;

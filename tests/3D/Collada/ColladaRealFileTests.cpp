@@ -1,5 +1,5 @@
 // The shared test models beside the project, against the facts another importer computed for them
-// (their README.md says how to compare). Skipped when the folder is absent.
+// (their README.md says how to compare). Skipped when the folder is absent, failed so in CI.
 
 #include "ColladaFixture.h"
 #include "tests/support/TestPaths.h"
@@ -46,7 +46,7 @@ TEST(ColladaRealFiles, EveryModelReadsAsTheOtherImporterCountsIt)
 {
     const std::vector<Reference> references = colladaReferences();
     if (references.empty())
-        GTEST_SKIP() << "no shared test models at " << sharedModels().toStdString();
+        SKIP_WITHOUT_SHARED_DATA("no shared test models at " << sharedModels().toStdString());
     for (const Reference& ref : references) {
         SCOPED_TRACE(ref.file.toStdString());
         const QString path = sharedModels() + QLatin1Char('/') + ref.file;

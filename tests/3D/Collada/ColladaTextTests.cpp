@@ -61,16 +61,17 @@ TEST(ColladaText, ContentIsTheFirstTextOrAFloatChildAndNoneForOtherChildren)
     EXPECT_EQ(ColladaText::GetRequiredTagContent(*elementOf("<skeleton>#root</skeleton>")), QStringLiteral("#root"));
 }
 
-TEST(ColladaText, ColoursNeedExactlyTheirComponentsBetweenSingleSpaces)
+TEST(ColladaText, ColoursNeedExactlyTheirComponentsBetweenAnyXMLWhiteSpace)
 {
-    const auto c = ColladaText::ReadColorRGBA(*elementOf("<color>0.5 0.25 1 0</color>"));
-    EXPECT_EQ(c, (std::array<float, 4>{0.5f, 0.25f, 1, 0}));
+    for (const QByteArray xml : {"<color>0.5 0.25 1 0</color>", "<color> 0.5  0.25 1 0 </color>",
+                                 "<color>0.5\n0.25\n1\n0</color>", "<color>\t0.5\t0.25\r\n1 0\n</color>"})
+        EXPECT_EQ(ColladaText::ReadColorRGBA(*elementOf(xml)), (std::array<float, 4>{0.5f, 0.25f, 1, 0})) << xml.constData();
     struct Case {
         QByteArray xml;
         bool rgb;
     } failing[] = {
-        {"<color>1 2 3 4 </color>", false},
-        {"<color>1\n2\n3\n4</color>", false},
+        {"<color>1 2 3 4 5</color>", false},
+        {"<color>1 2 3</color>", false},
         {"<color></color>", false},
         {"<color>1 2 3 4</color>", true},
     };
@@ -89,21 +90,37 @@ TEST(ColladaText, ColoursNeedExactlyTheirComponentsBetweenSingleSpaces)
     EXPECT_EQ(ColladaText::ReadColorRGB(*elementOf("<color><x/></color>")), (std::array<float, 3>{1, 1, 1}));
 }
 
-TEST(ColladaText, FloatListsSplitAtSpacesAndLineBreaksOnly)
+TEST(ColladaText, FloatListsSplitAtXMLWhiteSpaceAndReadDecimalCommas)
 {
     struct Case {
         QByteArray xml;
         std::vector<float> expected;
+        int commas;
     } cases[] = {
-        {"<f>1 2  3\n4\r\n5</f>", {1, 2, 3, 4, 5}},
-        {"<f>1\t2 3</f>", {1, 3}},
-        {"<f> 2.5e1 x -0.5 </f>", {25, 0, -0.5f}},
-        {"<f>1,5</f>", {1}},
+        {"<f>1 2  3\n4\r\n5</f>", {1, 2, 3, 4, 5}, 0},
+        {"<f>1\t2 3</f>", {1, 2, 3}, 0},
+        {"<f> 2.5e1 x -0.5 </f>", {25, 0, -0.5f}, 0},
+        {"<f>1,5 -34,693176 2,</f>", {1.5f, -34.693176f, 2}, 2},
     };
     for (const Case& c : cases) {
+        ColladaText::DecimalCommasRead() = 0;
         std::vector<float> list;
         ColladaText::ReadFloatList(*elementOf(c.xml), 0, list);
         EXPECT_EQ(list, c.expected) << c.xml.constData();
+        EXPECT_EQ(ColladaText::DecimalCommasRead(), c.commas) << c.xml.constData();
+    }
+    EXPECT_FLOAT_EQ(ColladaText::ToFloat(QStringLiteral("0,010000")), 0.01f);
+}
+
+TEST(ColladaText, NumbersThatAreNotFiniteFailTheLoad)
+{
+    for (const QByteArray text : {"1 nan 3", "inf", "-inf 0", "1e39", "NaN"}) {
+        std::vector<float> values;
+        EXPECT_TRUE(failureOf([&] { ColladaText::ParseFloats(text, values); }).contains(QStringLiteral("is not finite")))
+            << text.constData();
+        EXPECT_TRUE(failureOf([&] { ColladaText::ReadFloatList(*elementOf("<m>" + text + "</m>"), 0, values); })
+                        .contains(QStringLiteral("is not finite")))
+            << text.constData();
     }
 }
 
@@ -207,7 +224,7 @@ TEST(ColladaText, FloatArraysReadEveryPieceBetweenControlCharactersAndSpaces)
         {"1 2\n3\t4", {1, 2, 3, 4}},
         {"  0.5  -2.25e2 ", {0.5f, -225}},
         {"1 word 3", {1, 0, 3}},
-        {"1e-30 3.4028235e38 1e39 12345678901234567890", {1e-30f, 3.4028235e38f, INFINITY, 12345678901234567890.0f}},
+        {"1e-30 3.4028235e38 12345678901234567890", {1e-30f, 3.4028235e38f, 12345678901234567890.0f}},
         {"0.1 .5 +7 1.5x -", {0.1f, 0.5f, 7, 1.5f, 0}},
         {"", {}},
     };

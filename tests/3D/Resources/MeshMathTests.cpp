@@ -118,3 +118,25 @@ TEST(MeshMath, CenterAveragesEveryVertex)
     MeshCreator empty;
     EXPECT_TRUE(std::isnan(empty.GetCenter().x));
 }
+
+// The builder's arrays grow geometrically: a mesh of n entries moves its arrays a logarithmic
+// number of times (a fixed step would move them n / step times: quadratic work).
+TEST(MeshMath, BuilderArraysGrowGeometrically)
+{
+    MeshCreator builder;
+    size_t moves = 0;
+    const Vertex3f* at = nullptr;
+    const Triangle<uint32_t>* triangles = nullptr;
+    for (uint32_t i = 0; i < 200000; ++i) {
+        builder.AddVertex({float(i), 0, 0});
+        builder.AddTriangle(i, i, i);
+        builder.AddTexCoord(0, 0);
+        if (builder.Vertices().data() != at || builder.Triangles().data() != triangles)
+            ++moves;
+        at = builder.Vertices().data();
+        triangles = builder.Triangles().data();
+    }
+    EXPECT_LT(moves, 80u);
+    EXPECT_EQ(builder.Vertices().size(), 200000u);
+    EXPECT_EQ(builder.Triangles().back().c, 199999u);
+}

@@ -55,10 +55,15 @@ std::vector<Reference> threeDSReferences()
     return rows;
 }
 
+// An unreadable model fails the test that asks for it (an empty file is read as empty).
 QByteArray readModel(const QString& name)
 {
     QFile f(sharedModels() + QLatin1Char('/') + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read the shared model " << f.fileName().toStdString();
+        return {};
+    }
+    return f.readAll();
 }
 
 // The offsets where a chunk starts, walked as the reader walks them (containers are entered).
@@ -99,7 +104,7 @@ TEST(ThreeDSReferenceModels, EachModelGivesTheOtherReadersFacts)
 {
     const std::vector<Reference> rows = threeDSReferences();
     if (rows.empty())
-        GTEST_SKIP() << "no shared models at " << sharedModels().toStdString();
+        SKIP_WITHOUT_SHARED_DATA("no shared models at " << sharedModels().toStdString());
     for (const Reference& r : rows) {
         SCOPED_TRACE(r.file.toStdString());
         const QString path = sharedModels() + QLatin1Char('/') + r.file;
@@ -166,7 +171,7 @@ TEST(ThreeDSReferenceModels, CutAtEveryChunkBoundaryAndEveryByte)
 {
     const std::vector<Reference> rows = threeDSReferences();
     if (rows.empty())
-        GTEST_SKIP() << "no shared models at " << sharedModels().toStdString();
+        SKIP_WITHOUT_SHARED_DATA("no shared models at " << sharedModels().toStdString());
     fw::LogCapture log;
     for (const Reference& r : rows) {
         const QByteArray whole = readModel(r.file);

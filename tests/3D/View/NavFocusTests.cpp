@@ -6,6 +6,8 @@
 #include "Classes/3D/View/CameraStates.h"
 #include "Classes/3D/View/FocusModeController.h"
 #include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -284,4 +286,55 @@ TEST_F(NavDocumentTest, APreviewTurnsItsCameraStateAndShiftDragZooms)
     EXPECT_EQ(ref->Fetch(), static_cast<IFocusController*>(bare.get()));
     bare = nullptr;
     EXPECT_EQ(ref->Fetch(), nullptr);
+}
+
+TEST_F(FocusTest, TiltingHighRoundTheSelectionStaysOnItsStorey)
+{
+    fw::UserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("autoFloorChangeAfterNavigation"));
+    Building* building = doc->building();
+    Floor* own = building->selectedFloor();
+    {
+        AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+        building->createFloorAndDontSetupUndo(a, nullptr, nullptr, QString(), false, false);
+    }
+    ASSERT_EQ(building->floors()->count(), 2);
+    Floor* upper = building->floors()->objectAtIndex(1).as<Floor>();
+    if (building->selectedFloor() != own) {
+        AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+        a.SelectFloorForItem(own, item);
+        a.SetSelection(item);
+    }
+    ASSERT_EQ(building->selectedFloor(), own);
+    const float above = upper->stackHeightStart() + 20;
+    placeCamera(fw::Point(centre.x + 400, centre.y), 270, -20, 170);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseDragged, false);
+        for (int i = 0; i < 40 && camera->height() < above; ++i)
+            focus->rotateVertical(5, a);
+    }
+    ASSERT_GT(camera->height(), above) << "the orbit did not rise past the storey";
+    EXPECT_EQ(building->selectedFloor(), own) << "the plan went to another floor";
+    AccessorDoc read(doc.get(), AccessorReason::AdHocRead, false);
+    ASSERT_EQ(read.newSelection->count(), 1);
+    EXPECT_EQ(read.newSelection->objectAtIndex(0).toObject(), item) << "the selection was dropped";
+    fw::UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("autoFloorChangeAfterNavigation"));
+}
+
+TEST_F(FocusTest, WalkingUpAStoreyShowsItsFloor)
+{
+    // Outside the orbit the plan follows the camera's height to the floor it is on.
+    fw::UserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("autoFloorChangeAfterNavigation"));
+    Building* building = doc->building();
+    {
+        AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+        building->createFloorAndDontSetupUndo(a, nullptr, nullptr, QString(), false, false);
+    }
+    Floor* upper = building->floors()->objectAtIndex(1).as<Floor>();
+    setNavMode(0);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::KeyDown, false);
+        camera->setHeight(upper->stackHeightStart() + 150);
+    }
+    EXPECT_EQ(building->selectedFloor(), upper);
+    fw::UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("autoFloorChangeAfterNavigation"));
 }

@@ -105,6 +105,8 @@ nxModelImporter_3DS::BuildReport nxModelImporter_3DS::BuildMeshes(const Scene& s
             if (mesh.materialGroups.empty()) {
                 auto builder = std::make_unique<MeshCreator>();
                 builder->ReserveVertices(uint32_t(vertexCount));
+                builder->ReserveNormals(uint32_t(vertexCount));
+                builder->ReserveTriangles(uint32_t(mesh.faces.size()));
                 for (const Vertex3f& v : mesh.vertices)
                     builder->AddVertex(v);
                 sums.assign(vertexCount, Vertex3f{});
@@ -137,6 +139,7 @@ nxModelImporter_3DS::BuildReport nxModelImporter_3DS::BuildMeshes(const Scene& s
                 sums.clear();
                 const int material = findMaterial(scene, group.materialName);
                 const bool twoSided = material >= 0 && scene.materials[size_t(material)].twoSided;
+                builder->ReserveTriangles(uint32_t(group.faces.size() * (twoSided ? 2 : 1)));
                 for (uint16_t faceIndex : group.faces) {
                     if (faceIndex >= mesh.faces.size() || !faceInRange(mesh.faces[faceIndex], vertexCount)) {
                         ++report.droppedFaces;

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Importers/Collada/ColladaMaterials.h"
 #include "Classes/3D/Importers/Collada/ColladaText.h"
+#include "Classes/3D/Importers/Collada/ModelImporter_Collada.h"
 #include "Classes/3D/Resources/MaterialNodeResource.h"
 #include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Resources/MeshNodeResource.h"
@@ -188,6 +189,7 @@ Resource* ColladaElement_GeometryPrimitives::CreateResource(ColladaBuildFrame& f
 {
     MeshCreator builder(false);
     const uint32_t flags = Fill(builder);
+    frame.Built(builder.Vertices().size(), builder.Triangles().size());
     padTexCoords(builder);
     if (builder.Triangles().empty())
         return nullptr;

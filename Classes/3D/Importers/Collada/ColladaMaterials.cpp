@@ -148,7 +148,9 @@ MaterialNodeResource* ColladaElement_MaterialInstance::CreateMaterialNode(Collad
     ColladaElement_Material* material = frame.importer->FindMaterial(target);
     ColladaElement_Effect* effect =
         material && material->GetEffect() ? frame.importer->FindEffect(*material->GetEffect()) : nullptr;
-    MConfig* config = effect ? effect->GetConfig(*frame.context, target.GetName()) : nullptr;
+    MConfig* config = effect ? effect->GetConfig(*frame.context, target.GetName(),
+                                                 material->ShownName().isEmpty() ? target.GetName() : material->ShownName())
+                             : nullptr;
     SmartPointer<Material> shading;
     if (config) {
         shading = fw::Seam<IMaterialTable>::get().MaterialOf(config);
@@ -341,7 +343,7 @@ QString ColladaElement_Shader_Common::TexturePath(ModelImporterColladaContext& c
 }
 
 MConfig* ColladaElement_Shader_Common::GetConfig(ModelImporterColladaContext& context, const ColladaElement_Effect& effect,
-                                                 const QString& name)
+                                                 const QString& name, const QString& shownName)
 {
     const UpdateSceneObjectParams* params = context.loadParameters;
     MaterialConfig* table = params ? params->materialConfig : nullptr;
@@ -350,7 +352,7 @@ MConfig* ColladaElement_Shader_Common::GetConfig(ModelImporterColladaContext& co
         if (MConfig* made = context.FindTempConfig(name))
             return made;
         const QString texture = ColladaTexturePath::Resolve(context.modelPath, TexturePath(context, effect));
-        result = fw::Seam<IColladaMaterialConfigs>::get().AddTemporaryConfig(table, texture, context.modelPath, name, diffuse,
+        result = fw::Seam<IColladaMaterialConfigs>::get().AddTemporaryConfig(table, texture, context.modelPath, shownName, diffuse,
                                                                               ambient, specular, shininess, Opacity());
         if (result)
             context.RegisterTempConfig(result, name);
@@ -364,7 +366,11 @@ MConfig* ColladaElement_Shader_Common::GetConfig(ModelImporterColladaContext& co
         const QString id = params->materialMappings
                                ? fw::Seam<IMaterialTable>::get().MConfigIDMapping(params->materialMappings, name)
                                : QString();
+        // The configuration an import made for this model, by its ref: another model's material
+        // of the same name is another configuration.
+        const int ref = params->importedMaterialRefs ? params->importedMaterialRefs->value(name) : 0;
         result = !id.isEmpty() ? fw::Seam<IMaterialTable>::get().ConfigForID(table, id)
+                 : ref != 0    ? fw::Seam<IMaterialTable>::get().ConfigForRef(table, QString::number(ref))
                                : fw::Seam<IColladaMaterialConfigs>::get().ConfigForMaterialName(table, name);
     } else if (params->mode == 1) {
         result = fw::Seam<IColladaMaterialConfigs>::get().ConfigForMaterialName(table, name);
@@ -466,9 +472,10 @@ const ColladaElement_LocalParameter* ColladaElement_Effect::FindLocalParameter(i
     return profile ? profile->FindParameter(sid) : nullptr;
 }
 
-MConfig* ColladaElement_Effect::GetConfig(ModelImporterColladaContext& context, const QString& materialName) const
+MConfig* ColladaElement_Effect::GetConfig(ModelImporterColladaContext& context, const QString& materialName,
+                                          const QString& shownName) const
 {
     ColladaElement_EffectProfile* profile = GetProfile(ColladaElement_EffectProfile_COMMON::ProfileType);
     ColladaElement_Shader_Common* shader = profile ? profile->GetShader() : nullptr;
-    return shader ? shader->GetConfig(context, *this, materialName) : nullptr;
+    return shader ? shader->GetConfig(context, *this, materialName, shownName) : nullptr;
 }

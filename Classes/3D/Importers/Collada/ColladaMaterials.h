@@ -51,6 +51,8 @@ public:
     bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const ColladaElement_NamedReference* GetEffect() const { return effect.get(); }
+    // The material's name as its file gives it, else its id.
+    const QString& ShownName() const { return name.isEmpty() ? id : name; }
 
 private:
     QString id, name;
@@ -119,7 +121,9 @@ public:
     bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // A temporary configuration made from the values, or the document's configuration of the name.
-    MConfig* GetConfig(ModelImporterColladaContext& context, const ColladaElement_Effect& effect, const QString& name);
+    // name: the key the model's meshes know the material by; shownName: what the user reads.
+    MConfig* GetConfig(ModelImporterColladaContext& context, const ColladaElement_Effect& effect, const QString& name,
+                       const QString& shownName);
     // The image path the diffuse texture leads to, or null.
     QString TexturePath(ModelImporterColladaContext& context, const ColladaElement_Effect& effect) const;
     float Opacity() const;
@@ -174,7 +178,7 @@ public:
     ColladaElement_EffectProfile* GetProfile(int type) const;
     // In the profile of that number, else in the common one.
     const ColladaElement_LocalParameter* FindLocalParameter(int type, const QString& sid) const;
-    MConfig* GetConfig(ModelImporterColladaContext& context, const QString& materialName) const;
+    MConfig* GetConfig(ModelImporterColladaContext& context, const QString& materialName, const QString& shownName) const;
     const QString& GetId() const { return id; }
 
 private:

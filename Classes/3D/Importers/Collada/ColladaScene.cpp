@@ -185,6 +185,7 @@ ObjectNodeResource* ColladaElement_Node::CreateResource(ColladaBuildFrame& frame
             throw pilException(pilException::MalformedData, QStringLiteral("Node '%1' instances itself").arg(id));
     if (frame.building.size() >= size_t(XMLDocumentWalker::MaxElementDepth))
         throw pilException(pilException::MalformedData, QStringLiteral("Node instances nested too deep"));
+    frame.Place();
     frame.building.push_back(this);
     struct Leave {
         std::vector<const ColladaElement_Node*>& building;
@@ -196,8 +197,12 @@ ObjectNodeResource* ColladaElement_Node::CreateResource(ColladaBuildFrame& frame
     for (const auto& instance : geometryInstances)
         if (ColladaElement_Geometry* geometry = frame.importer->FindGeometry(instance->GetReference())) {
             ObjectNodeResource*& built = frame.builtGeometries[{geometry, instance.get()}];
-            if (!built)
+            if (!built) {
+                const uint64_t before = frame.builtTriangles;
                 built = geometry->CreateResource(frame, instance.get());
+                frame.geometryTriangles[built] = frame.builtTriangles - before;
+            }
+            frame.Place(frame.geometryTriangles[built]);
             node->AddChild(built);
         }
     for (const ColladaElement_NodeReference& reference : nodeInstances)
@@ -218,7 +223,9 @@ ObjectNodeResource* ColladaElement_Node::CreateResource(ColladaBuildFrame& frame
                     frame.importer->FindGeometry(ColladaElement_Reference(skin->GetSkinSource(), QString()))) {
                 std::unique_ptr<ObjectNodeResource> placed(new ObjectNodeResource);
                 placed->SetTransform(skin->GetBindShapeMatrix());
+                const uint64_t before = frame.builtTriangles;
                 placed->AddChild(geometry->CreateResource(frame, instance->GetBindings()));
+                frame.Place(frame.builtTriangles - before);
                 node->AddChild(placed.release());
             }
         for (const QString& skeleton : instance->GetSkeletons())

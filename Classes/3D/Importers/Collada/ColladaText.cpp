@@ -6,6 +6,8 @@
 #include "Platform/Core/Log.h"
 
 #include <charconv>
+#include <cmath>
+#include <string>
 #include <limits>
 
 namespace ColladaText {
@@ -171,15 +173,32 @@ const char* quickFloat(const char* p, const char* end, float& out)
     out = float(negative ? -v : v);
     return p;
 }
+
+thread_local int decimalCommas = 0;
+
+// "34,693176": digits, one comma, digits and nothing else of a number.
+bool decimalCommaAt(const char* p, const char* end)
+{
+    return p + 1 < end && *p == ',' && p[1] >= '0' && p[1] <= '9';
+}
 }  // namespace
+
+int& DecimalCommasRead() { return decimalCommas; }
 
 float ToFloat(const char* p, const char* end)
 {
     while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
     float value = 0;
-    if (quickFloat(p, end, value))
-        return value;
+    if (const char* after = quickFloat(p, end, value)) {
+        if (!decimalCommaAt(after, end))
+            return value;
+        // A number written with a decimal comma, as some exporters of some locales write it.
+        std::string point(p, end);
+        point[size_t(after - p)] = '.';
+        ++decimalCommas;
+        return ToFloat(point.data(), point.data() + point.size());
+    }
     if (p < end && *p == '+')
         ++p;
     const auto r = std::from_chars(p, end, value);
@@ -215,7 +234,11 @@ void ParseFloats(const QByteArray& text, std::vector<float>& out)
             const char* start = p;
             while (p < end && !separator(*p))
                 ++p;
-            out.push_back(ToFloat(start, p));
+            const float f = ToFloat(start, p);
+            if (!std::isfinite(f))
+                throw pilException(pilException::MalformedData, QStringLiteral("Number '%1' in <float_array> is not finite")
+                                                                     .arg(QString::fromUtf8(start, std::min<qsizetype>(p - start, 40))));
+            out.push_back(f);
             continue;
         }
         out.push_back(value);
@@ -269,11 +292,14 @@ std::array<float, N> readColor(const fw::XMLElement& element, const char* messag
     const QByteArray text = content(element);
     if (text.isNull())
         return out;
-    const QList<QByteArray> pieces = text.split(' ');
-    if (size_t(pieces.size()) != N)
+    size_t count = 0;
+    ForEachXMLPiece(text, [&](const char* b, const char* e) {
+        if (count < N)
+            out[count] = ToFloat(b, e);
+        ++count;
+    });
+    if (count != N)
         throw pilException(pilException::MalformedData, QString::fromLatin1(message));
-    for (size_t i = 0; i < N; ++i)
-        out[i] = ToFloat(pieces[qsizetype(i)].constData(), pieces[qsizetype(i)].constData() + pieces[qsizetype(i)].size());
     return out;
 }
 }  // namespace
@@ -293,18 +319,13 @@ void ReadFloatList(const fw::XMLElement& element, int expectedCount, std::vector
     const QByteArray text = content(element);
     if (expectedCount > 0 && list.capacity() < size_t(expectedCount))
         list.reserve(ReserveFor(expectedCount, text.size()));
-    const char* p = text.constData();
-    const char* end = p + text.size();
-    auto separator = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
-    while (p < end) {
-        while (p < end && separator(*p))
-            ++p;
-        const char* start = p;
-        while (p < end && !separator(*p))
-            ++p;
-        if (p > start)
-            list.push_back(ToFloat(start, p));
-    }
+    ForEachXMLPiece(text, [&](const char* b, const char* e) {
+        const float f = ToFloat(b, e);
+        if (!std::isfinite(f))
+            throw pilException(pilException::MalformedData,
+                               QStringLiteral("Number '%1' in <%2> is not finite").arg(QString::fromUtf8(b, e - b), element.name()));
+        list.push_back(f);
+    });
 }
 
 pilTransform3D<float> MatrixFromRows(const float* values)

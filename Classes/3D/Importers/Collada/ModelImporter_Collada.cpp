@@ -235,6 +235,29 @@ bool ModelImporter_Collada::EndElement(XMLParserContext& walkContext, const fw::
     return true;
 }
 
+void ColladaBuildFrame::Place(uint64_t triangles)
+{
+    if (++placements > ColladaLimits::Placements)
+        throw pilException(pilException::MalformedData,
+                           QStringLiteral("The model places more than %1 nodes and meshes, the most one file may place")
+                               .arg(ColladaLimits::Placements));
+    worldTriangles += triangles;
+    if (worldTriangles > ColladaLimits::Triangles)
+        throw pilException(pilException::MalformedData,
+                           QStringLiteral("The model shows more than %1 triangles, the most one file may show")
+                               .arg(ColladaLimits::Triangles));
+}
+
+void ColladaBuildFrame::Built(uint64_t vertices, uint64_t triangles)
+{
+    builtVertices += vertices;
+    builtTriangles += triangles;
+    if (builtVertices > ColladaLimits::Vertices)
+        throw pilException(pilException::MalformedData,
+                           QStringLiteral("The model's meshes have more than %1 vertices, the most one file may have")
+                               .arg(ColladaLimits::Vertices));
+}
+
 ObjectNodeResource* ModelImporter_Collada::buildScene(ModelImporterColladaContext& context)
 {
     if (!visualSceneReference)
@@ -324,6 +347,7 @@ ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document,
     context.modelPath = completePath;
     std::unique_ptr<ObjectRootResource> root(new ObjectRootResource);
     context.root = root.get();
+    ColladaText::DecimalCommasRead() = 0;
     try {
         walker.Parse(document, context, reader);
     } catch (...) {
@@ -332,5 +356,6 @@ ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document,
         throw;
     }
     temporaryConfigs = context.temporaryConfigs;
+    root->decimalCommasRead = ColladaText::DecimalCommasRead();
     return root.release();
 }

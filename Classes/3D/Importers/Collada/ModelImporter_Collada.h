@@ -37,7 +37,23 @@ struct ModelImporterColladaContext : XMLParserContext {
 };
 
 // What the resource tree is built with.
+// The most one file may make: past these its read fails naming the limit, so that a small file of
+// nodes placing each other many times cannot take the machine's time and memory.
+struct ColladaLimits {
+    static constexpr uint64_t Placements = 200000;      // nodes and geometries placed in the scene
+    static constexpr uint64_t Triangles = 20000000;     // in the scene, a geometry counted at each placement
+    static constexpr uint64_t Vertices = 30000000;      // of the meshes built (corners)
+};
+
 struct ColladaBuildFrame {
+    // Counts one placement of a node or of a geometry with its triangles; fails past a limit.
+    void Place(uint64_t triangles = 0);
+    // Counts the corners and triangles of a mesh built; fails past a limit.
+    void Built(uint64_t vertices, uint64_t triangles);
+    uint64_t placements = 0, worldTriangles = 0, builtVertices = 0, builtTriangles = 0;
+    // The triangles of each geometry resource built, counted again at each placement.
+    std::map<const ObjectNodeResource*, uint64_t> geometryTriangles;
+
     ColladaElement_VisualScene* visualScene = nullptr;
     ColladaElement_Controller* controller = nullptr;
     ModelImporter_Collada* importer = nullptr;
