@@ -274,7 +274,10 @@ fuzz)
         [ -f "fuzz/dict/$name.dict" ] && dict="-dict=fuzz/dict/$name.dict"
         echo "== fuzzing $name"
         (
-            if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0:$ASAN_CONTEXT QT_QPA_PLATFORM=offscreen watched "$t" \
+            # Leaks are findings too; tests/lsan.supp names the system libraries' own.
+            if ! ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0:$ASAN_CONTEXT \
+                    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+                    QT_QPA_PLATFORM=offscreen watched "$t" \
                     -max_total_time="${FUZZ_SECONDS:-20}" -timeout=120 -rss_limit_mb=4096 -artifact_prefix="build-san/$name-" \
                     $dict "$corpus" $seeds > "build-san/fuzz-logs/$name.log" 2>&1; then
                 touch "build-san/fuzz-logs/$name.finding"

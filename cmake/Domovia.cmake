@@ -44,28 +44,25 @@ function(domovia_glob out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# The layers of Classes/, lowest first, and the layers each may use (docs/ARCHITECTURE.md "Layers of
-# Classes/", tests/Core/LayeringTests.cpp). Each is one static library; an executable links the layers
-# it reaches and those below them, so an upward call is a link error and a test links only what it needs.
-set(DOMOVIA_LAYERS Base 3D 3D/Importers Model Transactions Building 3D/Containers FloorPlan GUIUtilities Materials 3D/View
-    Inspector Panels Application)
-set(DOMOVIA_LAYER_BELOW_Base)
-set(DOMOVIA_LAYER_BELOW_3D Base)
-set(DOMOVIA_LAYER_BELOW_3D/Importers Base 3D)
-set(DOMOVIA_LAYER_BELOW_Model Base)
-set(DOMOVIA_LAYER_BELOW_Transactions Base Model)
-set(DOMOVIA_LAYER_BELOW_Building Base Model Transactions 3D)
-set(DOMOVIA_LAYER_BELOW_3D/Containers Base 3D 3D/Importers Model Transactions Building)
-set(DOMOVIA_LAYER_BELOW_FloorPlan Base Model Transactions Building)
-set(DOMOVIA_LAYER_BELOW_GUIUtilities Base Model Transactions Building FloorPlan)
-set(DOMOVIA_LAYER_BELOW_Materials Base 3D Model Transactions Building)
-set(DOMOVIA_LAYER_BELOW_3D/View Base 3D 3D/Importers 3D/Containers Model Transactions Building FloorPlan GUIUtilities Materials)
-set(DOMOVIA_LAYER_BELOW_Inspector Base 3D 3D/Importers 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
-    Materials)
-set(DOMOVIA_LAYER_BELOW_Panels Base 3D 3D/Importers 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
-    Materials Inspector)
-set(DOMOVIA_LAYER_BELOW_Application ${DOMOVIA_LAYERS})
-list(REMOVE_ITEM DOMOVIA_LAYER_BELOW_Application Application)
+# The layers of Classes/, lowest first, and the layers each may use: cmake/layers.txt, the one table
+# (tests/Core/LayeringTests.cpp checks the includes against it, docs/ARCHITECTURE.md shows it). Each
+# layer is one static library; an executable links the layers it reaches and those below them, so an
+# upward call is a link error and a test links only what it needs.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/layers.txt)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/layers.txt domovia_layer_rows REGEX "^[^#].*:")
+set(DOMOVIA_LAYERS)
+foreach(row IN LISTS domovia_layer_rows)
+  string(REGEX MATCH "^([^:]+):(.*)$" _ "${row}")
+  set(layer "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" below)
+  if(below STREQUAL "*")
+    set(below ${DOMOVIA_LAYERS})
+  else()
+    separate_arguments(below UNIX_COMMAND "${below}")
+  endif()
+  set(DOMOVIA_LAYER_BELOW_${layer} ${below})
+  list(APPEND DOMOVIA_LAYERS ${layer})
+endforeach()
 
 # "3D/Containers" -> Domovia3DContainers
 function(domovia_layer_target out layer)

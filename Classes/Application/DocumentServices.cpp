@@ -2,7 +2,6 @@
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/Switch.h"
-#include "Classes/FloorPlan/FloorViewUpdaters.h"
 #include "Classes/Inspector/InspectorController.h"
 #include "Classes/Inspector/InspectorSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -117,22 +116,25 @@ struct MyInspectorDocuments final : IInspectorDocuments {
     MConfigUpdater* mconfigUpdater(MyDocument* document) override { return document ? document->mconfigUpdater() : nullptr; }
 };
 
-// The plan's view updaters, with the document's inspector as the fields view: a rebuild asked for
-// (or asked for at once, without a queue) builds the list anew, any other change of the fields
-// view shows the values again.
+// The plan's view updaters (those installed before, by the plan's layer), with the document's
+// inspector as the fields view: a rebuild asked for (or asked for at once, without a queue) builds
+// the list anew, any other change of the fields view shows the values again.
 struct InspectorViewUpdaters final : IViewUpdaters {
+    IViewUpdaters* plan = nullptr;
+    IViewUpdaters& planUpdaters() { return plan ? *plan : IViewUpdaters::absent(); }
+
     bool updateOptimalFloorViewSize(AccessorDoc& a, QueueContext* q, bool full, bool background) override
     {
-        return floorViewUpdaters().updateOptimalFloorViewSize(a, q, full, background);
+        return planUpdaters().updateOptimalFloorViewSize(a, q, full, background);
     }
     void updateCursor(AccessorDoc& a, QueueContext* q, bool background) override
     {
-        floorViewUpdaters().updateCursor(a, q, background);
+        planUpdaters().updateCursor(a, q, background);
     }
     void updateFieldsView(AccessorDoc& a, QueueContext* q, bool background) override
     {
         if (background) {
-            floorViewUpdaters().updateFieldsView(a, q, background);
+            planUpdaters().updateFieldsView(a, q, background);
             return;
         }
         MyDocument* d = a.document ? a.document->myDocument() : nullptr;
@@ -144,7 +146,7 @@ struct InspectorViewUpdaters final : IViewUpdaters {
         else if (InspectorFieldsView* list = inspector->inspectorView())
             list->refreshFieldEditors();
     }
-    void selectionDidChange(AccessorDoc& a) override { floorViewUpdaters().selectionDidChange(a); }
+    void selectionDidChange(AccessorDoc& a) override { planUpdaters().selectionDidChange(a); }
 };
 
 struct MyDocumentAnimator final : IDocumentAnimator {
@@ -167,6 +169,8 @@ void connectDocumentServices()
     static MyInspectorDocuments inspectorDocuments;
     fw::Seam<IInspectorDocuments>::install(&inspectorDocuments);
     static InspectorViewUpdaters viewUpdaters;
+    if (fw::Seam<IViewUpdaters>::connected() && &fw::Seam<IViewUpdaters>::get() != &viewUpdaters)
+        viewUpdaters.plan = &fw::Seam<IViewUpdaters>::get();
     fw::Seam<IViewUpdaters>::install(&viewUpdaters);
     static MyDocumentModelPaths modelPaths;
     fw::Seam<IDocumentModelPaths>::install(&modelPaths);

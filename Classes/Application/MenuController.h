@@ -21,10 +21,11 @@ class Menu;
 class MenuItem;
 }
 
-// Commands whose subsystems are not built yet: the 3D view's camera, the document's panels, the
-// plan's merge and split managers.
+// The commands the menus and the toolbar send to other parts of the window: the 3D view's camera,
+// the document's panels, the plan's merge and split managers.
 struct IWindowCommands {
-    // The panels the commands open; a menu item whose panel is not built stays disabled.
+    // The panels the commands open; a menu item whose panel the provider does not offer (a test's)
+    // stays disabled.
     enum class Panel { Import, ImageExport, Print, PageLayout, FloorProperties, SlopedCeilings, BuildingProperties,
                        BackgroundEditor, MaterialGallery };
     virtual ~IWindowCommands() = default;

@@ -255,6 +255,8 @@ bool MyDocument::readFromURL(const QString& path, const QString& type, QString* 
             _myFileNative = native;
             _workingBundlePath = own ? QString() : working;
             ok = readFromData(data, type, &why);
+            if (ok)
+                _leftOutEntries = skipped;
             if (!ok) {
                 _myFileURL = previous;
                 _myFileNative = previousNative;

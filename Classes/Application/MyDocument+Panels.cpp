@@ -47,6 +47,6 @@ MConfig* MyDocument::importTextureFromFilePath(const QString& path, QString* imp
     updateChangeCount(0);
     if (importedName)
         *importedName = QFileInfo(destination).completeBaseName();
-    // The texture menu's nodes (TexRep) are not built: the new material is the answer.
+    // The texture menu's entry for it is found by the material editor's support (importInto).
     return config;
 }

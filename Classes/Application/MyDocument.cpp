@@ -17,6 +17,7 @@
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/IPerspective.h"
 #include "Classes/FloorPlan/ZoomManager.h"
 #include "Classes/Model/CameraRep.h"
@@ -26,6 +27,7 @@
 #include "Classes/Base/FilePathFolders.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
+#include "Classes/Building/BuildingRefs.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
@@ -692,14 +694,34 @@ void MyDocument::myBroadcastKeyUp(fw::Object* event)
     view->keyUp(e);
 }
 
+// Leaving the program ends what the pointer and the keys had started: the plan's press and tool,
+// its key moves of the camera and of items, the camera's moves, the switch's highlight and the 3D
+// view's panel areas.
+static void resignActive(MyDocument* document, AccessorDoc& accessor)
+{
+    if (FloorView* plan = document->planView()) {
+        plan->appWillResignActive(accessor);
+        if (KeyMoveCamManager* keys = plan->keyMoveCamManager())
+            keys->appWillResignActive(accessor);
+        if (KeyMoveItemsManager* keys = plan->keyMoveItemsManager())
+            keys->appWillResignActive(accessor);
+    }
+    if (auto* camera = accessor.building ? dynamic_cast<CameraRep*>(accessor.building->buildingRefs().cameraRep.get()) : nullptr)
+        camera->appWillResignActive(accessor.services.get());
+    if (SwitchController* tabs = document->switchController())
+        tabs->appWillResignActive(nullptr);
+    if (NavController* nav = document->navController())
+        nav->appWillResignActive(accessor);
+}
+
 void MyDocument::appWillResignActive()
 {
-    // The 3D view's panel areas end the moves they started.
-    if (NavController* nav = navController()) {
-        AccessorDoc own(this, AccessorReason::ResignActive, true);
-        nav->appWillResignActive(own);
+    if (AccessorDoc* live = GetCurrentAccessor()) {
+        resignActive(this, *live);
+        return;
     }
-    fw::logMissing("-[MyDocument _appWillResignActive:] (FloorView, CameraRep, SwitchController)");
+    AccessorDoc own(this, AccessorReason::ResignActive, true);
+    resignActive(this, own);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,10 +4,8 @@
 // and its package (a temporary one in the user's private folder until the first save, then the file
 // it was saved to or opened from, edited in place).
 //
-// Objects of subsystems not built yet (the plan view, the scene, the panel and layout facades, the
-// GUI preferences, the characteristic cache, the clipboard, the background container, the thumbnail
-// caches) are absent: their steps are skipped and the archive keeps their keys
-// empty. See docs/architecture/documents.md.
+// The plan view, the scene, the panels, the layout and the other objects of its window are made
+// with the window (a document read without one has none). See docs/architecture/documents.md.
 
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Materials/LibData.h"
@@ -148,6 +146,10 @@ public:
     QString tmpBundlePath() const { return _tmpBundlePath; }
     QString fileURL() const { return _myFileURL; }
     QString workingBundlePath() const { return _workingBundlePath; }
+    // The package's entries that were no plain file or folder (links, pipes, devices) and were left
+    // out when it opened, relative to the package: a save does not keep them.
+    const QStringList& leftOutEntries() const { return _leftOutEntries; }
+    void forgetLeftOutEntries() { _leftOutEntries.clear(); }
     void setFileURL(const QString& path);
     QString currentBundlePath() override;
     QString importModelsPath();
@@ -180,7 +182,8 @@ public:
     void endMissingModelsMessages();
     const QStringList& missingModelsPathes() const { return _missingModelsPathes; }
 
-    // Key-up events reach the 3D view (not built yet); the document only hears them.
+    // Every key-up event of the program reaches each document here, before the window has it, and
+    // goes on to the document's 3D view.
     void myBroadcastKeyUp(fw::Object* event);
     void appWillResignActive();
 
@@ -297,5 +300,6 @@ private:
     // An opened or saved document's private copy of its package: what the document adds before a
     // save goes there, and into the package only with the save.
     QString _workingBundlePath;
+    QStringList _leftOutEntries;
     QString _savingBundlePath;  // while a save writes into its staged package
 };

@@ -333,6 +333,8 @@ MyDocument* MyDocumentController::openDocumentWithContentsOfURL(const QString& p
     if (!_wasCreatedFromSample)
         rememberDocumentFolder(document->fileURL());
     _showDocumentWindow(document.get());
+    if (!document->leftOutEntries().isEmpty())
+        _noticeLeftOutEntries(document.get(), document->leftOutEntries(), false);
     return document.get();
 }
 
@@ -413,11 +415,25 @@ bool MyDocumentController::saveDocumentToPath(MyDocument* document, const QStrin
             *error = fw::format("\"%@\" is open in another window.", QFileInfo(destination).fileName());
         return false;
     }
+    const bool inPlace = destination == document->fileURL();
     if (!document->saveToURL(destination, error))
         return false;
     rememberDocumentFolder(destination);
     if (document->mainWindowController())
         document->mainWindowController()->synchronizeWindowTitleWithDocumentName();
+    // The package written in place no longer has the entries left out when it opened; a package
+    // saved elsewhere never had them.
+    if (inPlace && !document->leftOutEntries().isEmpty()) {
+        // Once the save's own steps are over (a save of a closing window is followed by the close,
+        // which the notice does not hold up).
+        fw::Ref<MyDocument> keep(document);
+        const QStringList entries = document->leftOutEntries();
+        fw::RunLoop::main().performAfterDelay(0.0, [this, keep, entries] {
+            if (!keep->isClosed() && keep->mainWindowController())
+                _noticeLeftOutEntries(keep.get(), entries, true);
+        }, this);
+    }
+    document->forgetLeftOutEntries();
     return true;
 }
 
@@ -667,6 +683,38 @@ void MyDocumentController::closeStartupSheet(StartupSheetController* sheet)
             if (_documents.empty() && !_startupSheet)
                 fw::Application::sharedApplication()->terminate(0);
         }, this);
+}
+
+void MyDocumentController::_noticeLeftOutEntries(MyDocument* document, const QStringList& leftOut, bool saved)
+{
+    const QString entries = leftOut.join(QStringLiteral(", "));
+    if (!_canAskUser())
+        return;
+    fw::Ref<fw::Alert> alert = fw::Alert::alert();
+    alert->setAlertStyle(fw::AlertStyle::Warning);
+    if (saved) {
+        alert->setMessageText(fw::format("\u201c%@\u201d was saved without the links, pipes or devices it held.",
+                                         document->displayName()));
+        alert->setInformativeText(fw::format("These entries are no longer in the document: %@.", entries));
+    } else {
+        alert->setMessageText(fw::format("Some entries of \u201c%@\u201d were left out.", document->displayName()));
+        alert->setInformativeText(fw::format("These are links, pipes or devices, which a document does not hold: %@. "
+                                             "Saving the document will not keep them.",
+                                             entries));
+    }
+    alert->addButtonWithTitle(QStringLiteral("OK"));
+    fw::Ref<fw::Window> window(document->mainWindowController() ? document->mainWindowController()->window() : nullptr);
+    auto done = [alert, window](int) {
+        fw::Application::releaseAtEndOfEvent(alert);
+        if (window)
+            fw::Application::releaseAtEndOfEvent(window);
+    };
+    // Without a window the notice runs modally: whoever watches sees it first.
+    if (!window && _alertShown)
+        _alertShown(alert.get(), document);
+    alert->beginSheetModalForWindow(window.get(), std::move(done));
+    if (window && _alertShown)
+        _alertShown(alert.get(), document);
 }
 
 void MyDocumentController::_presentError(const QString& message)

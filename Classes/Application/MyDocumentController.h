@@ -118,6 +118,9 @@ private:
     void _buildMainMenu();
     void _sendFirstLaunchNotice();
     void _presentError(const QString& message);
+    // Tells the user which entries of the document's package were left out: when it opens, and
+    // when a save in place wrote the package without them.
+    void _noticeLeftOutEntries(MyDocument* document, const QStringList& leftOut, bool saved);
     void _setStandardUserDefaults();
     void _selectPrefTab(const QString& identifier);
     void _addPreferencePanes();

@@ -690,7 +690,7 @@ void PrintController::removeFromDocumentAndClose()
 // --- the window commands of printing ---------------------------------------------------------
 
 namespace {
-// Print, export and page layout are built; the other commands wait for their subsystems.
+// The panels and the camera commands; the background editor's panel is added by its support.
 struct PrintingWindowCommands final : IWindowCommands {
     IWindowCommands& rest() { return IWindowCommands::absent(); }
     bool hasPanel(Panel panel) const override

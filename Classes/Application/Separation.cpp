@@ -1,11 +1,13 @@
 #include "Classes/Application/Separation.h"
 
+#include "Classes/3D/View/GCGLView.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/SplitViews.h"
+#include "Classes/FloorPlan/ForwardedMouseMoves.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Materials/LibraryController.h"
 
@@ -109,10 +111,26 @@ DelSplitView* SeparableContainer::splitViewForContainer(MyDocument* document, in
     return document->thinSplitView();
 }
 
+// The first 3D view below the view, depth first, that takes forwarded mouse moves.
+static IForwardedMouseMovedEventListener* firstListeningGLView(fw::View* view)
+{
+    for (const fw::Ref<fw::View>& sub : view->subviews()) {
+        if (auto* listener = dynamic_cast<IForwardedMouseMovedEventListener*>(sub.get());
+            listener && sub->isKindOf<GCGLView>())
+            return listener;
+        if (IForwardedMouseMovedEventListener* below = firstListeningGLView(sub.get()))
+            return below;
+    }
+    return nullptr;
+}
+
 IForwardedMouseMovedEventListener* SeparableContainer::getForwardedMouseMovedEventListener()
 {
-    // The 3D view and the inspector's views, the listeners of these panes, are not built.
-    return nullptr;
+    // The 3D pane's view and the inspector's small 3D view follow the pointer in the window the
+    // pane moves to; the library and the plan have none.
+    const int mode = separableContainerMode();
+    auto* self = dynamic_cast<fw::View*>(this);
+    return self && (mode == 1 || mode == 3) ? firstListeningGLView(self) : nullptr;
 }
 
 static DelSplitView* owningSeparationSplitView(SeparableContainer* c)

@@ -497,7 +497,7 @@ fw::Ref<fw::MenuItem> TBIHandler_Floors::makeMenuFormRepresentation()
 // --- sloped ceilings and building options ---------------------------------------------------
 
 namespace {
-// A button whose panel is not built yet stays disabled.
+// A button whose panel the window commands do not offer stays disabled.
 fw::Ref<fw::ToolbarItem> buttonItem(TBIHandlerBase* handler, const char* image, const char* action, IWindowCommands::Panel panel)
 {
     auto button = fw::Button::buttonWithTitle(QString(), fw::Rect(0, 0, 70, 10));

@@ -37,7 +37,7 @@ namespace ArrayExt {
 
 // The element, or null after a log line when the index is out of bounds (msg is not used).
 fw::Value safeObjectAtIndex(const fw::Array* array, qint64 index, const QString& msg = QString());
-// Not built: logs and answers false.
+// Nothing calls it: logs that it is unimplemented and answers false.
 bool containsArray(const fw::Array* array, const fw::Array* other);
 
 }  // namespace ArrayExt

@@ -1,7 +1,7 @@
 #pragma once
 // The registry of the named value transformers, filled once at start-up and read by the
-// field editors and panels. The platform layer has no registry of named transformers (yet),
-// so the names live here.
+// field editors and panels. The platform layer has no registry of named transformers, so the
+// names live here.
 
 #include "Classes/Base/MValueTransformer.h"
 

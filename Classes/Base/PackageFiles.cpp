@@ -59,8 +59,9 @@ bool copyFileAt(int fromDir, const char* name, int toDir, mode_t mode)
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    Fd out(::openat(toDir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode & 0777) | 0600));
-    if (out.get() < 0)
+    Fd out(::openat(toDir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // The copy keeps the file's permissions whatever the umask; its owner can always rewrite it.
+    if (out.get() < 0 || ::fchmod(out.get(), (mode & 0777) | 0600) != 0)
         return false;
     char buffer[1 << 16];
     for (;;) {
@@ -114,6 +115,10 @@ bool eachEntry(int dirFd, Visit visit)
     return listed;
 }
 
+// A copied folder keeps the permissions of its original (made 0700 while it fills); its owner can
+// always write in it.
+bool keepFolderMode(int dirFd, mode_t mode) { return ::fchmod(dirFd, (mode & 0777) | 0700) == 0; }
+
 bool copyFolderAt(int fromDir, int toDir, const QByteArray& prefix, QStringList* skipped, QString* why)
 {
     bool ok = true;
@@ -127,7 +132,8 @@ bool copyFolderAt(int fromDir, int toDir, const QByteArray& prefix, QStringList*
             Fd sub(::openat(fromDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             ok = sub.get() >= 0 && ::mkdirat(toDir, name, 0700) == 0;
             Fd subTo(ok ? ::openat(toDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1);
-            ok = ok && subTo.get() >= 0 && copyFolderAt(sub.get(), subTo.get(), relative + '/', skipped, why);
+            ok = ok && subTo.get() >= 0 && copyFolderAt(sub.get(), subTo.get(), relative + '/', skipped, why) &&
+                 keepFolderMode(subTo.get(), st->st_mode);
         } else if (skipped) {
             skipped->append(QFile::decodeName(relative));
         }
@@ -295,7 +301,9 @@ bool PackageFiles::copyTreeFromNative(const QByteArray& from, const QString& to,
     }
     Fd target(::open(native(to).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     QString failure;
-    if (target.get() >= 0 && copyFolderAt(source.get(), target.get(), QByteArray(), skipped, &failure))
+    struct stat st {};
+    if (target.get() >= 0 && ::fstat(source.get(), &st) == 0 &&
+        copyFolderAt(source.get(), target.get(), QByteArray(), skipped, &failure) && keepFolderMode(target.get(), st.st_mode))
         return true;
     setWhy(why, failure.isEmpty() ? QStringLiteral("\"%1\" could not be copied").arg(QFile::decodeName(from)) : failure);
     removeTree(to);

@@ -28,7 +28,8 @@ public:
     // The bytes of a plain file of at most maxBytes; nothing (why says which entry and why) for a
     // link, pipe, device, a larger file or one that cannot be read. Never blocks on a pipe.
     static std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes, QString* why = nullptr);
-    // Copies the folder tree from into the new folder to, plain files and folders only; the other
+    // Copies the folder tree from into the new folder to, plain files and folders only, each with
+    // its permissions (the owner's read and write kept, and search on folders); the other
     // entries are left out and listed in skipped (relative to from). False when from is not a
     // plain folder or a copy failed (to is then removed).
     static bool copyTree(const QString& from, const QString& to, QStringList* skipped, QString* why = nullptr);

@@ -20,7 +20,7 @@ class TemplateInstanceAttributes;
 class LibData;
 class ObjectNode;
 
-// The library thumbnail cache of a document, not built yet.
+// The library thumbnail caches of the documents, as a library item reaches them.
 class ILibraryThumbnails {
 public:
     virtual ~ILibraryThumbnails() = default;

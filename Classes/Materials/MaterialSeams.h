@@ -1,5 +1,5 @@
 #pragma once
-// The subsystems the materials call that are not built yet, reached through fw::Seam: the GL
+// What the materials call through fw::Seam, provided at start-up by the layers above them: the GL
 // textures and the scene material's offscreen picture (3D resources and GL), and the document's
 // other parts (material gallery, undo facade, library, thumbnail caches, plan view, scene).
 // Each absent() default does nothing visible, answers the neutral value and logs once.

@@ -195,20 +195,33 @@ struct AbsentCameraActions final : ICameraActions {
     {                         \
         static Impl a;        \
         return a;             \
-    }                         \
-    FW_SEAM_NAME(I)
+    }
 
-ABSENT(IPlanFloors, AbsentPlanFloors);
-ABSENT(IDocumentServices, AbsentDocumentServices);
-ABSENT(IFieldEditorBlock, AbsentFieldEditorBlock);
-ABSENT(IPropertyUndoRecords, AbsentPropertyUndoRecords);
-ABSENT(IFieldEditorDescriptions, AbsentFieldEditorDescriptions);
-ABSENT(IWallConfigCollector, AbsentWallConfigCollector);
-ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep);
-ABSENT(ISelectionDragSnapping, AbsentSelectionDragSnapping);
-ABSENT(INodeEditing, AbsentNodeEditing);
-ABSENT(IPlanItemDragging, AbsentPlanItemDragging);
-ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer);
-ABSENT(IWallMessageRects, AbsentWallMessageRects);
-ABSENT(ICameraActions, AbsentCameraActions);
-ABSENT(ICPDescFactory, AbsentCPDescFactory);
+ABSENT(IPlanFloors, AbsentPlanFloors)
+FW_SEAM_NAME(IPlanFloors);
+ABSENT(IDocumentServices, AbsentDocumentServices)
+FW_SEAM_NAME(IDocumentServices);
+ABSENT(IFieldEditorBlock, AbsentFieldEditorBlock)
+FW_SEAM_NAME(IFieldEditorBlock);
+ABSENT(IPropertyUndoRecords, AbsentPropertyUndoRecords)
+FW_SEAM_NAME(IPropertyUndoRecords);
+ABSENT(IFieldEditorDescriptions, AbsentFieldEditorDescriptions)
+FW_SEAM_NAME(IFieldEditorDescriptions);
+ABSENT(IWallConfigCollector, AbsentWallConfigCollector)
+FW_SEAM_NAME(IWallConfigCollector);
+ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep)
+FW_SEAM_NAME(IMultiSelectionRep);
+ABSENT(ISelectionDragSnapping, AbsentSelectionDragSnapping)
+FW_SEAM_NAME(ISelectionDragSnapping);
+ABSENT(INodeEditing, AbsentNodeEditing)
+FW_SEAM_NAME(INodeEditing);
+ABSENT(IPlanItemDragging, AbsentPlanItemDragging)
+FW_SEAM_NAME(IPlanItemDragging);
+ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer)
+FW_SEAM_NAME(ILabelBoxRenderer);
+ABSENT(IWallMessageRects, AbsentWallMessageRects)
+FW_SEAM_NAME(IWallMessageRects);
+ABSENT(ICameraActions, AbsentCameraActions)
+FW_SEAM_NAME(ICameraActions);
+ABSENT(ICPDescFactory, AbsentCPDescFactory)
+FW_SEAM_NAME(ICPDescFactory);

@@ -2,7 +2,7 @@
 // Calls from the transactions and the building into the plan objects (walls, nodes, gaps,
 // furniture, stairs, room surfaces, the camera representation, the plan view). The plan
 // objects sit above this folder and answer these operations by name through their class's
-// method table; an object that does not (yet) answer one gets no call, and the missing
+// method table; an object that does not answer one gets no call, and the missing
 // operation is logged once per class.
 
 #include "Platform/Core/Array.h"

@@ -3,9 +3,6 @@
 // operation builds the action name, creates the command that restores the state of before
 // the action, and registers it on the current undo manager. Levels nest undo managers for
 // sheet panels.
-//
-// The registrations of commands that wait for their subsystems (copy descriptions, editor
-// commands, background items, the sloped-ceiling editor's handles) are not here yet.
 
 #include "Classes/Model/PlanItemUndo.h"
 

@@ -416,11 +416,15 @@ public:
     QByteArray write(const Value& root, QString* error)
     {
         // XML has no references: a collection listed in several places is written out in each,
-        // so a small list whose arrays share their parts can stand for an endless text.
-        if (expandedSize(root, 0) > MaximumBytes) {
+        // so a small list whose arrays share their parts can stand for an endless text. Its text
+        // may grow to a few times the list itself (or a few megabytes), so writing stays linear
+        // in the list's size.
+        const quint64 expanded = expandedSize(root, 0);
+        const quint64 bound = std::min(MaximumBytes, std::max(SharedFloorBytes, SharedRatio * distinct_));
+        if (expanded > bound) {
             if (error)
                 *error = QStringLiteral("the XML form would be larger than %1 MB: the property list "
-                                        "repeats its parts too often").arg(MaximumBytes >> 20);
+                                        "repeats its parts too often").arg(std::max<quint64>(1, bound >> 20));
             return {};
         }
         out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
@@ -435,6 +439,11 @@ public:
 
 private:
     static constexpr quint64 MaximumBytes = quint64(1) << 30;
+    // Shared parts written out in full may make the text this many times the list's own size, or
+    // this many bytes, whichever is more.
+    static constexpr quint64 SharedRatio = 16;
+    static constexpr quint64 SharedFloorBytes = quint64(16) << 20;
+    quint64 distinct_ = 0;  // the bytes of the list with each collection counted once
     QByteArray out_;
     QString error_;
     std::vector<const Object*> open_;
@@ -445,27 +454,43 @@ private:
     quint64 expandedSize(const Value& v, int depth)
     {
         constexpr quint64 element = 32;  // tags and indentation, about
+        quint64 own = element;  // the value's bytes without the collections it holds
         if (v.type() == Value::Type::String)
-            return element + 3 * quint64(v.toString().size());
-        if (v.type() == Value::Type::Data)
-            return element + 2 * quint64(v.toData().size());
+            own += 3 * quint64(v.toString().size());
+        else if (v.type() == Value::Type::Data)
+            own += 2 * quint64(v.toData().size());
         auto* array = dynamic_cast<Array*>(v.type() == Value::Type::Object ? v.toObject() : nullptr);
         auto* dict = dynamic_cast<Dictionary*>(v.type() == Value::Type::Object ? v.toObject() : nullptr);
-        if ((!array && !dict) || depth > PropertyList::MaximumDepth)
-            return element;
+        if ((!array && !dict) || depth > PropertyList::MaximumDepth) {
+            if (depth == 0)
+                distinct_ += own;
+            return own;
+        }
         const Object* o = v.toObject();
         if (const auto found = sizes_.constFind(o); found != sizes_.cend())
             return *found;
         sizes_.insert(o, element);  // while inside it: a cycle counts once
         quint64 total = element;
         const auto add = [&](quint64 n) { total = std::min(MaximumBytes + 1, total + n); };
+        const auto child = [&](const Value& e) {
+            const quint64 n = expandedSize(e, depth + 1);
+            // A collection inside counts once, where it is first met; a value inside, here.
+            const bool collection = e.type() == Value::Type::Object &&
+                                    (dynamic_cast<Array*>(e.toObject()) || dynamic_cast<Dictionary*>(e.toObject()));
+            own += collection ? element : n;
+            add(n);
+        };
         if (array) {
             for (const Value& e : *array)
-                add(expandedSize(e, depth + 1));
+                child(e);
         } else {
-            for (const auto& [k, e] : *dict)
-                add(element + 3 * quint64(k.size()) + expandedSize(e, depth + 1));
+            for (const auto& [k, e] : *dict) {
+                own += element + 3 * quint64(k.size());
+                add(element + 3 * quint64(k.size()));
+                child(e);
+            }
         }
+        distinct_ = std::min(MaximumBytes + 1, distinct_ + own);
         sizes_.insert(o, total);
         return total;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The one way the system reaches a subsystem that is not built yet.
+// The one way a lower layer reaches a higher one.
 //
 // The caller declares a typed interface and its default provider, which does nothing visible
 // and logs once through logMissing(). The provider is installed at the composition root when

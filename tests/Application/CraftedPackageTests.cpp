@@ -4,6 +4,8 @@
 // in their temporary folder.
 #include "DocumentFixture.h"
 
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Base/PackageFiles.h"
 #include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgContainer.h"
@@ -11,7 +13,10 @@
 #include "Classes/Panels/Background/BgLayer.h"
 #include "Classes/FloorPlan/PlanBackground.h"
 
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Seam.h"
+#include "Platform/UI/Alert.h"
+#include "Platform/UI/Button.h"
 #include "tests/support/TreeListing.h"
 
 #include <QtCore/QRegularExpression>
@@ -132,6 +137,13 @@ protected:
         doc.updateChangeCount(0);
         dropPlanImage(doc);
         doc.close();
+    }
+
+    // An interactive controller whose alerts are kept in shown as they come up.
+    void watchAlerts(MyDocumentController& controller, std::vector<fw::Ref<fw::Alert>>& shown)
+    {
+        controller.setInteractive(true);
+        controller.setAlertShownHandler([&shown](fw::Alert* alert, MyDocument*) { shown.push_back(fw::Ref<fw::Alert>(alert)); });
     }
 
     void dropPlanImage(MyDocument& doc)
@@ -327,4 +339,73 @@ TEST_F(CraftedPackageTest, APackageWhoseNameIsNotUTF8OpensAndSavesInPlace)
     QStringList entries = craftedTree(folder.path()).filter(QRegularExpression("^[^/]*: folder$"));
     entries.sort();
     EXPECT_EQ(entries, QStringList({"Pictures: folder", "Plan%FF%E9.domovia: folder"}));
+}
+
+// The entries left out of a package are named to the user when it opens (a save will not keep
+// them) and again when a save in place writes the package without them; later saves say nothing.
+TEST_F(CraftedPackageTest, APackageWithEntriesLeftOutSaysSoWhenItOpensAndWhenASaveDropsThem)
+{
+    const QString package = path("Linked.domovia");
+    ASSERT_TRUE(TmpDirAccess::copyTree(path("Good.domovia"), package));
+    craft(package, "Contents/Link", false, Variant::AbsoluteLink);
+    craft(package, "Contents/ImportTextures/pipe", false, Variant::Pipe);
+
+    MyDocumentController controller;
+    std::vector<fw::Ref<fw::Alert>> shown;
+    watchAlerts(controller, shown);
+    QString error;
+    MyDocument* doc = controller.openDocumentWithContentsOfURL(package, true, &error);
+    ASSERT_TRUE(doc) << error.toStdString();
+    QStringList leftOut = doc->leftOutEntries();
+    leftOut.sort();
+    EXPECT_EQ(leftOut, QStringList({"Contents/ImportTextures/pipe", "Contents/Link"}));
+    ASSERT_EQ(shown.size(), 1u);
+    fw::Window* window = doc->mainWindowController()->window();
+    EXPECT_EQ(window->attachedSheet(), shown[0]->window());
+    EXPECT_EQ(shown[0]->messageText(), "Some entries of \u201cLinked\u201d were left out.");
+    EXPECT_TRUE(shown[0]->informativeText().contains("Contents/Link")) << shown[0]->informativeText().toStdString();
+    EXPECT_TRUE(shown[0]->informativeText().contains("Contents/ImportTextures/pipe"));
+    EXPECT_TRUE(shown[0]->informativeText().contains("Saving the document will not keep them."));
+    shown[0]->buttons().at(0)->performClick(nullptr);
+    EXPECT_EQ(window->attachedSheet(), nullptr);
+
+    ASSERT_TRUE(controller.saveDocument(doc));
+    EXPECT_EQ(PackageFiles::kindAt(package + "/Contents/Link"), PackageFiles::Kind::Missing);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return shown.size() == 2; }));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->messageText(), "\u201cLinked\u201d was saved without the links, pipes or devices it held.");
+    EXPECT_TRUE(shown[1]->informativeText().contains("Contents/Link, ") || shown[1]->informativeText().contains(", Contents/Link"));
+    EXPECT_EQ(window->attachedSheet(), shown[1]->window());
+    shown[1]->buttons().at(0)->performClick(nullptr);
+    EXPECT_TRUE(doc->leftOutEntries().isEmpty());
+    ASSERT_TRUE(controller.saveDocument(doc));
+    fw::RunLoop::main().runFor(0.1);
+    EXPECT_EQ(shown.size(), 2u);
+    controller.applicationWillTerminate();
+}
+
+// A save in place on the way to closing the window (the close question's Save) closes it; the
+// notice of what the save dropped does not come up over a closed window.
+TEST_F(CraftedPackageTest, ASaveThatClosesTheWindowClosesItThoughEntriesWereLeftOut)
+{
+    const QString package = path("Closing.domovia");
+    ASSERT_TRUE(TmpDirAccess::copyTree(path("Good.domovia"), package));
+    craft(package, "Contents/Link", false, Variant::RelativeLink);
+    MyDocumentController controller;
+    std::vector<fw::Ref<fw::Alert>> shown;
+    watchAlerts(controller, shown);
+    QString error;
+    fw::Ref<MyDocument> doc(controller.openDocumentWithContentsOfURL(package, true, &error));
+    ASSERT_TRUE(doc) << error.toStdString();
+    ASSERT_EQ(shown.size(), 1u);
+    shown[0]->buttons().at(0)->performClick(nullptr);
+    // Another window stays open: the last one closed would bring the start-up sheet.
+    fw::Ref<MyDocument> bystander(controller.newDocument());
+    ASSERT_TRUE(controller.saveDocument(doc.get()));
+    controller.removeDocument(doc.get());
+    fw::RunLoop::main().runFor(0.1);
+    EXPECT_TRUE(doc->isClosed());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(PackageFiles::kindAt(package + "/Contents/Link"), PackageFiles::Kind::Missing);
+    controller.applicationWillTerminate();
 }

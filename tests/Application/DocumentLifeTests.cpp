@@ -1,8 +1,10 @@
 // The document's counters, properties and zoom; the application's key-up broadcast; view controllers.
 #include "Classes/3D/View/NavController.h"
 #include "DocumentFixture.h"
+#include "WindowFixture.h"
 
 #include "Classes/3D/View/MainGLView.h"
+#include "Classes/3D/View/NavController.h"
 #include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/BarGLController.h"
 #include "Classes/Application/FloorViewController.h"
@@ -164,6 +166,28 @@ TEST_F(DocumentTest, KeyUpEventsReachEveryDocumentFirst)
     EXPECT_FALSE(app->myAppIsTerminating());
     controller.applicationWillTerminate();
     EXPECT_TRUE(controller.documents().empty());
+}
+
+// A key the 3D view navigates by ends with its key-up wherever the keyboard is (here nowhere in
+// the document's window).
+TEST_F(DocumentTest, AKeyUpEndsTheNavigationKeyOfThe3DView)
+{
+    MyDocumentController controller;
+    fw::Ref<MyDocument> doc = makeWindowedDocument(0);
+    NavController* nav = doc->navController();
+    ASSERT_TRUE(nav);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::KeyDown, false);
+        nav->doKeyDown(fw::Event::keyEvent(fw::EventType::KeyDown, {}, 0, 0, nullptr, "]", "]", false,
+                                           fw::KeyCode::RightBracket).get(), a);
+    }
+    ASSERT_TRUE(doc->inGLNavigationDragging());
+    fw::resetLogOnce();
+    doc->myBroadcastKeyUp(
+        fw::Event::keyEvent(fw::EventType::KeyUp, {}, 0, 0, nullptr, "]", "]", false, fw::KeyCode::RightBracket).get());
+    EXPECT_FALSE(doc->inGLNavigationDragging());
+    EXPECT_EQ(quiet.count("not connected"), 0) << quiet.lines().join('\n').toStdString();
+    doc->close();
 }
 
 namespace {

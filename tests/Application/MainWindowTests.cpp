@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 #include "Classes/Building/FloorInternals.h"
 
+#include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/Separation.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Transactions/AccessorBG.h"
@@ -266,6 +267,12 @@ TEST_F(DocumentTest, ContainersLeaveTheWindowAndComeBack)
     EXPECT_TRUE(separate->isKindOf<ForwardingWindow>());
     EXPECT_FALSE(thick->containerCanBeSeparated(0));  // a single subview offers no separation
     EXPECT_TRUE(SeparationWindow::canRequestUnSeparateWindow(gl.get()));
+    // The 3D view follows the pointer in its own window now, no longer in the main window.
+    MainGLView* view = doc->glController()->glView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(SeparationWindow::getForwardedMouseMovedEventListener(gl.get()), view);
+    EXPECT_TRUE(static_cast<ForwardingWindow*>(separate)->isRegisteredForForwardedMouseMovedEvents(view));
+    EXPECT_FALSE(doc->mainWindowController()->mainWindow()->isRegisteredForForwardedMouseMovedEvents(view));
     saveShot(doc->mainWindowController()->window(), "main-window-separated.png");
     saveShot(separate, "separate-3d-window.png");
 
@@ -273,6 +280,7 @@ TEST_F(DocumentTest, ContainersLeaveTheWindowAndComeBack)
     separate->performClose(nullptr);
     EXPECT_EQ(subviewNames(thick), QStringList({"FVScrollView", "GLContainer"}));
     EXPECT_EQ(gl->window(), doc->mainWindowController()->window());
+    EXPECT_TRUE(doc->mainWindowController()->mainWindow()->isRegisteredForForwardedMouseMovedEvents(view));
 
     // The inspector pane goes and comes back through the thin split view.
     ThinSplitView* thin = doc->thinSplitView();
@@ -355,4 +363,27 @@ TEST_F(DocumentTest, ANewMainWindowFillsTheScreenUnlessAFrameWasSaved)
     fw::Ref<MyDocument> again = makeWindowedDocument(0);
     EXPECT_EQ(again->mainWindowController()->window()->frame(), fw::Rect(40, 50, 900, 640));
     again->close();
+}
+
+// Leaving the program ends a press in the plan, without a part of the window left out.
+TEST_F(DocumentTest, LeavingTheProgramEndsThePlansPress)
+{
+    fw::Ref<MyDocument> doc = makeWindowedDocument(0);
+    doc->mainWindowController()->showWindow();
+    FloorView* plan = doc->planView();
+    ASSERT_TRUE(plan);
+    fw::Window* window = doc->mainWindowController()->window();
+    const fw::Rect bounds = plan->visibleRect();
+    const fw::Point inPlan = plan->convertPointToView(
+        fw::Point(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2), nullptr);
+    auto down = fw::Event::mouseEvent(fw::EventType::LeftMouseDown, inPlan, 0, 0, window, 1);
+    fw::Application::sharedApplication()->sendEvent(down.get());
+    ASSERT_TRUE(plan->inMouseDown_());
+    fw::resetLogOnce();
+    doc->appWillResignActive();
+    EXPECT_FALSE(plan->inMouseDown_());
+    EXPECT_EQ(quiet.count("_appWillResignActive"), 0) << quiet.lines().join('\n').toStdString();
+    auto up = fw::Event::mouseEvent(fw::EventType::LeftMouseUp, inPlan, 0, 0, window, 1);
+    fw::Application::sharedApplication()->sendEvent(up.get());
+    doc->close();
 }

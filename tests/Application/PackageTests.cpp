@@ -235,3 +235,43 @@ TEST_F(DocumentTest, CacheReferencesAreTakenOnlyInTheirOwnForm)
     f.close();
     EXPECT_EQ(BundleAccess::cacheRefFromBundlePath(package), QString());
 }
+
+// A save in place keeps the package's permissions: those of its folders and files as they were
+// found when it opened, and the package folder's as they are when it is saved.
+TEST_F(DocumentTest, SavingInPlaceKeepsThePackagesPermissions)
+{
+    const auto mode = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString package = path("Shared.domovia");
+    {
+        fw::Ref<MyDocument> doc = makePlannedDocument();
+        QString error;
+        ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+        doc->close();
+    }
+    const QString contents = BundleAccess::contentPathFromBundlePath(package);
+    const QString textures = BundleAccess::importTexturesPathFromBundlePath(package);
+    const QString objects = BundleAccess::objectsPathFromBundlePath(package);
+    ASSERT_EQ(::chmod(QFile::encodeName(package).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(contents).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(textures).constData(), 0750), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(objects).constData(), 0644), 0);
+
+    fw::Ref<MyDocument> doc = fw::make<MyDocument>();
+    doc->init();
+    QString error;
+    ASSERT_TRUE(doc->readFromURL(package, MyDocument::DocumentType, &error)) << error.toStdString();
+    doc->documentDidLoad();
+    ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+    EXPECT_EQ(mode(package), 0755);
+    EXPECT_EQ(mode(contents), 0755);
+    EXPECT_EQ(mode(textures), 0750);
+    // Changed while the document was open: the package folder keeps its new permissions.
+    ASSERT_EQ(::chmod(QFile::encodeName(package).constData(), 0751), 0);
+    ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+    EXPECT_EQ(mode(package), 0751);
+    EXPECT_EQ(mode(textures), 0750);
+    doc->close();
+}

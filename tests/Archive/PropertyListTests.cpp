@@ -392,6 +392,34 @@ TEST(XMLPropertyList, SharedPartsAreWrittenOutInFullUpToABound)
     EXPECT_EQ(xml.count("<string>leaf</string>"), 64);
 }
 
+// The bound follows the list's own size: sharing may blow a list up to 16 times its size (or
+// 16 MB), never to the gigabyte a 136-byte list once became; a large list without sharing is
+// written whole.
+TEST(XMLPropertyList, SharedPartsMayGrowTheTextOnlyAFewTimesTheListsSize)
+{
+    // 22 doublings: about 300 MB written out, from a list of 23 arrays.
+    Value doubled = Array::create({"leaf"});
+    for (int i = 0; i < 22; ++i)
+        doubled = Array::create({doubled, doubled});
+    QString error;
+    EXPECT_TRUE(PropertyList::writeXML(doubled, &error).isEmpty());
+    EXPECT_TRUE(error.contains("larger than 16 MB")) << error.toStdString();
+
+    // 12 doublings, about 300 KB: written as though each place held its own copy.
+    Value small = Array::create({"leaf"});
+    for (int i = 0; i < 12; ++i)
+        small = Array::create({small, small});
+    const QByteArray xml = PropertyList::writeXML(small, &error);
+    EXPECT_EQ(xml.count("<string>leaf</string>"), 4096);
+
+    // A large list of its own parts: its text is about its size, past the 16 MB.
+    const QString big(8 << 20, QLatin1Char('x'));
+    const Value large = Array::create({big, Dictionary::create({{"again", big}})});
+    const QByteArray text = PropertyList::writeXML(large, &error);
+    EXPECT_GT(text.size(), 16 << 20) << error.toStdString();
+    EXPECT_EQ(PropertyList::readXML(text, nullptr).toArray()->count(), 2);
+}
+
 TEST(XMLPropertyList, WritesTheFormatsElements)
 {
     const QByteArray xml = PropertyList::writeXML(

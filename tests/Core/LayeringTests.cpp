@@ -1,10 +1,9 @@
 // The platform layer never reaches up into the system's code, the framework never into the
-// application, and the folders of Classes/ keep the order of docs/ARCHITECTURE.md: every
-// include (quoted and angle) is checked against the layer it sits in.
+// application, and the folders of Classes/ keep the order of cmake/layers.txt: every include
+// (quoted and angle) is checked against the layer it sits in.
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -26,10 +25,7 @@ QList<Include> includesUnder(const QString& folder)
     QList<Include> found;
     const QString root = sourceRoot();
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"));
-    QDirIterator it(root + QLatin1Char('/') + folder, {"*.h", "*.cpp", "*.hpp"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString& path : checkoutFilesUnder(folder, {"*.h", "*.cpp", "*.hpp"})) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
@@ -59,26 +55,45 @@ QStringList offendingIncludes(const QString& folder, const QStringList& allowedP
     return bad;
 }
 
-// The folders of Classes/, lowest first, and what each may include besides itself, Platform/
-// and system headers. Kept in step with the table in docs/ARCHITECTURE.md ("Layers of Classes/").
+// The layers of Classes/ in the order of cmake/layers.txt (lowest first), each with the layers it
+// may include besides itself, Platform/ and system headers: the table CMake links by.
+struct LayerRow {
+    QString layer;
+    QStringList below;
+    bool everyAbove = false;  // "*": the composition root
+};
+
+QList<LayerRow> layerRows()
+{
+    QList<LayerRow> rows;
+    QFile f(sourceRoot() + QStringLiteral("/cmake/layers.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return rows;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || colon < 0)
+            continue;
+        LayerRow row{line.left(colon).trimmed(), line.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)};
+        if (row.below == QStringList{QStringLiteral("*")}) {
+            row.everyAbove = true;
+            row.below.clear();
+            for (const LayerRow& r : rows)
+                row.below << r.layer;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 const QHash<QString, QStringList>& allowedBelow()
 {
-    static const QHash<QString, QStringList> table = {
-        {"Base", {}},
-        {"3D", {"Base"}},
-        {"3D/Importers", {"Base", "3D"}},
-        {"3D/Containers", {"Base", "3D", "3D/Importers", "Model", "Transactions", "Building"}},
-        {"Model", {"Base"}},
-        {"Transactions", {"Base", "Model"}},
-        {"Building", {"Base", "Model", "Transactions", "3D"}},
-        {"FloorPlan", {"Base", "Model", "Transactions", "Building"}},
-        {"GUIUtilities", {"Base", "Model", "Transactions", "Building", "FloorPlan"}},
-        {"Materials", {"Base", "3D", "Model", "Transactions", "Building"}},
-        {"3D/View", {"Base", "3D", "3D/Importers", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
-        {"Inspector", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
-        {"Panels", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Inspector"}},
-        {"Application", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Inspector", "Panels"}},
-    };
+    static const QHash<QString, QStringList> table = [] {
+        QHash<QString, QStringList> t;
+        for (const LayerRow& row : layerRows())
+            t.insert(row.layer, row.below);
+        return t;
+    }();
     return table;
 }
 
@@ -122,6 +137,44 @@ TEST(Layering, OrvaneKitIncludesOnlyPlatformAndItself)
 {
     const QStringList bad = offendingIncludes("OrvaneKit", {"Platform/", "OrvaneKit/"});
     EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
+}
+
+// Lowest first: a row names only rows above it, each once, so the order is one CMake can link by.
+TEST(Layering, TheLayerTableIsLowestFirst)
+{
+    const QList<LayerRow> rows = layerRows();
+    ASSERT_GE(rows.size(), 10) << "cmake/layers.txt was not read";
+    QStringList above;
+    for (const LayerRow& row : rows) {
+        EXPECT_FALSE(above.contains(row.layer)) << row.layer.toStdString() << " is listed twice";
+        for (const QString& b : row.below)
+            EXPECT_TRUE(above.contains(b)) << row.layer.toStdString() << " may include " << b.toStdString()
+                                           << ", which is not listed above it";
+        above << row.layer;
+    }
+}
+
+// The architecture document shows the same table, in the same order.
+TEST(Layering, TheDocumentShowsTheLayerTable)
+{
+    QFile f(sourceRoot() + QStringLiteral("/docs/ARCHITECTURE.md"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype start = text.indexOf(QLatin1String("## Layers of Classes/"));
+    ASSERT_GE(start, 0);
+    const QString section = text.mid(start, text.indexOf(QLatin1String("\n## "), start + 1) - start);
+    static const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\| ([^|]+) \\|$"), QRegularExpression::MultilineOption);
+    QStringList shown;
+    for (auto it = row.globalMatch(section); it.hasNext();) {
+        const auto m = it.next();
+        const QString list = m.captured(2).trimmed();
+        shown << m.captured(1) + ": " + (list == QLatin1String("-") ? QString() : list.startsWith(QLatin1String("every")) ? QStringLiteral("*") : list);
+    }
+    QStringList table;
+    for (const LayerRow& r : layerRows())
+        table << r.layer + ": " + (r.everyAbove ? QStringLiteral("*") : r.below.join(QLatin1String(", ")));
+    EXPECT_EQ(shown, table) << "docs/ARCHITECTURE.md:\n" << shown.join('\n').toStdString() << "\ncmake/layers.txt:\n"
+                            << table.join('\n').toStdString();
 }
 
 TEST(Layering, EveryFolderOfClassesHasALayer)

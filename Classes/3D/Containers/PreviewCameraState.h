@@ -1,7 +1,7 @@
 #pragma once
 // The orbit camera of a preview scene, as the preview drives it: placed for the view's size,
 // told when the shown objects change, and described so that a selection can get its view back.
-// The camera states themselves are made through a seam until they are built.
+// The camera states themselves belong to the 3D view, a layer above: they are made through a seam.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"

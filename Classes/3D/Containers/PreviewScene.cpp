@@ -8,7 +8,7 @@ FW_DEFINE_CLASS(PreviewScene, Scene, fw::Abstract)
 
 namespace {
 
-// Until the camera states are built the previews keep the base scene's camera.
+// Without the 3D view's camera states (a test of this layer alone) the previews keep the base scene's camera.
 class AbsentPreviewCameraState final : public PreviewCameraState {
 public:
     explicit AbsentPreviewCameraState(CameraNode* camera) : camera(camera) {}

@@ -8,7 +8,7 @@
 class ObjectNode;
 class SceneNode;
 
-// What the sky blend asks of the environment node (not built yet: reached through this seam).
+// What the sky blend asks of the environment node, which the scene graph above provides.
 struct ISkyboxBlending {
     virtual ~ISkyboxBlending() = default;
     // Advances the blend by step; false when the blend is complete.

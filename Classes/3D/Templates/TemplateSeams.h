@@ -1,7 +1,7 @@
 #pragma once
 // The scene node kinds a template instance is made of (mesh, material, anchor, light, flap,
 // stencil, reflection plane, detail map, daylight tag and the object roots) belong to the
-// scene graph. Instancing reaches them through this interface until they are built there.
+// scene's containers, a layer above: instancing reaches them through this interface.
 
 #include "Classes/Base/pilVector3D.h"
 #include "Platform/Core/Dictionary.h"

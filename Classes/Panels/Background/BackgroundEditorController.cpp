@@ -74,6 +74,7 @@ IBgEditorHost& IBgEditorHost::absent()
     static AbsentBgEditorHost host;
     return host;
 }
+FW_SEAM_NAME(IBgEditorHost);
 
 // The buttons and pop-ups send their actions by name.
 static void setupBackgroundEditorController(fw::Class& c)
