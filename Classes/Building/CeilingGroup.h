@@ -5,6 +5,7 @@
 
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/CeilingSceneSeams.h"
+#include "Classes/Model/SFItem.h"
 
 #include "Classes/3D/Resources/GapLightConfigWrap.h"
 
@@ -25,7 +26,9 @@ bool DaylightDirectionForGap(Gap* gap, float* outDirection);
 // Equal in every field; floats compared as values, so a NaN is never equal.
 bool GapLightConfigsEqual(const GapLightConfig& a, const GapLightConfig& b);
 
-class CeilingGroup : public CSelectable {
+// The scene feed's operations do nothing for a group (ISFItem's defaults): its containers hold
+// only its rooms', which the rooms' ceilings keep current.
+class CeilingGroup : public CSelectable, public ISFItem {
     FW_OBJECT(CeilingGroup, CSelectable)
 public:
     CeilingGroup();

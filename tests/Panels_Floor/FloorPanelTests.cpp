@@ -622,3 +622,32 @@ TEST_F(FloorPanelTest, ACopyLeftAloneStandsOnTheGround)
     EXPECT_NEAR(span.first, 0, 1) << "the copy's walls start on the ground";
     EXPECT_GT(panel->copyPreviews().front()->assembly()->GetAABB_Recursive().minY, -1) << "nothing of it below the ground";
 }
+
+// The sheet in normal use writes nothing to the log: opened, a level duplicated and made taller,
+// OK, then the document's undo and redo of the step.
+TEST_F(FloorPanelTest, TheSheetInNormalUseLogsNothing)
+{
+    addStorey(ground);
+    viewtest::settle(graph);
+    fw::LogCapture log;
+    open();
+    endEvent();
+    panel->duplicateSelectedStub(nullptr);
+    endEvent();
+    edit(panel->selectedLevel(), "defaultWallHeight", fw::Value(350.0f));
+    endEvent();
+    panel->doEndSheetConfirm(nullptr);
+    viewtest::settle(graph);
+    endEvent();
+    EXPECT_TRUE(log.lines().isEmpty()) << "open, edit, OK:\n" << log.lines().join("\n").toStdString();
+    log.clear();
+    doc->undoManager()->undo();
+    viewtest::settle(graph);
+    endEvent();
+    EXPECT_TRUE(log.lines().isEmpty()) << "undo:\n" << log.lines().join("\n").toStdString();
+    log.clear();
+    doc->undoManager()->redo();
+    viewtest::settle(graph);
+    endEvent();
+    EXPECT_TRUE(log.lines().isEmpty()) << "redo:\n" << log.lines().join("\n").toStdString();
+}

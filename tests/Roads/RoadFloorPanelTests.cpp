@@ -444,3 +444,56 @@ TEST_F(RoadFloorPanel, ACopysHeightShowsInThePreviewAndTheRowsNameTheirPlaces)
         EXPECT_EQ(floorUniques(d, doc).size(), 1) << "nothing applied";
     });
 }
+
+// The sheet used as a person does, with the log captured: opened and cancelled, opened again, a
+// storey duplicated and made taller, OK, then Edit > Undo and Edit > Redo. Nothing is logged.
+TEST_F(RoadFloorPanel, TheSheetInNormalUseLogsNothing)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
+        ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the room was not drawn";
+        // The first key released in the process logs once that the document passes key-ups to no
+        // 3D view (the application's, not the sheet's): released here, before the log is taken.
+        d.keyChord(QStringLiteral("Shift"));
+        fw::LogCapture log;
+        const auto lines = [&] { return log.lines().join("\n").toStdString(); };
+        auto openSheet = [&] {
+            return d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")) ? d.waitForDialog(30) : nullptr;
+        };
+        QWidget* sheet = openSheet();
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        ASSERT_NO_FATAL_FAILURE(cancelSheet(d, sheet));
+        EXPECT_TRUE(log.lines().isEmpty()) << "open, cancel:\n" << lines();
+        log.clear();
+
+        sheet = openSheet();
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        const QRect duplicate = d.dialogButton(sheet, QStringLiteral("Duplicate Floor"));
+        ASSERT_FALSE(duplicate.isEmpty());
+        d.clickAt(duplicate.center());
+        ASSERT_NO_FATAL_FAILURE(typeWallHeight(d, sheet, 320));
+        const QRect ok = d.dialogButton(sheet, QStringLiteral("OK"));
+        ASSERT_FALSE(ok.isEmpty());
+        d.clickAt(ok.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == 2; }, 30)) << "the copy was not applied";
+        EXPECT_TRUE(log.lines().isEmpty()) << "duplicate, height, OK:\n" << lines();
+        log.clear();
+
+        for (const QString& command : {QStringLiteral("Undo"), QStringLiteral("Redo")}) {
+            QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+            ASSERT_NE(edit, nullptr);
+            const QString title = command + QStringLiteral(" Change Floors");
+            ASSERT_TRUE(d.menuItemTitles(edit).contains(title)) << d.menuItemTitles(edit).join(" | ").toStdString();
+            d.clickAt(d.menuItemRect(edit, title).center());
+            const qsizetype floors = command == QLatin1String("Undo") ? 1 : 2;
+            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == floors; }, 30)) << command.toStdString();
+            d.waitUntil([] { return false; }, 0.5);
+            EXPECT_TRUE(log.lines().isEmpty()) << command.toStdString() << ":\n" << lines();
+            log.clear();
+        }
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-quiet-redone"));
+    });
+}
