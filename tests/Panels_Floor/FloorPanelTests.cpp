@@ -651,3 +651,22 @@ TEST_F(FloorPanelTest, TheSheetInNormalUseLogsNothing)
     endEvent();
     EXPECT_TRUE(log.lines().isEmpty()) << "redo:\n" << log.lines().join("\n").toStdString();
 }
+
+// The sheet builds its preview once as it opens, and a rebuild asked for when nothing changed
+// keeps it; a change of the levels builds it anew.
+TEST_F(FloorPanelTest, ThePreviewIsBuiltOnceAsTheSheetOpens)
+{
+    addStorey(ground);
+    open();
+    EXPECT_EQ(panel->previewConstructions(), 1);
+    FloorAssemblyContainer* built = panel->assemblyContainer();
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+        panel->beginUpdateScreen(GLPanelController::UpdateRebuild);
+        panel->endUpdateScreen(a, true);
+    }
+    EXPECT_EQ(panel->previewConstructions(), 1);
+    EXPECT_EQ(panel->assemblyContainer(), built);
+    panel->duplicateSelectedStub(nullptr);
+    EXPECT_EQ(panel->previewConstructions(), 2) << "a new level builds the preview anew";
+}

@@ -133,6 +133,29 @@ protected:
         d.clickAt(d.menuItemRect(edit, undoItem).center());
         return true;
     }
+    // Crop… of the selected image clicked: the crop sheet once it shows; null when there is no
+    // button or no sheet came.
+    static BgCropPercentsController* openCropSheet(RoadDriver& d, BackgroundEditorController* editor)
+    {
+        const QPointer<QWidget> cropButton = d.onMain([&]() -> QPointer<QWidget> {
+            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
+            if (w)
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->text() == QStringLiteral("Crop…"))
+                        return b;
+            return nullptr;
+        });
+        if (cropButton.isNull())
+            return nullptr;
+        d.clickAt(d.screenRect(cropButton).center());
+        if (!d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() != nullptr; }); }))
+            return nullptr;
+        BgCropPercentsController* crop = d.onMain([&] { return editor->cropPercentsController(); });
+        if (!d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return crop->window()->widget(); })); }))
+            return nullptr;
+        d.settle();
+        return crop;
+    }
     // A plan point of the editor's canvas on the screen.
     QPoint canvasPointToScreen(RoadDriver& d, MyDocument* doc, fw::Point p)
     {
@@ -320,21 +343,8 @@ TEST_F(RoadBackgroundEditor, AScanUnderTheWallsIsTurnedCroppedAndLaidUnderThePla
             << "turned to " << imageIn(d, doc, true).rotation;
 
         // Crop…: the inspector's button of the selected scan opens the crop sheet.
-        const QPointer<QWidget> cropButton = d.onMain([&]() -> QPointer<QWidget> {
-            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
-            if (w)
-                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                    if (b->isVisible() && b->text() == QStringLiteral("Crop…"))
-                        return b;
-            return nullptr;
-        });
-        ASSERT_FALSE(cropButton.isNull()) << "no Crop… button for the selected scan";
-        d.clickAt(d.screenRect(cropButton).center());
-        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() != nullptr; }); }))
-            << "no crop sheet";
-        BgCropPercentsController* crop = d.onMain([&] { return editor->cropPercentsController(); });
-        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return crop->window()->widget(); })); }));
-        d.settle();
+        BgCropPercentsController* crop = openCropSheet(d, editor);
+        ASSERT_NE(crop, nullptr) << "no crop sheet for the selected scan";
         const QRect sheet = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(crop->editor()); }));
         const fw::Rect e = d.onMain([&] { return crop->editor()->editableRect(); });
         ASSERT_GT(e.size.width, 50);
@@ -486,20 +496,8 @@ TEST_F(RoadBackgroundEditor, TheColourSegmentsReadWholeANewCropStartsInsideAndNo
         log.clear();
 
         // Crop…: a rectangle drawn from just inside the picture's top left corner to its middle.
-        const QPointer<QWidget> cropButton = d.onMain([&]() -> QPointer<QWidget> {
-            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
-            if (w)
-                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                    if (b->isVisible() && b->text() == QStringLiteral("Crop…"))
-                        return b;
-            return nullptr;
-        });
-        ASSERT_FALSE(cropButton.isNull()) << "no Crop… button";
-        d.clickAt(d.screenRect(cropButton).center());
-        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() != nullptr; }); }));
-        BgCropPercentsController* crop = d.onMain([&] { return editor->cropPercentsController(); });
-        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return crop->window()->widget(); })); }));
-        d.settle();
+        BgCropPercentsController* crop = openCropSheet(d, editor);
+        ASSERT_NE(crop, nullptr) << "no crop sheet";
         const QRect sheet = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(crop->editor()); }));
         const fw::Rect e = d.onMain([&] { return crop->editor()->editableRect(); });
         const auto onSheet = [&](double x, double y) {

@@ -94,7 +94,8 @@ public:
 
     void beginUpdateScreen(int kind);
     void endUpdateScreen(AccessorDoc& accessor, bool carefully);
-    void destroyAndRebuildObject3D(AccessorDoc& accessor);
+    // A panel whose objects already show what they would be built from may keep them.
+    virtual void destroyAndRebuildObject3D(AccessorDoc& accessor);
 
     fw::Window* forwardingWindow() const { return _forwardingWindow; }
 

@@ -31,6 +31,7 @@
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/UserDefaults.h"
@@ -736,6 +737,15 @@ fw::Ref<GLPanelGLView> FloorPropertiesController::doCreateGLView(const fw::Rect&
 void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc& accessor)
 {
     static const char* const op = "-[FloorPropertiesController doConstructObjects3D:accessor:]";
+    // The panel's scene asks for the first build inside a message group and for a rebuild right
+    // after it: the preview is built once, at the rebuild, where the scene takes its meshes into
+    // its picking tree as they come (a group's meshes are sorted into it all at once, at the first
+    // frame, in time that grows faster than the plan).
+    if (!_firstBuildAsked) {
+        _firstBuildAsked = true;
+        _firstBuildDeferred = true;
+        return;
+    }
     if (!scene) {
         fw::logf("%s - %@ == NULL", op, "_scene");
     } else if (_assemblyContainer) {
@@ -752,6 +762,7 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
             for (EditingFloorStub* level : floorStubs())
                 level->rebuildDisplayingStubs();
             _assemblyContainer->Construct(graph, this, &accessor);
+            _materialsShown = _materialsState();
             ++_previewConstructions;
             _builtLevels = _currentLevels();
             ObjectNodeWriteContext context(graph);
@@ -800,7 +811,7 @@ std::vector<FloorPropertiesController::BuiltLevel> FloorPropertiesController::_c
 {
     std::vector<BuiltLevel> out;
     for (EditingFloorStub* level : floorStubs())
-        out.push_back({level->unique(), level->stackHeightStart(), level->stackHeightSize(), level->fpDelta(),
+        out.push_back({level, level->unique(), level->stackHeightStart(), level->stackHeightSize(), level->fpDelta(),
                        level->ceilingPanelThickness()});
     return out;
 }
@@ -841,11 +852,40 @@ bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, Ac
     return true;
 }
 
+void FloorPropertiesController::destroyAndRebuildObject3D(AccessorDoc& accessor)
+{
+    if (_firstBuildDeferred) {
+        _firstBuildDeferred = false;
+        doConstructObjects3D(scene(), accessor);
+        return;
+    }
+    // A rebuild asked for when nothing changed would build the same objects again: the materials
+    // (the selection's highlight, which may have changed with it) are brought up to date instead.
+    if (_assemblyContainer && _builtLevels == _currentLevels()) {
+        doUpdateScreen_Materials(scene(), accessor);
+        return;
+    }
+    GLListPanelController::destroyAndRebuildObject3D(accessor);
+}
+
+QString FloorPropertiesController::_materialsState() const
+{
+    const fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    return fw::format("%@ %i %i", uniqueOfSelectedStub(), int(defaults.boolForKey(QLatin1String(kTransparentWalls))),
+                      int(defaults.boolForKey(QLatin1String(kTransparentSurfaces))));
+}
+
 void FloorPropertiesController::doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor)
 {
     SceneNode* graph = scene ? scene->sceneNode() : nullptr;
     if (!graph || !_assemblyContainer)
         return;
+    // The materials follow the selected level and the two transparency preferences: when none of
+    // them changed since the preview was built or last repainted, it shows them already.
+    const QString state = _materialsState();
+    if (state == _materialsShown)
+        return;
+    _materialsShown = state;
     graph->GetLock().LockWrite();
     _assemblyContainer->UpdateMaterials(this, nullptr, &accessor);
     for (const auto& preview : _copyPreviews)
@@ -923,15 +963,20 @@ void FloorPropertiesController::observeValueForKeyPath(const QString& keyPath, f
 
 // --- apply and the final undo ------------------------------------------------------------------------------
 
-fw::Ref<fw::Object> FloorPropertiesController::_keepCurrentStateForFinalUndo(AccessorServices* accessor)
+// Nothing of the building changes while the sheet is open: the state it had when the sheet opened
+// (or at the last Apply) is the state it has when the sheet applies. So the floors' snapshot for the
+// undo step is taken then, before anything is written, and never for a sheet that is cancelled.
+fw::Ref<fw::Object> FloorPropertiesController::_keepCurrentStateForFinalUndo(AccessorServices*)
 {
-    AccessorDoc* a = accessor ? accessor->transaction() : nullptr;
-    auto states = fw::make<fw::Array>();
-    if (!a)
-        return states;
-    states->addObject(fw::Value(static_cast<fw::Object*>(MakeFCPDescsForAllFloors(*a).get())));
-    states->addObject(fw::Value(static_cast<fw::Object*>(MakeFPDescsForAllFloors(*a).get())));
-    return states;
+    return fw::make<fw::Array>();
+}
+
+void FloorPropertiesController::_takeKeptState(fw::Array* kept, AccessorDoc& accessor)
+{
+    if (!kept || kept->count() > 0)
+        return;
+    kept->addObject(fw::Value(static_cast<fw::Object*>(MakeFCPDescsForAllFloors(accessor).get())));
+    kept->addObject(fw::Value(static_cast<fw::Object*>(MakeFPDescsForAllFloors(accessor).get())));
 }
 
 void FloorPropertiesController::_applyAndSetupFinalUndo(bool hasChanges, fw::Object* states, AccessorServices* accessor)
@@ -946,6 +991,7 @@ void FloorPropertiesController::_applyAndSetupFinalUndo(bool hasChanges, fw::Obj
     auto* kept = dynamic_cast<fw::Array*>(states);
     if (!a || !b)
         return;
+    _takeKeptState(kept, *a);
     const std::vector<EditingFloorStub*> active = floorStubs();
     const QStringList order = uniquesOf(active);
     auto fcpdescs = fw::make<fw::Array>();
