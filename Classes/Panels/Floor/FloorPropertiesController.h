@@ -130,6 +130,7 @@ public:
     Building* building() const;
     // The levels not marked as deleted, lowest first.
     std::vector<EditingFloorStub*> floorStubs() const;
+    QStringList activeUniques() const;
     EditingFloorStub* highestLevel() const;
     EditingFloorStub* selectedLevel() const;
     FloorAssemblyContainer* assemblyContainer() const { return _assemblyContainer; }
