@@ -157,6 +157,9 @@ public:
     void selectActiveStubWithUnique(const QString& unique, bool forceUpdate, AccessorDoc& accessor);
 
 protected:
+    // Told right after the stub list or the selected unique changed (and their change notices went out).
+    virtual void stubsDidChange() {}
+    virtual void selectedUniqueDidChange() {}
     virtual void selectionDidChangeAfterRemoveFromList(AccessorDoc& accessor, qint64 newStubIndex);
     virtual void selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub* oldStub, EditingStub* newStub);
     virtual std::vector<fw::Ref<EditingStub>> doCreateEditingStubs(fw::Object* context, AccessorDoc& accessor);

@@ -235,7 +235,12 @@ void FloorPropertiesController::selectedIndexDidChangeTo(qint64 row, AccessorDoc
 
 bool FloorPropertiesController::canDeleteSelectedStub() const { return floorStubCount() > 1; }
 void FloorPropertiesController::_willChangeCanDelete() { willChangeValueForKey(kCanDelete); }
-void FloorPropertiesController::_didChangeCanDelete() { didChangeValueForKey(kCanDelete); }
+void FloorPropertiesController::_didChangeCanDelete()
+{
+    didChangeValueForKey(kCanDelete);
+    if (_observing)
+        _previewFollows(kCanDelete);
+}
 
 template <class Work>
 void FloorPropertiesController::_withAccessor(int reason, Work work)
@@ -579,8 +584,6 @@ void FloorPropertiesController::doRegisterKVO()
     _observing = true;
     for (const fw::Ref<EditingStub>& s : allStubs())
         _observeStub(dynamic_cast<EditingFloorStub*>(s.get()));
-    for (const QString& key : {kCanDelete, kStubs, kSelected})
-        addObserver(this, key, 0, nullptr);
     for (const char* key : {kTransparentWalls, kTransparentSurfaces})
         fw::UserDefaults::standardUserDefaults().addObserver(this, QString::fromLatin1(key), 0, nullptr);
 }
@@ -592,14 +595,31 @@ void FloorPropertiesController::doUnregisterKVO()
     for (EditingFloorStub* s : _observedStubs)
         _unobserveStub(s);
     _observedStubs.clear();
-    for (const QString& key : {kCanDelete, kStubs, kSelected})
-        removeObserver(this, key);
     for (const char* key : {kTransparentWalls, kTransparentSurfaces})
         fw::UserDefaults::standardUserDefaults().removeObserver(this, QString::fromLatin1(key));
     _observing = false;
 }
 
 void FloorPropertiesController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+{
+    _previewFollows(keyPath);
+}
+
+// The sheet's own changes are told by the list panel and by the delete state directly, once the
+// sheet observes its levels.
+void FloorPropertiesController::stubsDidChange()
+{
+    if (_observing)
+        _previewFollows(kStubs);
+}
+
+void FloorPropertiesController::selectedUniqueDidChange()
+{
+    if (_observing)
+        _previewFollows(kSelected);
+}
+
+void FloorPropertiesController::_previewFollows(const QString& keyPath)
 {
     const int kind = updateKindForKeyPath(keyPath);
     _withAccessor(AccessorReason::AdHocChange, [&](AccessorDoc& a) {

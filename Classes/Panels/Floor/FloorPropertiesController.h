@@ -230,6 +230,8 @@ protected:
     void destroyAndRebuildObject3D(AccessorDoc& accessor) override;
     void doDocumentDidLoad_doc(AccessorDoc& accessor) override;
     void selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub* oldStub, EditingStub* newStub) override;
+    void stubsDidChange() override;
+    void selectedUniqueDidChange() override;
     void selectionDidChangeAfterRemoveFromList(AccessorDoc& accessor, qint64 newStubIndex) override;
 
 private:
@@ -241,6 +243,8 @@ private:
     void _moveRow(qint64 row, bool up);
     void _observeStub(EditingFloorStub* stub);
     void _unobserveStub(EditingFloorStub* stub);
+    // The preview, the document's floor and the list follow a change of the key path's value.
+    void _previewFollows(const QString& keyPath);
     void _willChangeCanDelete();
     void _didChangeCanDelete();
     void _reloadList();
