@@ -133,6 +133,25 @@ protected:
         d.clickAt(d.menuItemRect(edit, undoItem).center());
         return true;
     }
+    // Building > Background Editor…: the editor once its window shows; null when none came.
+    static BackgroundEditorController* openEditor(RoadDriver& d, MyDocument* doc)
+    {
+        if (!d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Background Editor…")) ||
+            !d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) != nullptr; }); }))
+            return nullptr;
+        BackgroundEditorController* editor = d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc); });
+        return d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return editor->window()->widget(); })); }) ? editor : nullptr;
+    }
+    // Add Image… clicked and the file's path typed into the open panel; false when no panel came.
+    static bool addImageFile(RoadDriver& d, BackgroundEditorController* editor, const QString& path)
+    {
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->addButton()); })).center());
+        if (!d.waitForDialog(15))
+            return false;
+        d.typeText(path);
+        d.keyChord(QStringLiteral("Return"));
+        return true;
+    }
     // Crop… of the selected image clicked: the crop sheet once it shows; null when there is no
     // button or no sheet came.
     static BgCropPercentsController* openCropSheet(RoadDriver& d, BackgroundEditorController* editor)
@@ -415,14 +434,9 @@ TEST_F(RoadBackgroundEditor, AnImageTooLargeToOpenIsRefusedWithAnAlertNamingIt)
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Background Editor…")));
-        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) != nullptr; }); }));
-        BackgroundEditorController* editor = d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc); });
-        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return editor->window()->widget(); })); }));
-        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->addButton()); })).center());
-        ASSERT_NE(d.waitForDialog(15), nullptr) << "no open panel";
-        d.typeText(huge);
-        d.keyChord(QStringLiteral("Return"));
+        BackgroundEditorController* editor = openEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "no background editor opened";
+        ASSERT_TRUE(addImageFile(d, editor, huge)) << "no open panel";
 
         QWidget* alert = nullptr;
         ASSERT_TRUE(d.waitUntil([&] {
@@ -458,14 +472,9 @@ TEST_F(RoadBackgroundEditor, TheColourSegmentsReadWholeANewCropStartsInsideAndNo
         d.keyChord(QStringLiteral("Shift"));
         fw::LogCapture log;
         const auto lines = [&] { return log.lines().join("\n").toStdString(); };
-        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Background Editor…")));
-        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) != nullptr; }); }));
-        BackgroundEditorController* editor = d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc); });
-        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return editor->window()->widget(); })); }));
-        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->addButton()); })).center());
-        ASSERT_NE(d.waitForDialog(15), nullptr) << "no open panel";
-        d.typeText(picture);
-        d.keyChord(QStringLiteral("Return"));
+        BackgroundEditorController* editor = openEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "no background editor opened";
+        ASSERT_TRUE(addImageFile(d, editor, picture)) << "no open panel";
         ASSERT_TRUE(d.waitUntil([&] { return imageIn(d, doc, true).count == 1; })) << "the picture did not come in";
         d.settle();
 
