@@ -3,9 +3,9 @@
 // smaller rooms inside it. It carries the name the user sees and the room id (CGID) with which
 // scene meshes and lights are tagged by room.
 
+#include "Classes/Model/SFItem.h"
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/CeilingSceneSeams.h"
-#include "Classes/Model/SFItem.h"
 
 #include "Classes/3D/Resources/GapLightConfigWrap.h"
 
@@ -26,8 +26,8 @@ bool DaylightDirectionForGap(Gap* gap, float* outDirection);
 // Equal in every field; floats compared as values, so a NaN is never equal.
 bool GapLightConfigsEqual(const GapLightConfig& a, const GapLightConfig& b);
 
-// The scene feed's operations do nothing for a group (ISFItem's defaults): its containers hold
-// only its rooms', which the rooms' ceilings keep current.
+// An SF item whose ceilings follow a changed floor structure themselves: the group has nothing of
+// its own to move.
 class CeilingGroup : public CSelectable, public ISFItem {
     FW_OBJECT(CeilingGroup, CSelectable)
 public:
