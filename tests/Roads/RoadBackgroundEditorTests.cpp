@@ -469,7 +469,8 @@ TEST_F(RoadBackgroundEditor, TheColourSegmentsReadWholeANewCropStartsInsideAndNo
         ASSERT_NE(doc, nullptr);
         // The first key released in the process logs once that the document passes key-ups to no
         // 3D view (the application's, not the editor's): released here, before the log is taken.
-        d.keyChord(QStringLiteral("Shift"));
+        d.keyChord(QStringLiteral("Escape"));
+        d.settle();
         fw::LogCapture log;
         const auto lines = [&] { return log.lines().join("\n").toStdString(); };
         BackgroundEditorController* editor = openEditor(d, doc);

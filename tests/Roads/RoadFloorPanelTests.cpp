@@ -456,7 +456,8 @@ TEST_F(RoadFloorPanel, TheSheetInNormalUseLogsNothing)
         ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the room was not drawn";
         // The first key released in the process logs once that the document passes key-ups to no
         // 3D view (the application's, not the sheet's): released here, before the log is taken.
-        d.keyChord(QStringLiteral("Shift"));
+        d.keyChord(QStringLiteral("Escape"));
+        d.settle();
         fw::LogCapture log;
         const auto lines = [&] { return log.lines().join("\n").toStdString(); };
         auto openSheet = [&] {
