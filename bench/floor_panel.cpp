@@ -1,14 +1,20 @@
 // The floor properties sheet on a furnished plan of five storeys (six rooms each, with doors,
 // windows and the rooms' structure copied up from the ground): opening and cancelling the sheet
-// against the snapshot of every floor that it keeps for its undo step, one rebuild of its
-// preview against one repaint of the preview's materials, and the ground made taller (every level
-// moves) shown in place against the same edit shown by building the preview anew. Compare the
-// ratios within one run.
+// against the snapshot of every floor that it kept for its undo step, one rebuild of its preview
+// (the highest ceiling made thicker or thinner) against one repaint of its materials (the walls'
+// transparency switched), and the ground made taller (every level moves) shown in place against
+// the same edit shown by building the preview anew. These run without the sheet's window shown.
+// And "gridOpen": the sheet opened on grids of 8,064 and 20,200 walls (63 and 100 rooms a side) in
+// a document whose window and 3D view are open, the events run until the preview has painted,
+// then cancelled; its baseline adds the snapshot of every floor that the sheet used to take as it
+// opened. Compare the ratios within one run.
 
 #include "GLBenchApp.h"
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/View/GLView.h"
+#include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/Services.h"
@@ -22,6 +28,8 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 #include "RatioReport.h"
+#include "tests/Application/GridPlan.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/GL/GLContext.h"
@@ -122,7 +130,14 @@ FloorPropertiesController* openSheet()
 void BM_FloorPanelRebuild(benchmark::State& state)
 {
     FloorPropertiesController* panel = openSheet();
+    EditingFloorStub* top = panel->highestLevel();
+    float step = 1;
     for (auto _ : state) {
+        // The highest level's ceiling a little thicker or thinner: a preview built for other
+        // levels than it shows is built anew (one it already shows is kept).
+        if (top)
+            top->properties()->setObject(top->ceilingPanelThickness() + step, "ceilingPanelThickness");
+        step = -step;
         AccessorDoc a(plan().doc.get(), AccessorReason::AdHocChange, true);
         panel->beginUpdateScreen(GLPanelController::UpdateRebuild);
         panel->endUpdateScreen(a, true);
@@ -130,14 +145,16 @@ void BM_FloorPanelRebuild(benchmark::State& state)
     state.counters["levels"] = double(panel->floorStubCount());
 }
 
+// The walls made transparent or opaque again: the sheet repaints its preview's materials (a repaint
+// for nothing changed keeps them).
 void BM_BaselineRebuild(benchmark::State& state)
 {
-    FloorPropertiesController* panel = openSheet();
-    for (auto _ : state) {
-        AccessorDoc a(plan().doc.get(), AccessorReason::AdHocChange, true);
-        panel->beginUpdateScreen(GLPanelController::UpdateMaterials);
-        panel->endUpdateScreen(a, true);
-    }
+    openSheet();
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const bool was = defaults.boolForKey(QStringLiteral("fpEditorHasTransparentWalls"));
+    for (auto _ : state)
+        defaults.setBool(!defaults.boolForKey(QStringLiteral("fpEditorHasTransparentWalls")), QStringLiteral("fpEditorHasTransparentWalls"));
+    defaults.setBool(was, QStringLiteral("fpEditorHasTransparentWalls"));
 }
 // The ground level a centimetre taller or lower each time, shown by the update a height edit makes
 // (in place) or by a rebuild.
@@ -162,6 +179,57 @@ void heightEdit(benchmark::State& state, int updateKind)
     state.counters["inPlace"] = double(panel->levelsUpdatedInPlace());
 }
 
+// A grid of side × side rooms on the ground of a document with its window and 3D view open.
+MyDocument* gridDocument(int side)
+{
+    static auto* docs = new std::map<int, fw::Ref<MyDocument>>;  // kept for the run
+    fw::Ref<MyDocument>& doc = (*docs)[side];
+    if (!doc) {
+        fw::LogCapture quiet;
+        doc = fw::make<MyDocument>();
+        doc->init();
+        doc->makeWindowControllers();
+        doc->documentDidLoad();
+        drawGrid(doc->building()->selectedFloor(), side, side);
+        if (MainGLView* view = doc->glController() ? doc->glController()->glView() : nullptr)
+            view->setFrameSize(fw::Size(640, 400));
+        fw::RunLoop::main().runFor(1.0);
+    }
+    return doc.get();
+}
+
+// Opened as the Building menu opens it, the events that follow run until the preview has drawn a
+// frame, then cancelled.
+void gridOpen(benchmark::State& state, bool withSnapshot)
+{
+    MyDocument* doc = gridDocument(int(state.range(0)));
+    for (auto _ : state) {
+        FloorPropertiesController* panel = FloorPropertiesController::openPanel(floorPanelDocumentOf(doc));
+        if (!panel) {
+            state.SkipWithError("no sheet");
+            return;
+        }
+        if (withSnapshot) {
+            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+            benchmark::DoNotOptimize(MakeFCPDescsForAllFloors(a));
+            benchmark::DoNotOptimize(MakeFPDescsForAllFloors(a));
+        }
+        // The sheet's window shown and its preview drawn: the events run until the preview's view
+        // has painted what it was given.
+        fw::View* preview = panel->glView();
+        fw::RunLoop::main().runFor(0.02);
+        fw::RunLoop::main().runFor(60, [&] { return !preview || !preview->needsDisplay(); });
+        state.PauseTiming();
+        panel->doEndSheetCancel(nullptr);
+        fw::RunLoop::main().runFor(0.2);
+        state.ResumeTiming();
+    }
+    state.counters["walls"] = double(2 * state.range(0) * (state.range(0) + 1));
+}
+
+void BM_FloorPanelGridOpen(benchmark::State& state) { gridOpen(state, false); }
+void BM_BaselineGridOpen(benchmark::State& state) { gridOpen(state, true); }
+
 void BM_FloorPanelHeightEdit(benchmark::State& state) { heightEdit(state, GLPanelController::UpdateVertices); }
 void BM_BaselineHeightEdit(benchmark::State& state) { heightEdit(state, GLPanelController::UpdateRebuild); }
 }  // namespace
@@ -178,6 +246,9 @@ int main(int argc, char** argv)
              {"BM_FloorPanel/heightEdit", BM_FloorPanelHeightEdit},
              {"BM_Baseline/heightEdit", BM_BaselineHeightEdit}})
         benchmark::RegisterBenchmark(name, fn)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
+             {"BM_FloorPanel/gridOpen", BM_FloorPanelGridOpen}, {"BM_Baseline/gridOpen", BM_BaselineGridOpen}})
+        benchmark::RegisterBenchmark(name, fn)->Arg(63)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
     bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_FloorPanel", "BM_Baseline"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -18,6 +19,26 @@
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
+
+// A floor read back into its building: the floor and its items take the document and the
+// building from the reader, as when the document itself is read.
+class FloorRestoreUnarchiver : public fw::KeyedUnarchiver {
+    FW_OBJECT(FloorRestoreUnarchiver, fw::KeyedUnarchiver)
+public:
+    fw::Object* document = nullptr;  // not retained
+    Building* building = nullptr;    // not retained
+};
+
+static void setupFloorRestoreUnarchiver(fw::Class& c)
+{
+    c.addMethod("document", [](fw::Object* o, const fw::Arguments&) {
+        return fw::Value(static_cast<FloorRestoreUnarchiver*>(o)->document);
+    });
+    c.addMethod("building", [](fw::Object* o, const fw::Arguments&) {
+        return fw::Value(static_cast<fw::Object*>(static_cast<FloorRestoreUnarchiver*>(o)->building));
+    });
+}
+FW_DEFINE_CLASS_WITH(FloorRestoreUnarchiver, fw::KeyedUnarchiver, fw::NotArchivable, setupFloorRestoreUnarchiver)
 
 namespace {
 fw::Ref<fw::Array> arrayOfStrings(const QStringList& strings)
@@ -102,9 +123,16 @@ struct UndoBuildingOfFloors final : IUndoBuilding {
     {
         static const char* const op = "-[FCPDesc restoreWithAccessor:doUpdateScene:doSelectNewFloor:]";
         Building* building = accessor.building;
-        QString error;
-        const fw::Ref<Floor> floor =
-            fw::ref_cast<Floor>(fw::KeyedUnarchiver::unarchivedObjectOfClass(Floor::staticClass(), archive, &error));
+        auto reader = fw::make<FloorRestoreUnarchiver>();
+        reader->document = dynamic_cast<fw::Object*>(accessor.document);
+        reader->building = building;
+        fw::Ref<Floor> floor;
+        if (building && reader->initForReadingWithData(archive))
+            floor = reader->decodeObjectOfClass<Floor>(fw::KeyedArchiver::RootKey);
+        reader->finishDecoding();
+        const QString error = reader->error();
+        if (reader->hasFailed())
+            floor = nullptr;
         if (!building || !floor) {
             fw::logf("%s - %@ : %@", op, "restore failed", error);
             return false;
@@ -126,7 +154,9 @@ struct UndoBuildingOfFloors final : IUndoBuilding {
                                                     accessor);
         building->_didChangeFloorsKey(accessor);
         building->_didChangeSelectedFloorKey();
-        // As a document read does: the items first, then the rooms.
+        // As a document read does: the items first, then the rooms; the rooms' surfaces hang
+        // under the floor's mirror plane, made before them.
+        floor->ensureReflectionPlane();
         {
             AccessorFloor floorAccessor(floor.get(), AccessorReason::Load, true);
             floor->itemsDidLoadFromDisk(floorAccessor);

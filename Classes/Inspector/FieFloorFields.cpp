@@ -312,8 +312,12 @@ void FieFloorNameField::observeValueForKeyPath(const QString& keyPath, fw::Objec
 
 void FieFloorNameField::storeyListChanged()
 {
-    if (auto* stub = dynamic_cast<IFieFloorStub*>(_item.get()))
+    if (auto* stub = dynamic_cast<IFieFloorStub*>(_item.get())) {
         _labelFloorDesc->setStringValue(stub->levelDescription());
+        // An unnamed level is called by its place: the empty field says so, greyed.
+        if (_textField)
+            _textField->setPlaceholderString(stub->levelDescription());
+    }
 }
 
 void FieFloorNameField::valueChanged()

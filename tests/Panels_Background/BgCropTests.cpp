@@ -27,6 +27,30 @@ TEST(BgCropRegions, CornersWinOverSidesAndSidesOverTheInside)
         EXPECT_EQ(BgCropRegionAtPoint(r.p, s), r.region) << r.p.x << ", " << r.p.y;
 }
 
+// Nothing cropped yet: a press inside the picture, near a corner or a side too, begins a new
+// rectangle; the corners and sides are taken from just outside the picture. Once cropped, the
+// rectangle's own regions hold.
+TEST(BgCropRegions, APressInsideTheUncroppedPictureBeginsANewRectangle)
+{
+    const Rect picture(100, 100, 200, 100);
+    const Rect cropped(150, 120, 100, 50);
+    struct Row {
+        Point p;
+        Rect selection;
+        int region;
+    };
+    const Row rows[] = {
+        {Point(104, 104), picture, BgCropRegionOutsideOfSelection}, {Point(296, 196), picture, BgCropRegionOutsideOfSelection},
+        {Point(200, 103), picture, BgCropRegionOutsideOfSelection}, {Point(200, 150), picture, BgCropRegionOutsideOfSelection},
+        {Point(97, 97), picture, BgCropRegionNW},                   {Point(303, 203), picture, BgCropRegionSE},
+        {Point(200, 96), picture, BgCropRegionN},                   {Point(306, 150), picture, BgCropRegionE},
+        {Point(50, 50), picture, BgCropRegionOutsideOfSelection},   {Point(152, 122), cropped, BgCropRegionNW},
+        {Point(200, 145), cropped, BgCropRegionInsideOfSelection},  {Point(120, 110), cropped, BgCropRegionOutsideOfSelection},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(BgCropRegionForPress(r.p, r.selection, picture), r.region) << r.p.x << ", " << r.p.y;
+}
+
 TEST(BgCropOperations, EachDragStartsFromTheRectangleAtThePress)
 {
     const Rect s(100, 100, 200, 100);

@@ -468,7 +468,7 @@ void fpsExpectSameAsBuiltAnew(FloorPropertiesController* panel, const std::vecto
     std::vector<std::map<std::string, AABB>> inPlace;
     for (EditingFloorStub* l : levels)
         inPlace.push_back(fpsBoxesOf(panel->assemblyContainer(), l));
-    panel->destroyAndRebuildObject3D(accessor);
+    panel->buildPreviewAnew(accessor);
     viewtest::settle(graph);
     ASSERT_NE(panel->assemblyContainer(), nullptr);
     for (size_t i = 0; i < levels.size(); ++i) {

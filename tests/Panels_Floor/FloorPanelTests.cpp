@@ -551,3 +551,122 @@ TEST_F(FloorPanelTest, ClosingTheDocumentWithTheSheetOpenTakesTheSheetDown)
     EXPECT_EQ(FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc.get())), nullptr);
     panel = nullptr;
 }
+
+namespace {
+// The lowest and highest point of a level's walls in an assembly.
+std::pair<float, float> wallSpan(FloorAssemblyContainer* assembly, EditingFloorStub* items, const QString& filedUnder)
+{
+    float low = 1e9f, high = -1e9f;
+    if (assembly && items)
+        for (Wall* w : items->roomWallStubs())
+            if (ObjectNode* c = assembly->GetLineContainerForWallUnique(w->unique(), filedUnder)) {
+                low = std::min(low, c->GetAABB_Recursive().minY);
+                high = std::max(high, c->GetAABB_Recursive().maxY);
+            }
+    return {low, high};
+}
+}  // namespace
+
+// A copy not applied yet is shown at its own edited wall height, where it stands, after every
+// edit; the level below it stays.
+TEST_F(FloorPanelTest, ACopysPreviewFollowsItsOwnWallHeight)
+{
+    open();
+    EditingFloorStub* g = level(ground->unique());
+    panel->duplicateSelectedStub(nullptr);
+    EditingFloorStub* copy = panel->selectedLevel();
+    ASSERT_TRUE(copy && !copy->showsOwnItems());
+    auto copySpan = [&] {
+        return panel->copyPreviews().empty() ? std::pair<float, float>{0, 0}
+                                             : wallSpan(panel->copyPreviews().front()->assembly(), g, ground->unique());
+    };
+    const auto before = copySpan();
+    const float was = copy->defaultWallHeight();
+    EXPECT_NEAR(before.first, copy->stackHeightStart(), 1) << "the copy stands on the ground's storey";
+    const auto groundBefore = wallSpan(panel->assemblyContainer(), g, ground->unique());
+    for (float height : {350.0f, 750.0f, 220.0f}) {
+        edit(copy, "defaultWallHeight", fw::Value(height));
+        const auto now = copySpan();
+        EXPECT_NEAR(now.first, copy->stackHeightStart(), 1) << height;
+        EXPECT_NEAR(now.second - now.first, before.second - before.first + height - was, 1)
+            << "the copy's walls grow with the height typed: " << height;
+        EXPECT_TRUE(wallSpan(panel->assemblyContainer(), g, ground->unique()) == groundBefore) << "the ground stays";
+    }
+}
+
+// The storeys below a copy deleted: the copy is the ground level, stands on the ground and is
+// named by its new place.
+TEST_F(FloorPanelTest, ACopyLeftAloneStandsOnTheGround)
+{
+    Floor* first = addStorey(ground);
+    open();
+    level(first->unique())->setValueForKeyPath(fw::Value(QStringLiteral("Loft")), "properties.name");
+    auto select = [&](const QString& unique) {
+        AccessorDoc a(doc.get(), AccessorReason::SceneClick, true);
+        panel->selectActiveStubWithUnique(unique, false, a);
+    };
+    select(first->unique());
+    panel->duplicateSelectedStub(nullptr);
+    EditingFloorStub* copy = panel->selectedLevel();
+    select(ground->unique());
+    panel->deleteSelectedStub(nullptr);
+    select(first->unique());
+    panel->deleteSelectedStub(nullptr);
+    ASSERT_EQ(panel->floorStubCount(), 1);
+    EditingFloorStub* last = panel->floorStubs().front();
+    EXPECT_EQ(last, copy);
+    EXPECT_EQ(last->levelDescriptionAndName(), Floor::makeLevelDescriptionAndNameString(Floor::makeLevelDescriptionString(0), "Loft"));
+    EXPECT_FLOAT_EQ(last->stackHeightStart(), 0);
+    ASSERT_EQ(panel->copyPreviews().size(), 1u);
+    const auto span = wallSpan(panel->copyPreviews().front()->assembly(), level(first->unique()), first->unique());
+    EXPECT_NEAR(span.first, 0, 1) << "the copy's walls start on the ground";
+    EXPECT_GT(panel->copyPreviews().front()->assembly()->GetAABB_Recursive().minY, -1) << "nothing of it below the ground";
+}
+
+// The sheet in normal use writes nothing to the log: opened, a level duplicated and made taller,
+// OK, then the document's undo and redo of the step.
+TEST_F(FloorPanelTest, TheSheetInNormalUseLogsNothing)
+{
+    addStorey(ground);
+    viewtest::settle(graph);
+    fw::LogCapture log;
+    open();
+    endEvent();
+    panel->duplicateSelectedStub(nullptr);
+    endEvent();
+    edit(panel->selectedLevel(), "defaultWallHeight", fw::Value(350.0f));
+    endEvent();
+    panel->doEndSheetConfirm(nullptr);
+    viewtest::settle(graph);
+    endEvent();
+    EXPECT_TRUE(log.lines().isEmpty()) << "open, edit, OK:\n" << log.lines().join("\n").toStdString();
+    log.clear();
+    doc->undoManager()->undo();
+    viewtest::settle(graph);
+    endEvent();
+    EXPECT_TRUE(log.lines().isEmpty()) << "undo:\n" << log.lines().join("\n").toStdString();
+    log.clear();
+    doc->undoManager()->redo();
+    viewtest::settle(graph);
+    endEvent();
+    EXPECT_TRUE(log.lines().isEmpty()) << "redo:\n" << log.lines().join("\n").toStdString();
+}
+
+// The sheet builds its preview once as it opens, and a rebuild asked for when nothing changed
+// keeps it; a change of the levels builds it anew.
+TEST_F(FloorPanelTest, ThePreviewIsBuiltOnceAsTheSheetOpens)
+{
+    addStorey(ground);
+    open();
+    EXPECT_EQ(panel->previewConstructions(), 1);
+    FloorAssemblyContainer* built = panel->assemblyContainer();
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+        panel->beginUpdateScreen(GLPanelController::UpdateRebuild);
+        panel->endUpdateScreen(a, true);
+    }
+    EXPECT_EQ(panel->previewConstructions(), 1);
+    EXPECT_EQ(panel->assemblyContainer(), built);
+    panel->duplicateSelectedStub(nullptr);
+    EXPECT_EQ(panel->previewConstructions(), 2) << "a new level builds the preview anew";
+}

@@ -14,6 +14,8 @@
 #include "Classes/Panels/Background/BgLayer.h"
 #include "Classes/Panels/Background/BgPreview.h"
 
+#include "Platform/Core/Log.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QRegularExpression>
@@ -22,7 +24,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -128,6 +132,48 @@ protected:
             return false;
         d.clickAt(d.menuItemRect(edit, undoItem).center());
         return true;
+    }
+    // Building > Background Editor…: the editor once its window shows; null when none came.
+    static BackgroundEditorController* openEditor(RoadDriver& d, MyDocument* doc)
+    {
+        if (!d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Background Editor…")) ||
+            !d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) != nullptr; }); }))
+            return nullptr;
+        BackgroundEditorController* editor = d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc); });
+        return d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return editor->window()->widget(); })); }) ? editor : nullptr;
+    }
+    // Add Image… clicked and the file's path typed into the open panel; false when no panel came.
+    static bool addImageFile(RoadDriver& d, BackgroundEditorController* editor, const QString& path)
+    {
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->addButton()); })).center());
+        if (!d.waitForDialog(15))
+            return false;
+        d.typeText(path);
+        d.keyChord(QStringLiteral("Return"));
+        return true;
+    }
+    // Crop… of the selected image clicked: the crop sheet once it shows; null when there is no
+    // button or no sheet came.
+    static BgCropPercentsController* openCropSheet(RoadDriver& d, BackgroundEditorController* editor)
+    {
+        const QPointer<QWidget> cropButton = d.onMain([&]() -> QPointer<QWidget> {
+            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
+            if (w)
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->text() == QStringLiteral("Crop…"))
+                        return b;
+            return nullptr;
+        });
+        if (cropButton.isNull())
+            return nullptr;
+        d.clickAt(d.screenRect(cropButton).center());
+        if (!d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() != nullptr; }); }))
+            return nullptr;
+        BgCropPercentsController* crop = d.onMain([&] { return editor->cropPercentsController(); });
+        if (!d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return crop->window()->widget(); })); }))
+            return nullptr;
+        d.settle();
+        return crop;
     }
     // A plan point of the editor's canvas on the screen.
     QPoint canvasPointToScreen(RoadDriver& d, MyDocument* doc, fw::Point p)
@@ -316,21 +362,8 @@ TEST_F(RoadBackgroundEditor, AScanUnderTheWallsIsTurnedCroppedAndLaidUnderThePla
             << "turned to " << imageIn(d, doc, true).rotation;
 
         // Crop…: the inspector's button of the selected scan opens the crop sheet.
-        const QPointer<QWidget> cropButton = d.onMain([&]() -> QPointer<QWidget> {
-            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
-            if (w)
-                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                    if (b->isVisible() && b->text() == QStringLiteral("Crop…"))
-                        return b;
-            return nullptr;
-        });
-        ASSERT_FALSE(cropButton.isNull()) << "no Crop… button for the selected scan";
-        d.clickAt(d.screenRect(cropButton).center());
-        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() != nullptr; }); }))
-            << "no crop sheet";
-        BgCropPercentsController* crop = d.onMain([&] { return editor->cropPercentsController(); });
-        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return crop->window()->widget(); })); }));
-        d.settle();
+        BgCropPercentsController* crop = openCropSheet(d, editor);
+        ASSERT_NE(crop, nullptr) << "no crop sheet for the selected scan";
         const QRect sheet = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(crop->editor()); }));
         const fw::Rect e = d.onMain([&] { return crop->editor()->editableRect(); });
         ASSERT_GT(e.size.width, 50);
@@ -401,14 +434,9 @@ TEST_F(RoadBackgroundEditor, AnImageTooLargeToOpenIsRefusedWithAnAlertNamingIt)
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Background Editor…")));
-        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) != nullptr; }); }));
-        BackgroundEditorController* editor = d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc); });
-        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return editor->window()->widget(); })); }));
-        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->addButton()); })).center());
-        ASSERT_NE(d.waitForDialog(15), nullptr) << "no open panel";
-        d.typeText(huge);
-        d.keyChord(QStringLiteral("Return"));
+        BackgroundEditorController* editor = openEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "no background editor opened";
+        ASSERT_TRUE(addImageFile(d, editor, huge)) << "no open panel";
 
         QWidget* alert = nullptr;
         ASSERT_TRUE(d.waitUntil([&] {
@@ -423,5 +451,109 @@ TEST_F(RoadBackgroundEditor, AnImageTooLargeToOpenIsRefusedWithAnAlertNamingIt)
         ASSERT_FALSE(buttons.isEmpty());
         d.clickAt(d.dialogButton(alert, buttons.front()).center());
         EXPECT_TRUE(d.waitForWindowToClose(alert)) << "the alert stayed";
+    });
+}
+
+// A picture imported, with the log captured: the colour filter's segments each show their whole
+// label; a crop rectangle begun inside the picture near its corner is a new rectangle; the crop
+// sheet's OK and the editor's OK, Edit > Undo and Redo log nothing.
+TEST_F(RoadBackgroundEditor, TheColourSegmentsReadWholeANewCropStartsInsideAndNothingIsLogged)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath("scan.png");
+    ASSERT_TRUE(roadBgScan(400, 300, QRect(0, 0, 400, 300)).save(picture, "PNG"));
+
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        // The first key released in the process logs once that the document passes key-ups to no
+        // 3D view (the application's, not the editor's): released here, before the log is taken.
+        d.keyChord(QStringLiteral("Escape"));
+        d.settle();
+        fw::LogCapture log;
+        const auto lines = [&] { return log.lines().join("\n").toStdString(); };
+        BackgroundEditorController* editor = openEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "no background editor opened";
+        ASSERT_TRUE(addImageFile(d, editor, picture)) << "no open panel";
+        ASSERT_TRUE(d.waitUntil([&] { return imageIn(d, doc, true).count == 1; })) << "the picture did not come in";
+        d.settle();
+
+        // Each segment is as wide as its label needs, whole inside the sheet's window.
+        const QStringList names{"Colour", "Grey", "Red", "Blue", "Green", "Yellow"};
+        struct Segment {
+            QString text;
+            int width = 0, needs = 0;
+            QRect onScreen;
+        };
+        const std::vector<Segment> segments = d.onMain([&] {
+            std::vector<Segment> out;
+            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
+            if (w)
+                for (QToolButton* b : w->findChildren<QToolButton*>())
+                    if (b->isVisible() && names.contains(b->text()))
+                        out.push_back({b->text(), b->width(), b->sizeHint().width(), QRect(b->mapToGlobal(QPoint()), b->size())});
+            return out;
+        });
+        ASSERT_EQ(segments.size(), size_t(names.size())) << "not every colour filter is a segment";
+        const QRect window = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->inspectorView()); }));
+        for (const Segment& s : segments) {
+            EXPECT_GE(s.width, s.needs) << s.text.toStdString() << " is cut";
+            EXPECT_TRUE(window.contains(s.onScreen)) << s.text.toStdString() << " reaches out of the inspector";
+        }
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-segments"));
+        EXPECT_TRUE(log.lines().isEmpty()) << "open, add:\n" << lines();
+        log.clear();
+
+        // Crop…: a rectangle drawn from just inside the picture's top left corner to its middle.
+        BgCropPercentsController* crop = openCropSheet(d, editor);
+        ASSERT_NE(crop, nullptr) << "no crop sheet";
+        const QRect sheet = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(crop->editor()); }));
+        const fw::Rect e = d.onMain([&] { return crop->editor()->editableRect(); });
+        const auto onSheet = [&](double x, double y) {
+            return sheet.topLeft() + QPoint(int(std::lround(e.origin.x + x)), int(std::lround(e.origin.y + y)));
+        };
+        const double inset = 4;
+        d.drag(onSheet(inset, inset), onSheet(e.size.width / 2, e.size.height / 2), 12);
+        const auto values = [&] {
+            return d.onMain([&] {
+                EditingCropPercents* cp = crop->editingCropPercents();
+                return std::array<float, 4>{cp->cropPercentsLeft(), cp->cropPercentsRight(), cp->cropPercentsTop(), cp->cropPercentsBottom()};
+            });
+        };
+        EXPECT_TRUE(d.waitUntil([&] {
+            const auto v = values();
+            return std::fabs(v[1] - 0.5f) < 0.03f && std::fabs(v[3] - 0.5f) < 0.03f && v[0] < 0.04f && v[2] < 0.04f;
+        })) << "not a new rectangle from the press: " << values()[0] << " " << values()[1] << " " << values()[2] << " " << values()[3];
+        d.settle();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-crop-from-inside"));
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(crop->defaultButton()); })).center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() == nullptr; }); }));
+        EXPECT_TRUE(log.lines().isEmpty()) << "crop, crop OK:\n" << lines();
+        log.clear();
+
+        // The editor's OK, then Edit > Undo and Redo of its one step.
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->defaultButton()); })).center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) == nullptr; }); }));
+        ASSERT_TRUE(d.waitUntil([&] { return imageIn(d, doc, false).count == 1; })) << "OK laid no picture";
+        EXPECT_NEAR(imageIn(d, doc, false).crop[1], 0.5, 0.03);
+        EXPECT_TRUE(log.lines().isEmpty()) << "OK:\n" << lines();
+        log.clear();
+        ASSERT_TRUE(chooseUndo(d));
+        ASSERT_TRUE(d.waitUntil([&] { return imageIn(d, doc, false).count == 0; })) << "undo left the picture";
+        EXPECT_TRUE(log.lines().isEmpty()) << "undo:\n" << lines();
+        log.clear();
+        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+        ASSERT_NE(edit, nullptr);
+        QString redo;
+        for (const QString& t : d.menuItemTitles(edit))
+            if (t.startsWith(QStringLiteral("Redo ")))
+                redo = t;
+        ASSERT_FALSE(redo.isEmpty()) << d.menuItemTitles(edit).join(", ").toStdString();
+        d.clickAt(d.menuItemRect(edit, redo).center());
+        ASSERT_TRUE(d.waitUntil([&] { return imageIn(d, doc, false).count == 1; })) << "redo brought no picture back";
+        d.settle();
+        EXPECT_TRUE(log.lines().isEmpty()) << "redo:\n" << lines();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-redone"));
     });
 }

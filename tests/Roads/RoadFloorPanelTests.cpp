@@ -12,6 +12,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Panels/Floor/EditingFloorStub.h"
+#include "Classes/Panels/Floor/FPCopyPreview.h"
 #include "Classes/Panels/Floor/FPLList.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
@@ -325,5 +326,175 @@ TEST_F(RoadFloorPanel, ThreeStoreysStandStackedInThePreviewAndAClickOnOneSelects
 
         ASSERT_NO_FATAL_FAILURE(cancelSheet(d, sheet));
         EXPECT_EQ(floorUniques(d, doc).size(), 3) << "nothing applied";
+    });
+}
+
+namespace {
+// How many pixels two pictures of one size differ in.
+int pixelsChanged(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+    return changed;
+}
+}  // namespace
+
+// The ground duplicated by the sheet's button, the copy's wall height typed: the preview changes
+// before anything is applied. The copy moved down by its row's button: the open row names the
+// ground floor, the closed one the floor above. The storey below deleted: the copy alone stands
+// on the ground, named by its place.
+TEST_F(RoadFloorPanel, ACopysHeightShowsInThePreviewAndTheRowsNameTheirPlaces)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")));
+        QWidget* sheet = d.waitForDialog(30);
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        auto panel = [&] { return FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc)); };
+        auto levels = [&] { return d.onMain([&] { return panel() ? int(panel()->floorStubCount()) : -1; }); };
+        fw::View* view = d.onMain([&]() -> fw::View* { return panel() ? panel()->glView() : nullptr; });
+        const QRect preview = view ? d.screenRect(view) : QRect();
+        ASSERT_FALSE(preview.isEmpty()) << "no preview";
+        fw::View* listView = d.onMain([&]() -> fw::View* { return panel() ? panel()->levelList() : nullptr; });
+        const QRect list = listView ? d.screenRect(listView) : QRect();
+        ASSERT_FALSE(list.isEmpty()) << "no level list";
+        // A picture that stays the same for a moment: the preview has drawn what it was given.
+        auto settled = [&](const QRect& rect) {
+            QImage last = d.grab(rect);
+            for (int i = 0; i < 40; ++i) {
+                d.waitUntil([] { return false; }, 0.15);
+                QImage now = d.grab(rect);
+                if (now == last)
+                    return now;
+                last = now;
+            }
+            return last;
+        };
+        const auto texts = [&] { return d.dialogTexts(sheet); };
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-copy-open"));
+        EXPECT_TRUE(texts().contains(QStringLiteral("Ground floor"))) << texts().join(" | ").toStdString();
+        // The unnamed ground's Name field says what the level is called, greyed.
+        EXPECT_TRUE(d.onMain([&] {
+            for (QLineEdit* e : sheet->findChildren<QLineEdit*>())
+                if (e->isVisible() && !e->isReadOnly() && e->text().isEmpty() && e->placeholderText() == QStringLiteral("Ground floor"))
+                    return true;
+            return false;
+        })) << "the ground's Name field does not say its name";
+
+        const QRect duplicate = d.dialogButton(sheet, QStringLiteral("Duplicate Floor"));
+        ASSERT_FALSE(duplicate.isEmpty()) << "no Duplicate Floor button";
+        d.clickAt(duplicate.center());
+        ASSERT_TRUE(d.waitUntil([&] { return levels() == 2; }, 15)) << "no copy";
+        const QImage copied = settled(preview);
+        EXPECT_TRUE(d.waitUntil([&] { return texts().contains(QStringLiteral("Floor 1")); }, 10))
+            << "the copy's row does not name its place: " << texts().join(" | ").toStdString();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-copy-made"));
+
+        ASSERT_NO_FATAL_FAILURE(typeWallHeight(d, sheet, 350));
+        const QImage taller = settled(preview);
+        EXPECT_GT(pixelsChanged(copied, taller), preview.width() * preview.height() / 100)
+            << "the preview did not change with the copy's wall height";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-copy-taller"));
+
+        // The copy's row is open at the top; the ground's closed row below it.
+        const int closedTitleHeight = int(EditingFloorStub::CollapsedRowHeight);
+        const QRect lowerTitle(list.x(), list.y() + int(EditingFloorStub::ExpandedRowHeight), list.width(), closedTitleHeight);
+        const QImage groundTitle = d.grab(lowerTitle);
+        const QRect down = d.dialogButton(sheet, QStringLiteral("Move Down"));
+        ASSERT_FALSE(down.isEmpty()) << "no Move Down button";
+        d.clickAt(down.center());
+        ASSERT_TRUE(d.waitUntil([&] { return texts().contains(QStringLiteral("Ground floor")); }, 10))
+            << "the moved copy's row does not name the ground floor: " << texts().join(" | ").toStdString();
+        EXPECT_FALSE(texts().contains(QStringLiteral("Floor 1"))) << texts().join(" | ").toStdString();
+        // Now the closed row is on top, and reads otherwise than the ground's did.
+        const QImage upperTitle = settled(QRect(list.x(), list.y(), list.width(), closedTitleHeight));
+        EXPECT_GT(pixelsChanged(groundTitle, upperTitle), 20) << "the closed row still reads as the ground floor";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-copy-moved"));
+
+        // The first floor (the old ground) chosen in the list and deleted: the copy is alone.
+        d.clickAt(QPoint(list.x() + 120, list.y() + closedTitleHeight / 2));
+        ASSERT_TRUE(d.waitUntil([&] { return texts().contains(QStringLiteral("Floor 1")); }, 10)) << "the row did not open";
+        const QRect del = d.dialogButton(sheet, QStringLiteral("Delete Floor"));
+        ASSERT_FALSE(del.isEmpty()) << "no Delete Floor button";
+        d.clickAt(del.center());
+        ASSERT_TRUE(d.waitUntil([&] { return levels() == 1; }, 15)) << "the level was not deleted";
+        EXPECT_TRUE(d.waitUntil([&] { return texts().contains(QStringLiteral("Ground floor")); }, 10))
+            << texts().join(" | ").toStdString();
+        const float lowest = d.onMain([&] {
+            float low = 1e9f;
+            if (panel())
+                for (const auto& p : panel()->copyPreviews())
+                    if (p->assembly())
+                        low = std::min(low, p->assembly()->GetAABB_Recursive().minY);
+            return low;
+        });
+        EXPECT_GT(lowest, -1) << "the copy reaches below the ground";
+        const QImage alone = settled(preview);
+        EXPECT_GT(pixelsChanged(taller, alone), preview.width() * preview.height() / 100);
+        RoadDriver::saveShot(alone, QStringLiteral("RoadFloorPanel-copy-alone-preview"));
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-copy-alone"));
+        ASSERT_NO_FATAL_FAILURE(cancelSheet(d, sheet));
+        EXPECT_EQ(floorUniques(d, doc).size(), 1) << "nothing applied";
+    });
+}
+
+// The sheet used as a person does, with the log captured: opened and cancelled, opened again, a
+// storey duplicated and made taller, OK, then Edit > Undo and Edit > Redo. Nothing is logged.
+TEST_F(RoadFloorPanel, TheSheetInNormalUseLogsNothing)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
+        ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the room was not drawn";
+        // The first key released in the process logs once that the document passes key-ups to no
+        // 3D view (the application's, not the sheet's): released here, before the log is taken.
+        d.keyChord(QStringLiteral("Escape"));
+        d.settle();
+        fw::LogCapture log;
+        const auto lines = [&] { return log.lines().join("\n").toStdString(); };
+        auto openSheet = [&] {
+            return d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")) ? d.waitForDialog(30) : nullptr;
+        };
+        QWidget* sheet = openSheet();
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        ASSERT_NO_FATAL_FAILURE(cancelSheet(d, sheet));
+        EXPECT_TRUE(log.lines().isEmpty()) << "open, cancel:\n" << lines();
+        log.clear();
+
+        sheet = openSheet();
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        const QRect duplicate = d.dialogButton(sheet, QStringLiteral("Duplicate Floor"));
+        ASSERT_FALSE(duplicate.isEmpty());
+        d.clickAt(duplicate.center());
+        ASSERT_NO_FATAL_FAILURE(typeWallHeight(d, sheet, 320));
+        const QRect ok = d.dialogButton(sheet, QStringLiteral("OK"));
+        ASSERT_FALSE(ok.isEmpty());
+        d.clickAt(ok.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == 2; }, 30)) << "the copy was not applied";
+        EXPECT_TRUE(log.lines().isEmpty()) << "duplicate, height, OK:\n" << lines();
+        log.clear();
+
+        for (const QString& command : {QStringLiteral("Undo"), QStringLiteral("Redo")}) {
+            QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+            ASSERT_NE(edit, nullptr);
+            const QString title = command + QStringLiteral(" Change Floors");
+            ASSERT_TRUE(d.menuItemTitles(edit).contains(title)) << d.menuItemTitles(edit).join(" | ").toStdString();
+            d.clickAt(d.menuItemRect(edit, title).center());
+            const qsizetype floors = command == QLatin1String("Undo") ? 1 : 2;
+            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == floors; }, 30)) << command.toStdString();
+            d.waitUntil([] { return false; }, 0.5);
+            EXPECT_TRUE(log.lines().isEmpty()) << command.toStdString() << ":\n" << lines();
+            log.clear();
+        }
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-quiet-redone"));
     });
 }

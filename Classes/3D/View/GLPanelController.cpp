@@ -402,6 +402,7 @@ void GLListPanelController::_setSelectedUnique(const QString& unique)
     willChangeValueForKey(kSelectedUniqueKey);
     _uniqueOfSelectedStub = unique;
     didChangeValueForKey(kSelectedUniqueKey);
+    selectedUniqueDidChange();
 }
 
 void GLListPanelController::replaceStubs(std::vector<fw::Ref<EditingStub>> stubs, const QString& selectedUnique)
@@ -409,6 +410,7 @@ void GLListPanelController::replaceStubs(std::vector<fw::Ref<EditingStub>> stubs
     willChangeValueForKey(kStubsKey);
     _stubs = std::move(stubs);
     didChangeValueForKey(kStubsKey);
+    stubsDidChange();
     _setSelectedUnique(!selectedUnique.isEmpty() || _stubs.empty() ? selectedUnique : _stubs.front()->unique());
 }
 
@@ -427,6 +429,7 @@ void GLListPanelController::insertStub_aboveStub(EditingStub* stub, EditingStub*
         willChangeValueForKey(kStubsKey);
         _stubs.insert(at + 1, fw::Ref<EditingStub>(stub));
         didChangeValueForKey(kStubsKey);
+        stubsDidChange();
         _setSelectedUnique(stub->unique());
         selectionDidChangeAfterIndexSwitch(accessor, previous.get(), stub);
     }
@@ -453,6 +456,7 @@ void GLListPanelController::removeStubWithUnique(const QString& unique, Accessor
         }
     }
     didChangeValueForKey(kStubsKey);
+    stubsDidChange();
 }
 
 void GLListPanelController::restoreStubWithUnique(const QString& unique, AccessorDoc&)
@@ -463,6 +467,7 @@ void GLListPanelController::restoreStubWithUnique(const QString& unique, Accesso
     willChangeValueForKey(kStubsKey);
     stub->setMarkedAsDeleted(false);
     didChangeValueForKey(kStubsKey);
+    stubsDidChange();
 }
 
 void GLListPanelController::swapUnique1_andUnique2(const QString& unique1, const QString& unique2, AccessorDoc&)
@@ -489,6 +494,7 @@ void GLListPanelController::swapUnique1_andUnique2(const QString& unique1, const
             std::swap(_stubs[size_t(i1)], _stubs[size_t(i2)]);
     }
     didChangeValueForKey(kStubsKey);
+    stubsDidChange();
 }
 
 void GLListPanelController::selectActiveStubAtIndex(qint64 index, bool forceUpdate, AccessorDoc& accessor)

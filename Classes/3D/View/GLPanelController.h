@@ -94,7 +94,8 @@ public:
 
     void beginUpdateScreen(int kind);
     void endUpdateScreen(AccessorDoc& accessor, bool carefully);
-    void destroyAndRebuildObject3D(AccessorDoc& accessor);
+    // A panel whose objects already show what they would be built from may keep them.
+    virtual void destroyAndRebuildObject3D(AccessorDoc& accessor);
 
     fw::Window* forwardingWindow() const { return _forwardingWindow; }
 
@@ -156,6 +157,9 @@ public:
     void selectActiveStubWithUnique(const QString& unique, bool forceUpdate, AccessorDoc& accessor);
 
 protected:
+    // Told right after the stub list or the selected unique changed (and their change notices went out).
+    virtual void stubsDidChange() {}
+    virtual void selectedUniqueDidChange() {}
     virtual void selectionDidChangeAfterRemoveFromList(AccessorDoc& accessor, qint64 newStubIndex);
     virtual void selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub* oldStub, EditingStub* newStub);
     virtual std::vector<fw::Ref<EditingStub>> doCreateEditingStubs(fw::Object* context, AccessorDoc& accessor);

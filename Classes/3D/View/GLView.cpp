@@ -162,8 +162,10 @@ std::unique_ptr<RenderContext> GLView::beginDraw(AccessorDoc* accessor)
     setupGLView();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    return std::make_unique<RenderContext>(doGetARSMode(), accessor && accessor->document ? accessor->document->myDocument() : nullptr,
-                                           accessor, sceneNode(), "-[GLView beginDraw:]", float(scale));
+    auto context = std::make_unique<RenderContext>(doGetARSMode(), accessor && accessor->document ? accessor->document->myDocument() : nullptr,
+                                                   accessor, sceneNode(), "-[GLView beginDraw:]", float(scale));
+    context->drawFlares = doGetDrawsLensFlares();
+    return context;
 }
 
 void GLView::drawRect_internal(RenderContext& context)

@@ -95,6 +95,9 @@ public:
     bool isDrawing() const { return _drawing; }
 
     virtual int doGetARSMode() { return 0; }
+    // Whether the frame draws the lights' lens flares (their occlusion test needs the scene's
+    // whole picking tree at the first frame).
+    virtual bool doGetDrawsLensFlares() const { return true; }
     virtual bool doGetWantsClicksOnObjects();
     void enableLightMapping();
     void disableLightMapping();

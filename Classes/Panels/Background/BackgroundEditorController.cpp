@@ -221,7 +221,8 @@ void BackgroundEditorController::doAlignCustomElementsInBox(const fw::Rect& box,
     if (!_editorScrollView)
         _makeControls();
     const double rowHeight = 26;
-    const double inspectorWidth = 270;
+    // Wide enough for the colour filter's six segments with their whole labels.
+    const double inspectorWidth = 340;
     // The controls' row along the top of the box (the sheet's content is not flipped).
     const double top = box.origin.y + box.size.height - rowHeight;
     double x = box.origin.x;

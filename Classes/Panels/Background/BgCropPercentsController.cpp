@@ -5,6 +5,8 @@
 #include "Classes/Panels/Background/BgEditorText.h"
 #include "Classes/Panels/Background/BgItem.h"
 #include "Classes/Panels/Background/BgItemRep.h"
+#include "Classes/Panels/Background/BgPreview.h"
+#include "Classes/Transactions/AccessorBG.h"
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/RectUtils.h"
@@ -107,6 +109,18 @@ int BgCropRegionAtPoint(fw::Point p, fw::Rect s)
     if (inRect(p, s))
         return BgCropRegionInsideOfSelection;
     return BgCropRegionOutsideOfSelection;
+}
+
+int BgCropRegionForPress(fw::Point p, fw::Rect s, fw::Rect picture)
+{
+    const int region = BgCropRegionAtPoint(p, s);
+    const double tolerance = 0.5;
+    const bool whole = std::fabs(s.origin.x - picture.origin.x) < tolerance && std::fabs(s.origin.y - picture.origin.y) < tolerance &&
+                       std::fabs(s.size.width - picture.size.width) < tolerance &&
+                       std::fabs(s.size.height - picture.size.height) < tolerance;
+    const bool inside = p.x > picture.origin.x && p.x < picture.origin.x + picture.size.width && p.y > picture.origin.y &&
+                        p.y < picture.origin.y + picture.size.height;
+    return whole && inside ? int(BgCropRegionOutsideOfSelection) : region;
 }
 
 // ---------------------------------------------------------------------------
@@ -399,7 +413,7 @@ void BgCropPercentsEditor::_updateCursor(int region)
 void BgCropPercentsEditor::pressAt(fw::Point p)
 {
     const fw::Rect s = selectionViewRect();
-    const int region = BgCropRegionAtPoint(p, s);
+    const int region = BgCropRegionForPress(p, s, editableRect());
     _operation = BgCropOperation::operationForRegion(region, s);
     if (_operation) {
         _valuesAtPress = _currentValues();
@@ -441,7 +455,7 @@ void BgCropPercentsEditor::dragTo(fw::Point p)
         else
             setSelectionFromViewRect(r);
     }
-    _updateCursor(BgCropRegionAtPoint(p, selectionViewRect()));
+    _updateCursor(_operation ? BgCropRegionAtPoint(p, selectionViewRect()) : BgCropRegionForPress(p, selectionViewRect(), editableRect()));
 }
 
 void BgCropPercentsEditor::releaseAt(fw::Point p)
@@ -452,7 +466,7 @@ void BgCropPercentsEditor::releaseAt(fw::Point p)
         _recordStepFrom(_valuesAtPress);
         setNeedsDisplay(true);
     }
-    _updateCursor(BgCropRegionAtPoint(p, selectionViewRect()));
+    _updateCursor(_operation ? BgCropRegionAtPoint(p, selectionViewRect()) : BgCropRegionForPress(p, selectionViewRect(), editableRect()));
 }
 
 void BgCropPercentsEditor::mouseDown(fw::Event* e) { pressAt(_pointOf(e)); }
@@ -545,13 +559,24 @@ void BgCropPercentsController::_applyAndSetupFinalUndo(bool hasChanges, fw::Obje
         fw::logf("%s - %@ == NULL", function, "_item");
         return;
     }
-    _item->setCropPercentsLeft(_editingCropPercents->cropPercentsLeft());
-    _item->setCropPercentsRight(_editingCropPercents->cropPercentsRight());
-    _item->setCropPercentsTop(_editingCropPercents->cropPercentsTop());
-    _item->setCropPercentsBottom(_editingCropPercents->cropPercentsBottom());
-    auto* kept = dynamic_cast<fw::Array*>(states);
-    IModelDocument* document = _item->bgDocument();
-    UndoFacade* facade = document ? document->undoFacade() : nullptr;
-    if (kept && facade)
-        facade->prepareUndoChangeProperties_actionName(fw::Ref<fw::Array>(kept), false, BgCropActionName(), 2, 2, accessor);
+    // The image is one of the editor's: written and its step registered in a background accessor
+    // on the editor's canvas, as the editor's own edits are (the sheet's end runs in the document's).
+    const auto apply = [&](AccessorServices* services) {
+        _item->setCropPercentsLeft(_editingCropPercents->cropPercentsLeft());
+        _item->setCropPercentsRight(_editingCropPercents->cropPercentsRight());
+        _item->setCropPercentsTop(_editingCropPercents->cropPercentsTop());
+        _item->setCropPercentsBottom(_editingCropPercents->cropPercentsBottom());
+        auto* kept = dynamic_cast<fw::Array*>(states);
+        IModelDocument* document = _item->bgDocument();
+        UndoFacade* facade = document ? document->undoFacade() : nullptr;
+        if (kept && facade)
+            facade->prepareUndoChangeProperties_actionName(fw::Ref<fw::Array>(kept), false, BgCropActionName(), 2, 2, services);
+    };
+    BgPreview* canvas = _backgroundEditorController ? _backgroundEditorController->preview() : nullptr;
+    if (GetCurrentAccessorBG() || !canvas) {
+        apply(accessor);
+        return;
+    }
+    AccessorBG bg(static_cast<IBgPreview*>(canvas), AccessorReason::SheetEnded, true);
+    apply(bg.services.get());
 }

@@ -29,6 +29,10 @@ enum BgCropRegion : int {
 };
 // Corners within 7 points win over the side bands, the bands over the inside.
 int BgCropRegionAtPoint(fw::Point p, fw::Rect selection);
+// The region a press or the pointer is in, in the editor: while nothing is cropped the rectangle is
+// the whole picture and cannot be moved, so a press inside the picture (near its sides and corners
+// too) begins a new rectangle; the sides and corners are taken from just outside the picture.
+int BgCropRegionForPress(fw::Point p, fw::Rect selection, fw::Rect picture);
 
 // The sheet's copy of the four fractions, addressed as "properties.cropPercentsLeft" and so on.
 class EditingCropPercents : public fw::Object {

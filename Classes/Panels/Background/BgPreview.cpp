@@ -264,7 +264,17 @@ std::vector<fw::Ref<GraphicsBaseObject>> BgPreview::doGetItemsInCurrentLayer_Opt
 
 bool BgPreview::doGetAllowsSelectionRect(AccessorServices* accessor) { return _currentItems(accessor)->count() > 0; }
 
-void BgPreview::optimalRectDidChange(AccessorDoc& accessor) { GraphicsView::optimalRectDidChange(accessor.services.get()); }
+void BgPreview::optimalRectDidChange(AccessorDoc& accessor)
+{
+    // An empty canvas (no image, no plan under it) has nothing to be fitted to until the first
+    // item comes: it keeps its frame; after the first fit the view port is always part of the fit.
+    if (!_fittedOnce) {
+        if (optimalRectForAllObjectsInCurrentLayer(accessor.services.get()).isEmpty)
+            return;
+        _fittedOnce = true;
+    }
+    GraphicsView::optimalRectDidChange(accessor.services.get());
+}
 
 void BgPreview::itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor)
 {

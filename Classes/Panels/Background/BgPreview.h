@@ -149,6 +149,7 @@ private:
     bool _receivesForwardedMouseMoves = false;
     bool _loaded = false;
     bool _observing = false;
+    bool _fittedOnce = false;  // fitted to a region with something in it
     DropHandler _dropHandler;
 };
 

@@ -237,7 +237,7 @@ std::vector<T*> EditingFloorStub::_items(fw::Array* list) const
 template <class T, class Keep>
 std::vector<T*> EditingFloorStub::_itemsOf(fw::Array* (Floor::*list)(AccessorDoc&), Keep keep) const
 {
-    if (!_showsItems())
+    if (!_floor || (!_showsItems() && !_listingForStandIns))
         return {};
     WNCAccessorScope scope(_floor, AccessorReason::AdHocRead, false);
     std::vector<T*> out;
@@ -250,7 +250,7 @@ std::vector<T*> EditingFloorStub::_itemsOf(fw::Array* (Floor::*list)(AccessorDoc
 template <class T>
 std::vector<T*> EditingFloorStub::_wallsOf(fw::Ref<fw::Array> (Floor::*list)(AccessorDoc&)) const
 {
-    if (!_showsItems())
+    if (!_floor || (!_showsItems() && !_listingForStandIns))
         return {};
     WNCAccessorScope scope(_floor, AccessorReason::AdHocRead, false);
     return _items<T>((_floor->*list)(*scope.get()).get());
@@ -519,8 +519,13 @@ EditingFloorStub::~EditingFloorStub() = default;
 void EditingFloorStub::rebuildDisplayingStubs()
 {
     _displayingStubs = std::make_unique<FPLevelStubs>();
-    if (!_showsItems())
-        return;
+    // A copy not applied yet lists no items to the sheet's assembly, but its own preview reads its
+    // floor's items through stand-ins of the copy: its heights, its place in the stack.
+    _listingForStandIns = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_listingForStandIns};
     FPLevelStubs& s = *_displayingStubs;
     for (Wall* w : roomWallStubs())
         s.add<DisplayingRoomWallStub>(FPLevelStubs::RoomWall, w, this);

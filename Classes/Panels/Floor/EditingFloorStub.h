@@ -90,8 +90,9 @@ public:
     std::vector<Stair*> stairStubs() override;
     std::vector<Furniture*> furnitureStubs() override;
 
-    // The level's read-only stand-ins of the items it lists, one per item, made anew from the floor
-    // (the preview does before it builds; none for a copy not applied yet), in the order room walls,
+    // The level's read-only stand-ins of its floor's items, one per item, made anew from the floor
+    // (the preview does before it builds; a copy not applied yet has its own, read by the copy's
+    // preview), in the order room walls,
     // free walls, virtual walls, nodes, ceilings, groups, openings, furniture, stairs.
     void rebuildDisplayingStubs();
     void releaseDisplayingStubs();
@@ -199,6 +200,7 @@ private:
     float _rowHeight = CollapsedRowHeight;
     Floor* _floor = nullptr;  // not retained: the building's, which outlives the panel
     bool _markedAsDeleted = false;
+    bool _listingForStandIns = false;  // while the stand-ins are made: a copy lists its floor's items too
     std::unique_ptr<FPLevelStubs> _displayingStubs;
 };
 

@@ -35,6 +35,15 @@ public:
     std::vector<Gap*> gapStubs() override { return _items->gapStubs(); }
     std::vector<Stair*> stairStubs() override { return _items->stairStubs(); }
     std::vector<Furniture*> furnitureStubs() override { return _items->furnitureStubs(); }
+    // The copy's own stand-ins: the items at the copy's edited heights.
+    IDisplayedNode* displayingNodeForUnique(const QString& u) override { return _copy->displayingNodeForUnique(u); }
+    IDisplayedCeiling* displayingCeilingForUnique(const QString& u) override { return _copy->displayingCeilingForUnique(u); }
+    IDisplayedWall* displayingWallForUnique(const QString& u) override { return _copy->displayingWallForUnique(u); }
+    IDisplayedTemplateItem* displayingTemplateItemForUnique(const QString& u) override
+    {
+        return _copy->displayingTemplateItemForUnique(u);
+    }
+    IDisplayedStair* displayingStairForUnique(const QString& u) override { return _copy->displayingStairForUnique(u); }
 
 private:
     EditingFloorStub* _copy;   // the sheet's, not retained

@@ -9,6 +9,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
@@ -17,6 +18,8 @@
 #include "Platform/UI/Event.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/UI/MenuItem.h"
+
+#include <cmath>
 
 static void setupFPLList(fw::Class& c)
 {
@@ -77,6 +80,7 @@ void FPLList::documentWillClose()
         _inspector->removeAllFieldEditors();
     }
     _shownUnique.clear();
+    _shownPlace.clear();
     _manager = nullptr;
 }
 
@@ -140,10 +144,15 @@ void FPLList::_selectedStubDidChange(AccessorDoc& accessor)
     _fieldsView->setFrame(fw::Rect(row.origin.x + FieldsInset, row.origin.y + FieldsInset, row.size.width - 2 * FieldsInset,
                                    row.size.height - 2 * FieldsInset));
     _fieldsView->setHidden(false);
-    if (_inspector && stub->unique() != _shownUnique) {
+    // The fields name the level by its place: made anew when another level opens or the open one
+    // moved (a duplicate, delete or move elsewhere changes its place, not its unique).
+    const QString place = fw::format("%@ %i %i", stub->levelDescription(), int(stub->numberOfLevelsInBuilding()),
+                                     int(std::lround(stub->stackHeightStart() * 100)));
+    if (_inspector && (stub->unique() != _shownUnique || place != _shownPlace)) {
         _inspector->setSelection({fw::Ref<EditingStub>(stub)});
         _inspector->rebuildFieldEditors(accessor);
         _shownUnique = stub->unique();
+        _shownPlace = place;
     }
     // The order buttons of every level follow the new selection.
     for (EditingFloorStub* s : _manager->floorStubs())

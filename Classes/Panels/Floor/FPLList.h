@@ -40,6 +40,7 @@ private:
     fw::Ref<fw::View> _fieldsView;
     IGraphicsInspectorView* _inspector = nullptr;  // the fields view itself
     QString _shownUnique;
+    QString _shownPlace;  // the open level's place when its fields were made
     fw::Ref<fw::Menu> _menu;
     qint64 _menuRow = -1;
 };

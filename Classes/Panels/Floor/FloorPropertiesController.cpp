@@ -31,6 +31,7 @@
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/UserDefaults.h"
@@ -57,11 +58,6 @@ static void setupFloorPropertiesController(fw::Class& c)
     });
 }
 FW_DEFINE_CLASS_WITH(FloorPropertiesController, GLListPanelController, fw::NotArchivable, setupFloorPropertiesController)
-FW_DEFINE_CLASS(FPScene, GLPanelScene, fw::NotArchivable)
-FW_DEFINE_CLASS(FPGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
-FW_DEFINE_CLASS(FPGLView, GLPanelGLView, fw::NotArchivable)
-FW_DEFINE_CLASS(FPHighlightControl, GCControl, fw::NotArchivable)
-FW_DEFINE_CLASS(FPHighlightManager, fw::Object, fw::NotArchivable)
 FW_SEAM_NAME(IFloorPanelFields);
 
 namespace {
@@ -98,192 +94,14 @@ int updateKindForKeyPath(const QString& keyPath)
 }
 
 
-// What Apply writes besides the floors' properties: ceilings and free walls follow the changed
-// default wall height of their storey.
-void raiseFloorItems(Floor* floor, float delta, AccessorDoc& accessor)
-{
-    if (!floor || delta == 0)
-        return;
-    if (fw::Array* ceilings = floor->getCeilings(accessor))
-        for (const fw::Value& v : *ceilings)
-            if (auto* c = v.as<Ceiling>(); c && c->ceilingPlaneDesc())
-                ObjectExt::bcPutString(c, FloorPropertiesController::planeDescRaisedBy(c->ceilingPlaneDesc(), delta)->encodeString(),
-                                       "properties.ceilingPlaneDescStr");
-    std::set<Node*> ends;
-    if (fw::Ref<fw::Array> walls = floor->getFreeWalls(accessor))
-        for (const fw::Value& v : *walls)
-            if (auto* w = v.as<Wall>()) {
-                ends.insert(w->originNode());
-                ends.insert(w->destinationNode());
-            }
-    for (Node* n : ends)
-        if (n)
-            ObjectExt::bcPutFloat(n, n->height() + delta, "properties.height");
-}
 
-QStringList uniquesOf(const std::vector<EditingFloorStub*>& stubs)
-{
-    QStringList out;
-    for (EditingFloorStub* s : stubs)
-        out.append(s->unique());
-    return out;
-}
 }  // namespace
 
-// A plane without a height component has no height to raise and is kept as it is.
-fw::Ref<PlaneDesc> FloorPropertiesController::planeDescRaisedBy(const PlaneDesc* desc, float delta)
-{
-    auto out = fw::make<PlaneDesc>();
-    out->initWithTemplate(desc);
-    if (!desc || delta == 0)
-        return out;
-    const MPlane& p = desc->plane();
-    const double b = p.normal.y;
-    if (std::abs(b) < 1e-9 || !std::isfinite(b))
-        return out;
-    const double h00 = p.d / b, h10 = (p.d - p.normal.x) / b, h01 = (p.d - p.normal.z) / b;
-    const MPlane moved(0, 0, h00 + delta, 1, 0, h10 + delta, 0, 1, h01 + delta);
-    out->initWithPlane(&moved);
-    return out;
-}
 
 IFloorPanelFields& IFloorPanelFields::absent()
 {
     static NoFloorPanelFields none;
     return none;
-}
-
-// --- the preview's view -----------------------------------------------------------------------------
-
-void FPGLView::documentDidLoad(AccessorDoc& accessor)
-{
-    GLPanelGLView::documentDidLoad(accessor);
-    addSky(accessor);
-    _buildStaticControls(accessor);
-}
-
-void FPGLView::documentWillClose()
-{
-    removeSky();
-    _destroyStaticControls();
-    GLPanelGLView::documentWillClose();
-}
-
-void FPGLView::_buildStaticControls(AccessorDoc& accessor)
-{
-    if (_highlightControl)
-        return;
-    auto control = fw::make<FPHighlightControl>();
-    control->initWithFloorPropertiesController(_floorPropertiesController);
-    addControl(control.get(), &accessor);
-    _highlightControl = control.get();
-}
-
-void FPGLView::_destroyStaticControls()
-{
-    if (!_highlightControl)
-        return;
-    removeControl(_highlightControl);
-    _highlightControl = nullptr;
-}
-
-// --- the highlight of the field under the mouse ---------------------------------------------------
-
-FPHighlightControl* FPHighlightControl::init()
-{
-    fw::logf("%s - invalid initializer! ('%@')", "-[FPHighlightControl init]", className());
-    return this;
-}
-
-FPHighlightControl* FPHighlightControl::initWithFloorPropertiesController(FloorPropertiesController* controller)
-{
-    _floorPropertiesController = controller;
-    _highlightType = 1;
-    return this;
-}
-
-FPHighlightManager* FPHighlightManager::init()
-{
-    fw::logf("%s - invalid initializer! ('%@')", "-[FPHighlightManager init]", className());
-    return this;
-}
-
-FPHighlightManager* FPHighlightManager::initWithFloorPropertiesController(FloorPropertiesController* controller)
-{
-    _floorPropertiesController = controller;
-    return this;
-}
-
-void FPHighlightManager::documentDidLoad()
-{
-    _glView = _floorPropertiesController ? dynamic_cast<FPGLView*>(_floorPropertiesController->glView()) : nullptr;
-    if (!_glView) {
-        fw::logf("%s - %@ == NULL", "-[FPHighlightManager documentDidLoad:]", "_glView");
-        return;
-    }
-    _highlightControl = _glView->highlightControl();
-}
-
-void FPHighlightManager::documentWillClose()
-{
-    _glView = nullptr;
-    _highlightControl = nullptr;
-}
-
-int FPHighlightManager::highlightTypeForKey(const QString& key)
-{
-    if (key == QLatin1String("defaultWallHeight"))
-        return 2;
-    if (key == QLatin1String("ceilingPanelThickness"))
-        return 3;
-    if (key == QLatin1String("reorderFPStub"))
-        return 4;
-    if (key == QLatin1String("floorPropertiesTopic") || key == QLatin1String("name") || key == QLatin1String("floorInfo"))
-        return 1;
-    fw::logf("%s - %@ : %@", "translateFPHighlightKey", "no highlight for key", key);
-    return 0;
-}
-
-void FPHighlightManager::fieldWasSelected(const QString& key)
-{
-    if (!_highlightControl) {
-        fw::logf("%s - %@ == NULL", "-[FPHighlightManager fieldWasSelected:]", "_highlightControl");
-        return;
-    }
-    _highlightControl->setHighlightType(highlightTypeForKey(key));
-    _glView->setNeedsDisplay(true);
-}
-
-void FPHighlightManager::fieldWasDeselected(const QString&)
-{
-    if (!_highlightControl) {
-        fw::logf("%s - %@ == NULL", "-[FPHighlightManager fieldWasDeselected:]", "_highlightControl");
-        return;
-    }
-    _highlightControl->flushHighlightType();
-    _glView->setNeedsDisplay(true);
-}
-
-// --- the preview's click selection ------------------------------------------------------------------
-
-FPGLViewSelectionManager* FPGLViewSelectionManager::initWithFloorPropertiesController(FloorPropertiesController* controller)
-{
-    initForPanel();
-    _floorPropertiesController = controller;
-    return this;
-}
-
-void FPGLViewSelectionManager::selectByObjectNode(ObjectNode*, ObjectNode* objectRootNode, int, uint64_t, AccessorDoc& accessor)
-{
-    static const char* const op = "-[FPGLViewSelectionManager selectByObjectNode:objectRootNode:objectNodeRoomId:modifierFlags:accessor:]";
-    if (!objectRootNode || !_floorPropertiesController)
-        return;
-    EditingFloorStub* level = _floorPropertiesController->levelForObjectRootNode(objectRootNode);
-    if (!level) {
-        fw::logf("%s - %@ == NULL", op, "floorUnique");
-        return;
-    }
-    _floorPropertiesController->selectActiveStubWithUnique(level->unique(), false, accessor);
 }
 
 // --- the controller --------------------------------------------------------------------------------
@@ -367,6 +185,14 @@ IDisplayingLevel* FloorPropertiesController::levelForUnique(const QString& floor
     return nullptr;
 }
 
+QStringList FloorPropertiesController::activeUniques() const
+{
+    QStringList out;
+    for (EditingFloorStub* s : floorStubs())
+        out.append(s->unique());
+    return out;
+}
+
 qint64 FloorPropertiesController::floorStubCount() const { return qint64(floorStubs().size()); }
 
 EditingFloorStub* FloorPropertiesController::floorStubAtIndex(qint64 row) const
@@ -409,7 +235,12 @@ void FloorPropertiesController::selectedIndexDidChangeTo(qint64 row, AccessorDoc
 
 bool FloorPropertiesController::canDeleteSelectedStub() const { return floorStubCount() > 1; }
 void FloorPropertiesController::_willChangeCanDelete() { willChangeValueForKey(kCanDelete); }
-void FloorPropertiesController::_didChangeCanDelete() { didChangeValueForKey(kCanDelete); }
+void FloorPropertiesController::_didChangeCanDelete()
+{
+    didChangeValueForKey(kCanDelete);
+    if (_observing)
+        _previewFollows(kCanDelete);
+}
 
 template <class Work>
 void FloorPropertiesController::_withAccessor(int reason, Work work)
@@ -500,7 +331,7 @@ void FloorPropertiesController::removeStubWithUnique(const QString& unique, Acce
 {
     _willChangeCanDelete();
     // The level below takes the selection, or the one above for the ground level.
-    const QString neighbour = FindClosestNeighbourOfFloorUnique(unique, uniquesOf(floorStubs()));
+    const QString neighbour = FindClosestNeighbourOfFloorUnique(unique, activeUniques());
     GLListPanelController::removeStubWithUnique(unique, accessor);
     if (!neighbour.isEmpty())
         selectActiveStubWithUnique(neighbour, true, accessor);
@@ -731,130 +562,6 @@ fw::Ref<GLPanelGLView> FloorPropertiesController::doCreateGLView(const fw::Rect&
     return view;
 }
 
-// --- the preview's objects -------------------------------------------------------------------------------
-
-void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc& accessor)
-{
-    static const char* const op = "-[FloorPropertiesController doConstructObjects3D:accessor:]";
-    if (!scene) {
-        fw::logf("%s - %@ == NULL", op, "_scene");
-    } else if (_assemblyContainer) {
-        fw::logf("%s - %@ != NULL", op, "_assemblyContainer");
-    } else {
-        _assemblyContainer = FloorAssemblyContainer::Create(this);
-        SceneNode* graph = scene->sceneNode();
-        if (!_assemblyContainer) {
-            fw::logf("%s - %@ == NULL", op, "_assemblyContainer");
-        } else if (!graph) {
-            fw::logf("%s - %@ == NULL", op, "sceneNode");
-        } else {
-            // The containers read the levels' heights and planes through the levels' stand-ins.
-            for (EditingFloorStub* level : floorStubs())
-                level->rebuildDisplayingStubs();
-            _assemblyContainer->Construct(graph, this, &accessor);
-            ++_previewConstructions;
-            _builtLevels = _currentLevels();
-            ObjectNodeWriteContext context(graph);
-            context.InsertSubNode(graph, _assemblyContainer);
-            context.Clear();
-            for (EditingFloorStub* level : floorStubs())
-                if (!level->showsOwnItems())
-                    if (EditingFloorStub* items = level->itemsLevel()) {
-                        _copyPreviews.push_back(std::make_unique<FPCopyPreview>(level, items, document()));
-                        _copyPreviews.back()->construct(graph, level == selectedLevel(), accessor);
-                    }
-        }
-    }
-    if (GLPanelGLView* view = glView())
-        view->setNeedsDisplay(true);
-}
-
-void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
-{
-    for (const auto& preview : _copyPreviews)
-        preview->deconstruct(scene ? scene->sceneNode() : nullptr);
-    _copyPreviews.clear();
-    if (!_assemblyContainer) {
-        fw::logf("%s - %@ == NULL", "-[FloorPropertiesController doDeconstructObjects3D:]", "_assemblyContainer");
-        return;
-    }
-    SceneNode::DeleteNodeIn(scene ? scene->sceneNode() : nullptr, _assemblyContainer);
-    _assemblyContainer = nullptr;
-    for (EditingFloorStub* level : floorStubs())
-        level->releaseDisplayingStubs();
-}
-
-void FloorPropertiesController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool)
-{
-    // The walls, junctions and openings are built on their level's start height and the room
-    // surfaces from the ceilings' planes, so a changed height is shown by building the levels anew.
-    if (!scene || !_assemblyContainer)
-        return;
-    if (!_updateChangedLevelsInPlace(scene->sceneNode(), accessor))
-        destroyAndRebuildObject3D(accessor);
-    if (GLPanelGLView* view = glView())
-        view->setNeedsDisplay(true);
-}
-
-std::vector<FloorPropertiesController::BuiltLevel> FloorPropertiesController::_currentLevels() const
-{
-    std::vector<BuiltLevel> out;
-    for (EditingFloorStub* level : floorStubs())
-        out.push_back({level->unique(), level->stackHeightStart(), level->stackHeightSize(), level->fpDelta(),
-                       level->ceilingPanelThickness()});
-    return out;
-}
-
-bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, AccessorDoc& accessor)
-{
-    const std::vector<BuiltLevel> now = _currentLevels();
-    // The same levels in the same order, no copy shown by a preview of its own.
-    if (!graph || !_copyPreviews.empty() || now.size() != _builtLevels.size())
-        return false;
-    const std::vector<EditingFloorStub*> levels = floorStubs();
-    std::vector<EditingFloorStub*> changed;
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (now[i].unique != _builtLevels[i].unique)
-            return false;
-        if (!(now[i] == _builtLevels[i]))
-            changed.push_back(levels[i]);
-    }
-    // A stair's flights and openings are sized to its storeys and the one above them: a change
-    // there builds the stair anew, with the preview.
-    const auto isChanged = [&](EditingFloorStub* level) {
-        return level && std::find(changed.begin(), changed.end(), level) != changed.end();
-    };
-    for (EditingFloorStub* level : levels)
-        for (DisplayingStub* stub : level->displayingStubs())
-            if (auto* stair = dynamic_cast<DisplayingStairStub*>(stub)) {
-                const std::vector<EditingFloorStub*> storeys = stair->stairPanelFloors();
-                if (std::any_of(storeys.begin(), storeys.end(), isChanged) ||
-                    (!storeys.empty() && isChanged(storeys.back()->overlyingLevel())))
-                    return false;
-            }
-    graph->GetLock().LockWrite();
-    for (EditingFloorStub* level : changed)
-        level->doUpdateScreen(accessor, false);
-    graph->GetLock().UnlockWrite();
-    _levelsUpdatedInPlace += int(changed.size());
-    _builtLevels = now;
-    return true;
-}
-
-void FloorPropertiesController::doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor)
-{
-    SceneNode* graph = scene ? scene->sceneNode() : nullptr;
-    if (!graph || !_assemblyContainer)
-        return;
-    graph->GetLock().LockWrite();
-    _assemblyContainer->UpdateMaterials(this, nullptr, &accessor);
-    for (const auto& preview : _copyPreviews)
-        preview->updateMaterials(preview->copy() == selectedLevel(), accessor);
-    graph->GetLock().UnlockWrite();
-    if (GLPanelGLView* view = glView())
-        view->setNeedsDisplay(true);
-}
-
 // --- observation -------------------------------------------------------------------------------------------
 
 void FloorPropertiesController::_observeStub(EditingFloorStub* stub)
@@ -877,8 +584,6 @@ void FloorPropertiesController::doRegisterKVO()
     _observing = true;
     for (const fw::Ref<EditingStub>& s : allStubs())
         _observeStub(dynamic_cast<EditingFloorStub*>(s.get()));
-    for (const QString& key : {kCanDelete, kStubs, kSelected})
-        addObserver(this, key, 0, nullptr);
     for (const char* key : {kTransparentWalls, kTransparentSurfaces})
         fw::UserDefaults::standardUserDefaults().addObserver(this, QString::fromLatin1(key), 0, nullptr);
 }
@@ -890,14 +595,31 @@ void FloorPropertiesController::doUnregisterKVO()
     for (EditingFloorStub* s : _observedStubs)
         _unobserveStub(s);
     _observedStubs.clear();
-    for (const QString& key : {kCanDelete, kStubs, kSelected})
-        removeObserver(this, key);
     for (const char* key : {kTransparentWalls, kTransparentSurfaces})
         fw::UserDefaults::standardUserDefaults().removeObserver(this, QString::fromLatin1(key));
     _observing = false;
 }
 
 void FloorPropertiesController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+{
+    _previewFollows(keyPath);
+}
+
+// The sheet's own changes are told by the list panel and by the delete state directly, once the
+// sheet observes its levels.
+void FloorPropertiesController::stubsDidChange()
+{
+    if (_observing)
+        _previewFollows(kStubs);
+}
+
+void FloorPropertiesController::selectedUniqueDidChange()
+{
+    if (_observing)
+        _previewFollows(kSelected);
+}
+
+void FloorPropertiesController::_previewFollows(const QString& keyPath)
 {
     const int kind = updateKindForKeyPath(keyPath);
     _withAccessor(AccessorReason::AdHocChange, [&](AccessorDoc& a) {
@@ -921,84 +643,11 @@ void FloorPropertiesController::observeValueForKeyPath(const QString& keyPath, f
             _levelList->setNeedsDisplay(true);
 }
 
-// --- apply and the final undo ------------------------------------------------------------------------------
-
-fw::Ref<fw::Object> FloorPropertiesController::_keepCurrentStateForFinalUndo(AccessorServices* accessor)
+QString FloorPropertiesController::_materialsState() const
 {
-    AccessorDoc* a = accessor ? accessor->transaction() : nullptr;
-    auto states = fw::make<fw::Array>();
-    if (!a)
-        return states;
-    states->addObject(fw::Value(static_cast<fw::Object*>(MakeFCPDescsForAllFloors(*a).get())));
-    states->addObject(fw::Value(static_cast<fw::Object*>(MakeFPDescsForAllFloors(*a).get())));
-    return states;
-}
-
-void FloorPropertiesController::_applyAndSetupFinalUndo(bool hasChanges, fw::Object* states, AccessorServices* accessor)
-{
-    static const char* const op = "-[FloorPropertiesController _applyAndSetupFinalUndo:states:accessor:]";
-    if (!hasChanges) {
-        fw::logf("%s - %@", op, "no changes in content");
-        return;
-    }
-    AccessorDoc* a = accessor ? accessor->transaction() : nullptr;
-    Building* b = building();
-    auto* kept = dynamic_cast<fw::Array*>(states);
-    if (!a || !b)
-        return;
-    const std::vector<EditingFloorStub*> active = floorStubs();
-    const QStringList order = uniquesOf(active);
-    auto fcpdescs = fw::make<fw::Array>();
-    auto fpdescs = fw::make<fw::Array>();
-    QHash<QString, float> deltas;
-    // A copy comes into being as a new floor with the level's properties and the items a duplicate
-    // of its template keeps; the snapshot below then puts it in its place with the others.
-    for (EditingFloorStub* level : active)
-        if (!b->hasFloorForUnique(level->unique()))
-            if (Floor* made = b->createFloorAndDontSetupUndo(*a, nullptr, level->properties(), level->unique(), false, false))
-                if (Floor* source = level->representedFloor())
-                    made->copyItemsFromTemplateFloor(source, *a);
-    for (EditingFloorStub* level : active) {
-        Floor* floor = b->floorForUnique(level->unique());
-        if (!floor)
-            continue;
-        fcpdescs->addObject(fw::Value(static_cast<fw::Object*>(FCPDesc::fcpdescWithFloor(floor, order, *a).get())));
-        fw::Ref<FPDesc> fp = FPDesc::fpdescWithFloor(floor, *a);
-        for (const char* key : {"name", "defaultWallHeight", "ceilingPanelThickness"})
-            fp->properties()->setObject(level->properties()->objectForKey(QString::fromLatin1(key)), QString::fromLatin1(key));
-        fpdescs->addObject(fw::Value(static_cast<fw::Object*>(fp.get())));
-        deltas.insert(level->unique(), level->fpDelta());
-    }
-    FloorsRestoreInfo{fcpdescs, fpdescs}.Restore(*a);
-    for (auto it = deltas.cbegin(); it != deltas.cend(); ++it)
-        raiseFloorItems(b->floorForUnique(it.key()), it.value(), *a);
-    FloorStackDidChange(*a, true);
-    if (b->hasFloorForUnique(uniqueOfSelectedStub()))
-        b->selectFloorWithUnique(uniqueOfSelectedStub());
-    if (auto* facade = dynamic_cast<UndoFacade*>(modelDocument()->undoFacade()); facade && kept && kept->count() == 2)
-        facade->prepareUndoFPConfirmInScene(fw::Ref<fw::Array>(dynamic_cast<fw::Array*>(kept->objectAtIndex(0).toObject())),
-                                            fw::Ref<fw::Array>(dynamic_cast<fw::Array*>(kept->objectAtIndex(1).toObject())), *a);
-    // The stubs stand for the floors as they now are: a deleted level's stub would still point at
-    // its floor's items, and a copy's at its template's.
-    _rebuildStubs(*a);
-}
-
-void FloorPropertiesController::_rebuildStubs(AccessorDoc& accessor)
-{
-    Building* b = building();
-    if (!b)
-        return;
-    const QString selected = uniqueOfSelectedStub();
-    for (EditingFloorStub* s : _observedStubs)
-        _unobserveStub(s);
-    _observedStubs.clear();
-    beginUpdateScreen(UpdateRebuild);
-    replaceStubs(doCreateEditingStubs(b->floors(), accessor), b->hasFloorForUnique(selected) ? selected : QString());
-    for (const fw::Ref<EditingStub>& s : allStubs())
-        _observeStub(dynamic_cast<EditingFloorStub*>(s.get()));
-    endUpdateScreen(accessor, true);
-    if (_levelList)
-        _levelList->reloadData(accessor);
+    const fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    return fw::format("%@ %i %i", uniqueOfSelectedStub(), int(defaults.boolForKey(QLatin1String(kTransparentWalls))),
+                      int(defaults.boolForKey(QLatin1String(kTransparentSurfaces))));
 }
 
 // --- closing ------------------------------------------------------------------------------------------

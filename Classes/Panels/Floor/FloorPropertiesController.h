@@ -53,6 +53,9 @@ class FPGLView : public GLPanelGLView {
 public:
     void setFloorPropertiesController(class FloorPropertiesController* controller) { _floorPropertiesController = controller; }
     bool doGetWantsClicksOnObjects() override { return true; }
+    // The preview shows the structure: no lens flares, whose occlusion test would sort every mesh
+    // of the building into the scene's picking tree before the first frame.
+    bool doGetDrawsLensFlares() const override { return false; }
     // The preview over the panels' sky, with the highlight control once the document has loaded.
     void documentDidLoad(AccessorDoc& accessor) override;
     void documentWillClose() override;
@@ -127,11 +130,14 @@ public:
     Building* building() const;
     // The levels not marked as deleted, lowest first.
     std::vector<EditingFloorStub*> floorStubs() const;
+    QStringList activeUniques() const;
     EditingFloorStub* highestLevel() const;
     EditingFloorStub* selectedLevel() const;
     FloorAssemblyContainer* assemblyContainer() const { return _assemblyContainer; }
     // The previews of the copies not applied yet, one assembly each.
     const std::vector<std::unique_ptr<FPCopyPreview>>& copyPreviews() const { return _copyPreviews; }
+    // The preview built anew whatever it shows now.
+    void buildPreviewAnew(AccessorDoc& accessor) { GLListPanelController::destroyAndRebuildObject3D(accessor); }
     // How often the preview was built, and how many levels height edits updated in place.
     int previewConstructions() const { return _previewConstructions; }
     int levelsUpdatedInPlace() const { return _levelsUpdatedInPlace; }
@@ -220,17 +226,25 @@ protected:
     void doDeconstructObjects3D(GLPanelScene* scene) override;
     void doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool carefully) override;
     void doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor) override;
+    // Built anew only when the levels, their order, heights or stubs differ from what it was built for.
+    void destroyAndRebuildObject3D(AccessorDoc& accessor) override;
     void doDocumentDidLoad_doc(AccessorDoc& accessor) override;
     void selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub* oldStub, EditingStub* newStub) override;
+    void stubsDidChange() override;
+    void selectedUniqueDidChange() override;
     void selectionDidChangeAfterRemoveFromList(AccessorDoc& accessor, qint64 newStubIndex) override;
 
 private:
     qint64 _indexInv(qint64 index) const { return floorStubCount() - 1 - index; }
     bool _itemHasCurFloorUnique(Selectable* item, const char* operation);
     void _rebuildStubs(AccessorDoc& accessor);
+    // The floors' snapshot for the undo step, taken into the kept state when it is still empty.
+    void _takeKeptState(fw::Array* kept, AccessorDoc& accessor);
     void _moveRow(qint64 row, bool up);
     void _observeStub(EditingFloorStub* stub);
     void _unobserveStub(EditingFloorStub* stub);
+    // The preview, the document's floor and the list follow a change of the key path's value.
+    void _previewFollows(const QString& keyPath);
     void _willChangeCanDelete();
     void _didChangeCanDelete();
     void _reloadList();
@@ -251,6 +265,7 @@ private:
     // What the preview was last built or updated for, level by level in the levels' order: a height
     // edit updates the levels whose record changed in place, anything else builds the preview anew.
     struct BuiltLevel {
+        const EditingFloorStub* stub = nullptr;
         QString unique;
         float start = 0, size = 0, delta = 0, thickness = 0;
         bool operator==(const BuiltLevel&) const = default;
@@ -262,4 +277,9 @@ private:
     int _previewConstructions = 0;
     int _runningAnimations = 0;
     bool _observing = false;
+    // The selected level and transparency preferences the preview's materials show.
+    QString _materialsState() const;
+    QString _materialsShown;
+    bool _firstBuildAsked = false;     // the scene asked for the first build
+    bool _firstBuildDeferred = false;  // ... and it waits for the rebuild that follows
 };
