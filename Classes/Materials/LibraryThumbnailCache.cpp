@@ -21,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 
 #include <mutex>
 #include <thread>
@@ -134,9 +135,10 @@ bool WriteToFileBehaviorImage::writeEntry(fw::Object* entry, const QString& path
     const QByteArray png = image->PNGRepresentation();
     if (png.isEmpty())
         return false;
-    // Not atomic: a half-written file fails to decode and is rendered again.
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(png) == png.size();
+    // Written beside and renamed into place: a reader on the main thread never meets a half-written
+    // picture.
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(png) == png.size() && f.commit();
 }
 
 void WriteToFileCmd::init() { fw::logf("%s - invalid initializer! ('%@')", "-[WriteToFileCmd init]", className()); }
