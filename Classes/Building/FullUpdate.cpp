@@ -15,6 +15,7 @@
 
 namespace {
 const char* const kDelayedTag = "FullUpdate";
+int gKeepingStoredHeights = 0;
 
 std::vector<fw::Ref<Gap>> gapsOf(AccessorDoc& a)
 {
@@ -27,16 +28,23 @@ std::vector<fw::Ref<Gap>> gapsOf(AccessorDoc& a)
 }
 }  // namespace
 
-void FullUpdate::updateWithDocument(IModelDocument* document) { _updateWithDocument(document, false); }
+void FullUpdate::updateWithDocument(IModelDocument* document) { _updateWithDocument(document, false, false); }
 
-void FullUpdate::updateAfterRead(IModelDocument* document) { _updateWithDocument(document, true); }
+void FullUpdate::updateAfterRead(IModelDocument* document) { _updateWithDocument(document, true, true); }
 
-void FullUpdate::_updateWithDocument(IModelDocument* document, bool afterRead)
+bool FullUpdate::keepsStoredHeights() { return gKeepingStoredHeights > 0; }
+
+void FullUpdate::_updateWithDocument(IModelDocument* document, bool afterRead, bool keepHeights)
 {
     Building* building = document ? document->building() : nullptr;
     fw::Array* floors = building ? building->floors() : nullptr;
     if (!floors)
         return;
+    struct Keeping {
+        bool on;
+        explicit Keeping(bool k) : on(k) { gKeepingStoredHeights += on; }
+        ~Keeping() { gKeepingStoredHeights -= on; }
+    } keeping(keepHeights);
     // A snapshot: the updates must not see floors added by what they trigger.
     const auto list = floors->values();
     for (const fw::Value& v : list)
@@ -50,7 +58,7 @@ void FullUpdate::_updateWithDocument(IModelDocument* document, bool afterRead)
 
 void FullUpdate::delayedUpdateWithDocument(IModelDocument* document)
 {
-    fw::RunLoop::main().performAfterDelay(1.0, [document] { updateWithDocument(document); }, document,
+    fw::RunLoop::main().performAfterDelay(1.0, [document] { _updateWithDocument(document, false, true); }, document,
                                           QString::fromLatin1(kDelayedTag));
 }
 

@@ -17,8 +17,11 @@ public:
     // caller's to cancel (cancelDelayedUpdates).
     static void delayedUpdateWithDocument(IModelDocument* document);
     static void cancelDelayedUpdates(IModelDocument* document);
+    // True while the update that follows a read runs (at once or delayed): the storeys keep the
+    // heights the file holds, so that a document reads back as it was written.
+    static bool keepsStoredHeights();
 
 private:
     static void _updateWithFloor(Floor* floor);
-    static void _updateWithDocument(IModelDocument* document, bool afterRead);
+    static void _updateWithDocument(IModelDocument* document, bool afterRead, bool keepHeights);
 };

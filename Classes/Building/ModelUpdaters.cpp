@@ -6,6 +6,7 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FullUpdate.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/RoomMaps.h"
@@ -577,6 +578,9 @@ void StackBuildingUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
             continue;
         }
         if (stacked == current && !std::isnan(current))
+            continue;
+        // A document just read keeps the heights it was saved with.
+        if (FullUpdate::keepsStoredHeights() && !std::isnan(current))
             continue;
         f->setValueForKeyPath(fw::Value(stacked), "properties.defaultWallHeight");
         changed = true;
