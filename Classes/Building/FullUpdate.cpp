@@ -16,6 +16,7 @@
 namespace {
 const char* const kDelayedTag = "FullUpdate";
 int gKeepingStoredHeights = 0;
+bool gDeferringBuildingWork = false;
 
 std::vector<fw::Ref<Gap>> gapsOf(AccessorDoc& a)
 {
@@ -47,14 +48,20 @@ void FullUpdate::_updateWithDocument(IModelDocument* document, bool afterRead, b
     } keeping(keepHeights);
     // A snapshot: the updates must not see floors added by what they trigger.
     const auto list = floors->values();
-    for (const fw::Value& v : list)
-        if (Floor* f = v.as<Floor>()) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Floor* f = list[i].as<Floor>()) {
             if (afterRead)
                 RoomUpdaterMemo::settle(f);
+            // What spans the building is worked out once, with the last floor, after a read: the
+            // heights stay as read, so no floor's update depends on the stack of those before it.
+            gDeferringBuildingWork = keepHeights && i + 1 < list.size();
             _updateWithFloor(f);
+            gDeferringBuildingWork = false;
             RoomUpdaterMemo::unsettle(f);
         }
 }
+
+bool FullUpdate::defersBuildingWork() { return gDeferringBuildingWork; }
 
 void FullUpdate::delayedUpdateWithDocument(IModelDocument* document)
 {
