@@ -52,6 +52,10 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 // The commands of the menus reach the view by their action names (target-action).
 static void setupFloorView(fw::Class& c)
 {
@@ -524,7 +528,7 @@ std::vector<fw::Ref<GraphicsBaseObject>> planObjectsOf(fw::Array* items, fw::Obj
 
 ViewRegion FloorView::optimalRectForAllObjectsInCurrentLayer(AccessorDoc& accessor)
 {
-    ViewRegion region = GraphicsView::optimalRectForAllObjectsInCurrentLayer(this, accessor.services.get());
+    ViewRegion region = doGetRegionOfItemsInCurrentLayer(accessor.services.get());
     // The background editor's layer joins here once it is built.
     if (_messageManager)
         uniteFVRegion(region, _messageManager->optimalRectForMessages());
@@ -542,6 +546,43 @@ std::vector<fw::Ref<GraphicsBaseObject>> FloorView::doGetItemsInCurrentLayer_Dra
 std::vector<fw::Ref<GraphicsBaseObject>> FloorView::doGetItemsInCurrentLayer_Cursor(AccessorServices* accessor)
 {
     return doGetItemsInCurrentLayer_Drag(accessor);
+}
+
+bool& FloorView::regionByFullPass()
+{
+    static bool full = false;
+    return full;
+}
+
+ViewRegion FloorView::doGetRegionOfItemsInCurrentLayer(AccessorServices* accessor)
+{
+    AccessorDoc* a = accessor ? accessor->transaction() : nullptr;
+    if (regionByFullPass() || !a || !a->building || !a->behaviour)
+        return GraphicsView::optimalRectForAllObjectsInCurrentLayer(this, accessor);
+    const float zoom = zoomFactor();
+    fw::Point least(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    fw::Point most(-least.x, -least.y);
+    size_t count = 0;
+    for (const fw::Value& f : *a->building->floors())
+        if (Floor* floor = f.as<Floor>())
+            if (fw::Array* items = a->behaviour->ItemsInFloor(floor))
+                planItemIndex(floor, *items, zoom).addFrameExtent(least, most, count);
+    if (auto* camera = dynamic_cast<GraphicsBaseObject*>(a->newCameraRep))
+        if (const ViewRegion r = camera->boundsForViewFrameCheck(zoom); !r.isEmpty) {
+            const fw::Rect grown = fw::insetRect(r.rect, -PlanItemIndex::kFrameMargin, -PlanItemIndex::kFrameMargin);
+            least = fw::Point(std::min(least.x, grown.minX()), std::min(least.y, grown.minY()));
+            most = fw::Point(std::max(most.x, grown.maxX()), std::max(most.y, grown.maxY()));
+            ++count;
+        }
+    ViewRegion region;
+    if (count == 0)
+        return region;
+    region.isEmpty = false;
+    // As the pass unites them: the first rectangle as it is, every later union to whole units.
+    if (count > 1)
+        least = fw::Point(std::floor(least.x), std::floor(least.y)), most = fw::Point(std::ceil(most.x), std::ceil(most.y));
+    region.rect = fw::Rect(least.x, least.y, most.x - least.x, most.y - least.y);
+    return region;
 }
 
 std::vector<fw::Ref<GraphicsBaseObject>> FloorView::doGetItemsInCurrentLayer_OptRect(AccessorServices* accessor)
