@@ -18,6 +18,12 @@ fw::Rect grownBounds(GraphicsBaseObject* item, float zoom)
 
 void PlanItemIndex::refresh(const fw::Array& items, float zoomFactor)
 {
+    // A copy of the indexed list (an accessor's, or the floor's list set from one) holds the same
+    // items in the same places.
+    if (zoomFactor == _zoom && items.stampOfContents() == _contentsStamp && items.count() == _listCount) {
+        _stamp = items.stamp();
+        _prefixStamp = items.stampOfPrefix();
+    }
     if (zoomFactor != _zoom || items.stampOfPrefix() != _prefixStamp || items.count() < _listCount) {
         _rebuild(items, zoomFactor);
         return;
@@ -127,6 +133,7 @@ void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
     _query = 0;
     _stamp = items.stamp();
     _prefixStamp = items.stampOfPrefix();
+    _contentsStamp = items.stampOfContents();
     _listCount = items.count();
 }
 
@@ -142,6 +149,7 @@ void PlanItemIndex::_append(const fw::Array& items, qint64 from)
     }
     _seen.resize(_entries.size(), 0);
     _stamp = items.stamp();
+    _contentsStamp = items.stampOfContents();
     _listCount = items.count();
 }
 

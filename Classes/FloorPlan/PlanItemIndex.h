@@ -69,6 +69,7 @@ private:
     float _zoom = 0;
     quint64 _stamp = 0;
     quint64 _prefixStamp = 0;
+    quint64 _contentsStamp = 0;
     qint64 _listCount = -1;
     size_t _lastVisited = 0;
     std::multiset<double> _frameMinX, _frameMinY, _frameMaxX, _frameMaxY;
