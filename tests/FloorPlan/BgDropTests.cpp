@@ -129,3 +129,59 @@ TEST_F(BgDrops, NothingIsTakenWhileASheetIsShownOrWithoutFiles)
     EXPECT_FALSE(text->drop());
     EXPECT_TRUE(recording->shown.empty());
 }
+
+// A plan image is judged by the bytes its decoding takes: a 16-bit image of 8191 × 8191 pixels
+// (within the pixel cap, but 768 MB to decode) is refused before decoding and the window tells
+// why in a sheet; an image whose format decodes at a scale is taken, decoded within the budget.
+TEST_F(BgDrops, AnImageIsRefusedOrScaledDownByTheBytesItsDecodingTakes)
+{
+    const QString deep = path("deep.png");
+    QImage(1, 1, QImage::Format_RGBA64).save(deep);
+    {
+        QFile f(deep);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        ASSERT_EQ(bytes.at(24), char(16));  // 16 bits a channel
+        const unsigned char dims[8] = {0x00, 0x00, 0x1F, 0xFF, 0x00, 0x00, 0x1F, 0xFF};  // 8191 by 8191
+        bytes.replace(16, 8, reinterpret_cast<const char*>(dims), 8);
+        // The header chunk's check sum (over its type and data), which the reader verifies.
+        quint32 crc = 0xFFFFFFFFu;
+        for (int i = 12; i < 29; ++i) {
+            crc ^= quint8(bytes.at(i));
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc = ~crc;
+        for (int i = 0; i < 4; ++i)
+            bytes[29 + i] = char(crc >> (24 - 8 * i));
+        f.seek(0);
+        f.write(bytes);
+    }
+    QString problem;
+    EXPECT_FALSE(BgDragAndDropManager::loadCappedImage(deep, &problem));
+    EXPECT_TRUE(problem.contains("8191 × 8191 pixels")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("768 MB")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("128 MB")) << problem.toStdString();
+
+    auto session = dragFiles({deep, path("plan.png")}, Point(100, 100));
+    ASSERT_TRUE(session->drop());
+    ASSERT_EQ(recording->shown.size(), 1u);
+    EXPECT_EQ(recording->shown[0].first, QStringList{path("plan.png")});
+    ASSERT_TRUE(manager().lastAlert());
+    EXPECT_EQ(manager().lastAlert()->messageText(), QString("The image is too large to place in the plan."));
+    EXPECT_EQ(manager().lastAlert()->informativeText(), problem);
+
+    // 4200 × 4200 pixels decoded to 32 bits and kept premultiplied: 135 MB, decoded smaller.
+    const QString wide = path("wide.jpg");
+    {
+        QImage photo(4200, 4200, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        ASSERT_TRUE(photo.save(wide, "JPEG"));
+    }
+    const fw::Ref<fw::Image> scaled = BgDragAndDropManager::loadCappedImage(wide);
+    ASSERT_TRUE(scaled);
+    EXPECT_LT(scaled->pixelsWide(), 4200);
+    EXPECT_GT(scaled->pixelsWide(), 3800);
+    EXPECT_LE(fw::Image::decodedByteCount(scaled->pixelsWide(), scaled->pixelsHigh(), int(QImage::Format_RGB32)),
+              BgDragAndDropManager::MaxDecodedBytes);
+}
