@@ -585,6 +585,30 @@ ViewRegion FloorView::doGetRegionOfItemsInCurrentLayer(AccessorServices* accesso
     return region;
 }
 
+GraphicsBaseObject* FloorView::topItemForCursor(fw::Point p, AccessorDoc& a)
+{
+    const auto hit = [p](GraphicsBaseObject* item) { return item->isBeingDragged() || item->checkPointInObject(p); };
+    if (auto* camera = dynamic_cast<GraphicsBaseObject*>(a.newCameraRep); camera && hit(camera))
+        return camera;
+    fw::Array* items = a.behaviour ? a.behaviour->ItemsInFloor() : nullptr;
+    Floor* floor = a.behaviour ? a.behaviour->GetFloor() : nullptr;
+    if (!items || !floor)
+        return nullptr;
+    PlanItemIndex& index = planItemIndex(floor, *items, zoomFactor());
+    // An item holds only points within its bounds; one being dragged may be anywhere.
+    const std::vector<GraphicsBaseObject*> met = index.itemsMeeting(fw::Rect(p.x - 0.5, p.y - 0.5, 1, 1));
+    qint64 best = -1;
+    for (auto it = met.rbegin(); it != met.rend(); ++it)
+        if (hit(*it)) {
+            best = index.positionOf(*it);
+            break;
+        }
+    for (const GraphicsBaseObject* dragged : GraphicsBaseObject::itemsBeingDragged())
+        if (dragged->isBeingDragged())
+            best = std::max(best, index.positionOf(dragged));
+    return best < 0 ? nullptr : index.itemAtPosition(best);
+}
+
 std::vector<fw::Ref<GraphicsBaseObject>> FloorView::doGetItemsInCurrentLayer_OptRect(AccessorServices* accessor)
 {
     AccessorDoc* a = accessor ? accessor->transaction() : nullptr;

@@ -80,6 +80,12 @@ void PlanItemIndex::_unframe(uint32_t id)
     e.framed = false;
 }
 
+qint64 PlanItemIndex::positionOf(const GraphicsBaseObject* item) const
+{
+    const auto it = _ids.find(item);
+    return it == _ids.end() ? -1 : qint64(it->second);
+}
+
 void PlanItemIndex::addFrameExtent(fw::Point& least, fw::Point& most, size_t& count) const
 {
     if (_frameMinX.empty())
@@ -108,6 +114,7 @@ void PlanItemIndex::markStale(const fw::Rect& modelRect)
 void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
 {
     _entries.clear();
+    _ids.clear();
     _cells.clear();
     _wide.clear();
     _stale.clear();
@@ -128,6 +135,7 @@ void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
     for (uint32_t id = 0; id < _entries.size(); ++id) {
         _insert(id);
         _frame(id);
+        _ids.emplace(_entries[id].item, id);
     }
     _seen.assign(_entries.size(), 0);
     _query = 0;
@@ -146,6 +154,7 @@ void PlanItemIndex::_append(const fw::Array& items, qint64 from)
         _entries.push_back({item, grownBounds(item, _zoom), false});
         _insert(uint32_t(_entries.size() - 1));
         _frame(uint32_t(_entries.size() - 1));
+        _ids.emplace(item, uint32_t(_entries.size() - 1));
     }
     _seen.resize(_entries.size(), 0);
     _stamp = items.stamp();

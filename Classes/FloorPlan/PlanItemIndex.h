@@ -28,6 +28,9 @@ public:
     // refresh, added into minimum and maximum corners; count grows by the items that have one.
     // Kept as the items are re-read, so that the plan's size costs no pass over its items.
     void addFrameExtent(fw::Point& least, fw::Point& most, size_t& count) const;
+    // The item's place among the indexed items (their list order), or -1.
+    qint64 positionOf(const GraphicsBaseObject* item) const;
+    GraphicsBaseObject* itemAtPosition(qint64 position) const { return _entries[size_t(position)].item; }
     // Items the last query looked at (its cells' items, deduplicated).
     size_t lastVisited() const { return _lastVisited; }
     size_t count() const { return _entries.size(); }
@@ -60,6 +63,7 @@ private:
     std::vector<uint32_t> _candidates(const fw::Rect& r);
 
     std::vector<Entry> _entries;
+    std::unordered_map<const GraphicsBaseObject*, uint32_t> _ids;  // the first entry of each item
     std::unordered_map<uint64_t, std::vector<uint32_t>> _cells;
     std::vector<uint32_t> _wide;
     std::vector<uint32_t> _seen;  // per entry: the query that last met it

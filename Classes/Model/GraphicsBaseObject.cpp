@@ -38,8 +38,18 @@ const QString kOriginAtBeginMoveObject = "originAtBeginMoveObject";
 const QString kCurrentResizeHandleIndex = "currentResizeHandleIndex";
 }  // namespace
 
+namespace {
+std::unordered_set<const GraphicsBaseObject*>& draggedItems()
+{
+    static std::unordered_set<const GraphicsBaseObject*> items;
+    return items;
+}
+}  // namespace
+
 GraphicsBaseObject::GraphicsBaseObject() = default;
-GraphicsBaseObject::~GraphicsBaseObject() = default;
+GraphicsBaseObject::~GraphicsBaseObject() { draggedItems().erase(this); }
+
+const std::unordered_set<const GraphicsBaseObject*>& GraphicsBaseObject::itemsBeingDragged() { return draggedItems(); }
 
 GraphicsBaseObject* GraphicsBaseObject::initWithGraphicsLayer(GraphicsLayer* layer)
 {
@@ -233,8 +243,10 @@ QString GraphicsBaseObject::propertyKeyPath(const QString& key)
 
 void GraphicsBaseObject::performBeginMoveObject(const fw::Value& wrapped)
 {
-    if (_gboRefs)
+    if (_gboRefs) {
         _gboRefs->isBeingDragged = true;
+        draggedItems().insert(this);
+    }
     beginMoveObject(AccessorServices::unwrap(wrapped));
 }
 
@@ -242,6 +254,7 @@ void GraphicsBaseObject::performEndMoveObject(const fw::Value& wrapped)
 {
     if (_gboRefs)
         _gboRefs->isBeingDragged = false;
+    draggedItems().erase(this);
     endMoveObject(AccessorServices::unwrap(wrapped));
 }
 

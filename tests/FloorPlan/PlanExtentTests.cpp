@@ -1,6 +1,7 @@
 // The plan's extent (every floor's items and the camera, as the view sizes itself by it) kept by
 // the floors' item indexes as items move: after each edit of a table it equals a pass over every
-// item, growing and shrinking with what moved.
+// item, growing and shrinking with what moved. The item under the pointer, found through the same
+// index, is the one a pass from the top finds, at rest and while a drag is held.
 #include "GapToolFixture.h"
 
 #include <functional>
@@ -81,4 +82,40 @@ TEST_F(PlanExtent, TheKeptExtentIsThatOfAPassOverEveryItemAfterEachEdit)
         previous = full.rect;
     }
     EXPECT_TRUE(changed);  // the edits moved the extent
+}
+
+namespace {
+// What a pass from the top over the cursor's items finds first.
+GraphicsBaseObject* topByPass(FloorView& view, fw::Point p, AccessorDoc& a)
+{
+    const auto items = view.doGetItemsInCurrentLayer_Cursor(a.services.get());
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if ((*it)->isBeingDragged() || (*it)->checkPointInObject(p))
+            return it->get();
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(PlanExtent, TheItemUnderThePointerIsTheOneAPassFromTheTopFinds)
+{
+    makeStandardView();
+    const auto compare = [this](const char* when) {
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        int found = 0;
+        for (double x = -40; x <= 760; x += 20)
+            for (double y = -40; y <= 340; y += 20) {
+                GraphicsBaseObject* byPass = topByPass(*view, Point(x, y), a);
+                EXPECT_EQ(view->topItemForCursor(Point(x, y), a), byPass) << when << " at " << x << "," << y;
+                found += byPass != nullptr;
+            }
+        return found;
+    };
+    EXPECT_GT(compare("at rest"), 10);  // walls, nodes and windows under the pointer
+    pressAndDrag(Point(400, 300), Point(450, 350));
+    EXPECT_GT(compare("while a node is dragged"), 10);
+    release(Point(450, 350));
+    pressAndDrag(Point(200, 0), Point(200, 40));
+    compare("while a wall is dragged");
+    release(Point(200, 40));
+    compare("after the drags");
 }
