@@ -69,17 +69,24 @@ void send(GridWindow& w, fw::EventType type, fw::Point model)
     fw::Application::sharedApplication()->sendEvent(e.get());
 }
 
+// The grid of the benchmark's size in its window, the plan's extent found as asked; null (the
+// benchmark skipped) without the plan view or the 3D view.
+GridWindow* prepared(benchmark::State& state, bool fullPass)
+{
+    GridWindow* w = gridWindow(int(state.range(0)));
+    if (!w)
+        state.SkipWithError("no plan view or 3D view");
+    FloorView::regionByFullPass() = fullPass;
+    return w;
+}
+
 // The corner pressed, the steps of a drag, and (at the end) the release where it began.
 void dragSteps(benchmark::State& state, bool fullPass)
 {
     fw::LogCapture quiet;
-    const int side = int(state.range(0));
-    GridWindow* w = gridWindow(side);
-    if (!w) {
-        state.SkipWithError("no plan view or 3D view");
+    GridWindow* w = prepared(state, fullPass);
+    if (!w)
         return;
-    }
-    FloorView::regionByFullPass() = fullPass;
     send(*w, fw::EventType::LeftMouseDown, w->corner);
     turnLoop();
     int step = 0;
@@ -90,19 +97,15 @@ void dragSteps(benchmark::State& state, bool fullPass)
     send(*w, fw::EventType::LeftMouseUp, fw::Point(w->corner.x + (step % 2 ? 7 : 0), w->corner.y));
     turnLoop();
     FloorView::regionByFullPass() = false;
-    state.SetComplexityN(wallCount(side));
+    state.SetComplexityN(wallCount(int(state.range(0))));
 }
 
 void mouseUps(benchmark::State& state, bool fullPass)
 {
     fw::LogCapture quiet;
-    const int side = int(state.range(0));
-    GridWindow* w = gridWindow(side);
-    if (!w) {
-        state.SkipWithError("no plan view or 3D view");
+    GridWindow* w = prepared(state, fullPass);
+    if (!w)
         return;
-    }
-    FloorView::regionByFullPass() = fullPass;
     fw::Point at = w->corner;
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,7 +130,7 @@ void mouseUps(benchmark::State& state, bool fullPass)
         turnLoop();
     }
     FloorView::regionByFullPass() = false;
-    state.SetComplexityN(wallCount(side));
+    state.SetComplexityN(wallCount(int(state.range(0))));
 }
 
 void DragStep_WindowOpen(benchmark::State& state) { dragSteps(state, false); }

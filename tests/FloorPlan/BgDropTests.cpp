@@ -4,6 +4,7 @@
 #include "SnapFixture.h"
 
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
+#include "tests/Graphics/PngHeader.h"
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
@@ -136,26 +137,12 @@ TEST_F(BgDrops, NothingIsTakenWhileASheetIsShownOrWithoutFiles)
 TEST_F(BgDrops, AnImageIsRefusedOrScaledDownByTheBytesItsDecodingTakes)
 {
     const QString deep = path("deep.png");
-    QImage(1, 1, QImage::Format_RGBA64).save(deep);
     {
         QFile f(deep);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        ASSERT_EQ(bytes.at(24), char(16));  // 16 bits a channel
-        const unsigned char dims[8] = {0x00, 0x00, 0x1F, 0xFF, 0x00, 0x00, 0x1F, 0xFF};  // 8191 by 8191
-        bytes.replace(16, 8, reinterpret_cast<const char*>(dims), 8);
-        // The header chunk's check sum (over its type and data), which the reader verifies.
-        quint32 crc = 0xFFFFFFFFu;
-        for (int i = 12; i < 29; ++i) {
-            crc ^= quint8(bytes.at(i));
-            for (int k = 0; k < 8; ++k)
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        crc = ~crc;
-        for (int i = 0; i < 4; ++i)
-            bytes[29 + i] = char(crc >> (24 - 8 * i));
-        f.seek(0);
-        f.write(bytes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray png = pngDeclaring(QImage::Format_RGBA64, 8191, 8191);
+        ASSERT_EQ(png.at(24), char(16));  // 16 bits a channel
+        f.write(png);
     }
     QString problem;
     EXPECT_FALSE(BgDragAndDropManager::loadCappedImage(deep, &problem));

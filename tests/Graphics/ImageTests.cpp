@@ -1,4 +1,5 @@
 #include "GraphicsTestSupport.h"
+#include "PngHeader.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
@@ -378,23 +379,7 @@ TEST(Image, DecodingIsRefusedByTheBytesItWouldTake)
     EXPECT_EQ(fw::Image::maximumDecodedBytes(), fw::Image::maximumPixelCount() * 4);
 
     // A 16-bit PNG declaring 6000 x 6000 pixels: within the pixel limit, over the bytes.
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        QImage(1, 1, QImage::Format_RGBA64).save(&b, "PNG");
-    }
-    const unsigned char dims[8] = {0x00, 0x00, 0x17, 0x70, 0x00, 0x00, 0x17, 0x70};
-    png.replace(16, 8, reinterpret_cast<const char*>(dims), 8);
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 12; i < 29; ++i) {
-        crc ^= quint8(png.at(i));
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    crc = ~crc;
-    for (int i = 0; i < 4; ++i)
-        png[29 + i] = char(crc >> (24 - 8 * i));
+    const QByteArray png = pngDeclaring(QImage::Format_RGBA64, 6000, 6000);
     ASSERT_LE(6000LL * 6000, fw::Image::maximumPixelCount());
     QString error;
     EXPECT_TRUE(fw::decodeImageData(png, &error).isNull());
