@@ -41,8 +41,9 @@ const QString kCurrentResizeHandleIndex = "currentResizeHandleIndex";
 namespace {
 std::unordered_set<const GraphicsBaseObject*>& draggedItems()
 {
-    static std::unordered_set<const GraphicsBaseObject*> items;
-    return items;
+    // Never freed: items may go after the statics at the process's end.
+    static auto* items = new std::unordered_set<const GraphicsBaseObject*>;
+    return *items;
 }
 }  // namespace
 
