@@ -6,6 +6,7 @@
 
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorSortOrder.h"
+#include "Classes/Building/FloorStackIndex.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -38,7 +39,8 @@ BuildingRefs::BuildingRefs(IModelDocument* document) : document(document)
 }
 
 Building::Building()
-    : properties_(fw::make<fw::Dictionary>()), _buildingRefs(std::make_unique<BuildingRefs>()), _floors(fw::make<fw::Array>())
+    : properties_(fw::make<fw::Dictionary>()), _buildingRefs(std::make_unique<BuildingRefs>()), _floors(fw::make<fw::Array>()),
+      _floorStack(std::make_unique<FloorStackIndex>())
 {
 }
 Building::~Building() = default;
@@ -171,7 +173,7 @@ Floor* Building::underlyingFloorForFloor(const Floor* floor) const
 {
     if (_floors->count() < 2)
         return nullptr;
-    const qint64 i = _floors->indexOfObjectIdenticalTo(const_cast<Floor*>(floor));
+    const qint64 i = _floorStack->indexOf(*_floors, floor);
     if (i == NotFound) {
         fw::logf("%s - %@", "-[Building underlyingFloorForFloor:]", "index out of bounds!");
         return nullptr;
@@ -183,7 +185,7 @@ Floor* Building::overlyingFloorForFloor(const Floor* floor) const
 {
     if (_floors->count() < 2)
         return nullptr;
-    const qint64 i = _floors->indexOfObjectIdenticalTo(const_cast<Floor*>(floor));
+    const qint64 i = _floorStack->indexOf(*_floors, floor);
     if (i == NotFound) {
         fw::logf("%s - %@", "-[Building overlyingFloorForFloor:]", "index out of bounds!");
         return nullptr;
@@ -251,10 +253,21 @@ Floor* Building::floorForIndex(int index) const
 
 quint64 Building::indexOfFloor(const Floor* floor) const
 {
-    const qint64 i = floor ? _floors->indexOfObjectIdenticalTo(const_cast<Floor*>(floor)) : NotFound;
+    const qint64 i = floor ? _floorStack->indexOf(*_floors, floor) : NotFound;
     if (i == NotFound)
         fw::logf("%s - %@", "-[Building indexOfFloor:]", "result == NSNotFound");
     return quint64(i);
+}
+
+float Building::stackHeightStartOfFloor(const Floor* floor) const
+{
+    if (_floors->count() < 2)
+        return 0;
+    if (_floorStack->indexOf(*_floors, floor) == NotFound) {
+        fw::logf("%s - %@", "-[Building underlyingFloorForFloor:]", "index out of bounds!");
+        return 0;
+    }
+    return _floorStack->startOf(*_floors, floor);
 }
 
 void Building::selectFloor(Floor* floor)

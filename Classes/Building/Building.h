@@ -22,6 +22,7 @@ namespace fw {
 class UndoManager;
 }
 class Floor;
+class FloorStackIndex;
 class IFloorSortOrder;
 class IModelDocument;
 
@@ -65,6 +66,8 @@ public:
     bool hasFloorForUnique(const QString& unique) const { return hasFloorForUnique(unique, nullptr); }
     Floor* floorForIndex(int index) const;
     quint64 indexOfFloor(const Floor* floor) const;
+    // The height at which the floor starts in the stack (0 for the lowest or a floor not listed).
+    float stackHeightStartOfFloor(const Floor* floor) const;
     quint64 indexOfSelectedFloor() const { return indexOfFloor(_selectedFloor); }
     void selectFloor(Floor* floor);
     void selectFloorWithUnique(const QString& unique);
@@ -172,5 +175,6 @@ private:
     std::unique_ptr<BuildingRefs> _buildingRefs;
     fw::Ref<fw::Array> _floors;
     Floor* _selectedFloor = nullptr;  // not retained; one of _floors
+    std::unique_ptr<FloorStackIndex> _floorStack;  // places and start heights of _floors
     bool fillingDefaultMaterialIDs_ = false;
 };

@@ -13,7 +13,7 @@ const CeilingSideIndex& CeilingSideIndex::of(fw::Array& staged, fw::Array* floor
     static size_t next = 0;
     const quint64 rooms = Room::topologyStamp();
     for (CeilingSideIndex& k : kept)
-        if (k.list_ == &ceilings && k.listStamp_ == ceilings.stamp() && k.roomsStamp_ == rooms)
+        if (k.contentsStamp_ == ceilings.stampOfContents() && k.roomsStamp_ == rooms)
             return k;
     CeilingSideIndex& k = kept[next++ % kept.size()];
     k.build(ceilings);
@@ -22,8 +22,7 @@ const CeilingSideIndex& CeilingSideIndex::of(fw::Array& staged, fw::Array* floor
 
 void CeilingSideIndex::build(fw::Array& ceilings)
 {
-    list_ = &ceilings;
-    listStamp_ = ceilings.stamp();
+    contentsStamp_ = ceilings.stampOfContents();
     roomsStamp_ = Room::topologyStamp();
     nodes_.clear();
     walls_.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // Where in a ceiling list the ceilings around a node, along a wall or of a unique stand, so that
 // deciding a few walls' sides again reads only the ceilings at those walls. An index holds while
-// its list's stamp and the rooms' topology stamp do (a ceiling keeps its room, and a room its
-// walls, until a room's nodes change); otherwise it is built again from the list.
+// its list's contents (kept by the accessors' copies of it) and the rooms' topology stamp do (a
+// ceiling keeps its room, and a room its walls, until a room's nodes change); otherwise it is
+// built again from the list.
 
 #include "Classes/Model/RoomGraph.h"
 #include "Platform/Core/Array.h"
@@ -24,8 +25,7 @@ public:
 
 private:
     void build(fw::Array& ceilings);
-    const fw::Array* list_ = nullptr;
-    quint64 listStamp_ = 0;
+    quint64 contentsStamp_ = 0;
     quint64 roomsStamp_ = 0;
     QHash<const IRoomNode*, std::vector<qint64>> nodes_;
     QHash<const IRoomWall*, std::vector<qint64>> walls_;

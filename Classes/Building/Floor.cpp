@@ -153,8 +153,7 @@ bool Floor::isHighestFloor() const { return building() && building()->highestFlo
 
 float Floor::stackHeightStart() const
 {
-    const Floor* below = building() ? building()->underlyingFloorForFloor(this) : nullptr;
-    return below ? below->stackHeightStart() + below->stackHeightSize() : 0.0f;
+    return building() ? building()->stackHeightStartOfFloor(this) : 0.0f;
 }
 
 float Floor::stackHeightSize() const { return defaultWallHeight() + ceilingPanelThickness(); }

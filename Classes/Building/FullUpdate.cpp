@@ -15,6 +15,8 @@
 
 namespace {
 const char* const kDelayedTag = "FullUpdate";
+int gKeepingStoredHeights = 0;
+bool gDeferringBuildingWork = false;
 
 std::vector<fw::Ref<Gap>> gapsOf(AccessorDoc& a)
 {
@@ -27,30 +29,43 @@ std::vector<fw::Ref<Gap>> gapsOf(AccessorDoc& a)
 }
 }  // namespace
 
-void FullUpdate::updateWithDocument(IModelDocument* document) { _updateWithDocument(document, false); }
+void FullUpdate::updateWithDocument(IModelDocument* document) { _updateWithDocument(document, false, false); }
 
-void FullUpdate::updateAfterRead(IModelDocument* document) { _updateWithDocument(document, true); }
+void FullUpdate::updateAfterRead(IModelDocument* document) { _updateWithDocument(document, true, true); }
 
-void FullUpdate::_updateWithDocument(IModelDocument* document, bool afterRead)
+bool FullUpdate::keepsStoredHeights() { return gKeepingStoredHeights > 0; }
+
+void FullUpdate::_updateWithDocument(IModelDocument* document, bool afterRead, bool keepHeights)
 {
     Building* building = document ? document->building() : nullptr;
     fw::Array* floors = building ? building->floors() : nullptr;
     if (!floors)
         return;
+    struct Keeping {
+        bool on;
+        explicit Keeping(bool k) : on(k) { gKeepingStoredHeights += on; }
+        ~Keeping() { gKeepingStoredHeights -= on; }
+    } keeping(keepHeights);
     // A snapshot: the updates must not see floors added by what they trigger.
     const auto list = floors->values();
-    for (const fw::Value& v : list)
-        if (Floor* f = v.as<Floor>()) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Floor* f = list[i].as<Floor>()) {
             if (afterRead)
                 RoomUpdaterMemo::settle(f);
+            // What spans the building is worked out once, with the last floor, after a read: the
+            // heights stay as read, so no floor's update depends on the stack of those before it.
+            gDeferringBuildingWork = keepHeights && i + 1 < list.size();
             _updateWithFloor(f);
+            gDeferringBuildingWork = false;
             RoomUpdaterMemo::unsettle(f);
         }
 }
 
+bool FullUpdate::defersBuildingWork() { return gDeferringBuildingWork; }
+
 void FullUpdate::delayedUpdateWithDocument(IModelDocument* document)
 {
-    fw::RunLoop::main().performAfterDelay(1.0, [document] { updateWithDocument(document); }, document,
+    fw::RunLoop::main().performAfterDelay(1.0, [document] { _updateWithDocument(document, false, true); }, document,
                                           QString::fromLatin1(kDelayedTag));
 }
 

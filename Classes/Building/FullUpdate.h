@@ -17,8 +17,14 @@ public:
     // caller's to cancel (cancelDelayedUpdates).
     static void delayedUpdateWithDocument(IModelDocument* document);
     static void cancelDelayedUpdates(IModelDocument* document);
+    // True while the update that follows a read runs (at once or delayed): the storeys keep the
+    // heights the file holds, so that a document reads back as it was written.
+    static bool keepsStoredHeights();
+    // True while that update runs for a floor other than the last: the updaters whose work spans
+    // the building (the stack, the stairs' rooms) leave it to the last floor's run.
+    static bool defersBuildingWork();
 
 private:
     static void _updateWithFloor(Floor* floor);
-    static void _updateWithDocument(IModelDocument* document, bool afterRead);
+    static void _updateWithDocument(IModelDocument* document, bool afterRead, bool keepHeights);
 };

@@ -601,9 +601,9 @@ fw::Ref<fw::Array> surfacesWhoseRoom(fw::Array* list, bool lastToFirst, const st
 }
 
 // The positions in a surface list of the surfaces whose room holds each node, so that a query
-// for one node reads only the few surfaces around it. An entry holds while its list's stamp and
-// the rooms' topology stamp (every change of a room's nodes) do; otherwise it is built again from
-// the list. A surface keeps its room for its whole life.
+// for one node reads only the few surfaces around it. An entry holds while its list's contents
+// (kept by the accessors' copies of it) and the rooms' topology stamp (every change of a room's
+// nodes) do; otherwise it is built again from the list. A surface keeps its room for its whole life.
 class RoomSurfaceIndex {
 public:
     // Null when the list is small enough to be scanned, or asked about for the first time since it
@@ -625,8 +625,7 @@ private:
     // Small lists are scanned: an index would cost more than it saves.
     static constexpr qint64 RoomSurfaceIndexedCount = 32;
     struct Entry {
-        const fw::Array* list = nullptr;
-        quint64 listStamp = 0;
+        quint64 contentsStamp = 0;
         quint64 roomsStamp = 0;
         bool built = false;  // asked about once: no positions yet
         QHash<const IRoomNode*, std::vector<qint64>> positions;
@@ -637,11 +636,12 @@ private:
     {
         const quint64 rooms = Room::topologyStamp();
         Entry* e = nullptr;
+        const quint64 contents = list->stampOfContents();
         for (Entry& k : entries_)
-            if (k.list == list && k.listStamp == list->stamp() && k.roomsStamp == rooms)
+            if (k.contentsStamp == contents && k.roomsStamp == rooms)
                 e = &k;
         if (!e) {
-            entries_[next_++ % Kept] = Entry{list, list->stamp(), rooms, false, {}};
+            entries_[next_++ % Kept] = Entry{contents, rooms, false, {}};
             return nullptr;
         }
         if (!e->built) {

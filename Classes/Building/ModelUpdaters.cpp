@@ -6,6 +6,7 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FullUpdate.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/RoomMaps.h"
@@ -340,7 +341,7 @@ void GapToDaylightUpdater::fullChange(AccessorDoc& accessor, QueueContext* queue
 void StairToCGUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 {
     Building* building = accessor.building;
-    if (!building || !accessor.behaviour)
+    if (!building || !accessor.behaviour || FullUpdate::defersBuildingWork())
         return;
     StairToCGMap_Building fresh;
     const fw::Ref<fw::Set> stairs = accessor.behaviour->StairsInBuilding();
@@ -409,7 +410,7 @@ void ItemToCGIDUpdater::_updateBuilding(AccessorDoc& accessor)
 {
     Building* building = accessor.building;
     auto* map = building ? dynamic_cast<ItemToCGIDMap_Building*>(building->buildingRefs().itemToCGIDMap.get()) : nullptr;
-    if (!map || !accessor.behaviour)
+    if (!map || !accessor.behaviour || FullUpdate::defersBuildingWork())
         return;
     const fw::Ref<fw::Set> stairs = accessor.behaviour->StairsInBuilding();
     const fw::Ref<fw::Array> stairList = stairs ? stairs->allObjects() : fw::make<fw::Array>();
@@ -548,7 +549,7 @@ void WindowLightUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 void StackBuildingUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 {
     Building* building = accessor.building;
-    if (!building)
+    if (!building || FullUpdate::defersBuildingWork())
         return;
     if (building->floors()->count() < 2) {
         // Not stacked: a storey's kept layer would only hold its ceilings.
@@ -577,6 +578,9 @@ void StackBuildingUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
             continue;
         }
         if (stacked == current && !std::isnan(current))
+            continue;
+        // A document just read keeps the heights it was saved with.
+        if (FullUpdate::keepsStoredHeights() && !std::isnan(current))
             continue;
         f->setValueForKeyPath(fw::Value(stacked), "properties.defaultWallHeight");
         changed = true;

@@ -8,6 +8,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/FloorKeyedTable.h"
 #include "Classes/Building/RoomBalanceFacade.h"
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomMaps.h"
@@ -119,8 +120,8 @@ FoundRooms findRooms(AccessorFloor& accessor)
         std::vector<IRoomWall*> allWalls, realWalls;
     };
     static std::unordered_map<const Floor*, Lists> listsOfFloor;
-    for (auto it = listsOfFloor.begin(); it != listsOfFloor.end();)
-        it = it->first != accessor.floor && !it->second.floor.lock() ? listsOfFloor.erase(it) : std::next(it);
+    static size_t lookUps = 0;
+    sweepDeadFloors(listsOfFloor, accessor.floor, lookUps);
     Lists& lists = listsOfFloor[accessor.floor];
     if (lists.floor.lock().get() != accessor.floor) {
         lists = Lists();

@@ -1,5 +1,7 @@
 #include "Classes/Building/RoomUpdaterMemo.h"
 
+#include "Classes/Building/FloorKeyedTable.h"
+
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/ModelQuery.h"
@@ -169,9 +171,9 @@ FloorMemo& memoOf(Floor* floor)
         return *currentMemo.memo;
     currentMemo = {};
     auto& table = memoTable();
-    // A floor that died leaves its entry (and the rooms it holds) until the next look-up.
-    for (auto it = table.begin(); it != table.end();)
-        it = it->first != floor && !it->second.floor.lock() ? table.erase(it) : std::next(it);
+    // A floor that died leaves its entry (and the rooms it holds) until a sweep.
+    static size_t lookUps = 0;
+    sweepDeadFloors(table, floor, lookUps);
     FloorMemo& memo = table[floor];
     if (memo.floor.lock().get() != floor) {
         memo = FloorMemo();

@@ -15,6 +15,9 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
+#include <algorithm>
+#include <cmath>
+
 FW_DEFINE_CLASS(BgDragAndDropManager, PendingManager, fw::NotArchivable)
 
 namespace {
@@ -50,7 +53,7 @@ bool BgDragAndDropManager::acceptsDraggingInfo(fw::DraggingInfo* info)
     return !draggedFileNames(info).isEmpty() && pb->canReadImage();
 }
 
-fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path)
+fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path, QString* problem)
 {
     // Regular files only: no folders, devices or pipes, followed links included.
     const QFileInfo file(path);
@@ -61,6 +64,27 @@ fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || qint64(size.width()) * size.height() > MaxImagePixels)
         return nullptr;
+    // The bytes the decoding takes, not the pixels alone: a 16-bit image costs twice an 8-bit one.
+    const int format = int(reader.imageFormat());
+    const qint64 bytes = fw::Image::decodedByteCount(size.width(), size.height(), format);
+    if (bytes > MaxDecodedBytes) {
+        // Only a JPEG is decoded at a scale; the other readers decode whole and scale afterwards.
+        const QByteArray kind = reader.format();
+        if (kind != "jpeg" && kind != "jpg") {
+            if (problem)
+                *problem = QStringLiteral("“%1” is %2 × %3 pixels, which would take %4 MB to decode; a plan image may "
+                                          "take up to %5 MB. Save it at a smaller size and drop it again.")
+                               .arg(file.fileName())
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg((bytes + (1 << 20) - 1) >> 20)
+                               .arg(MaxDecodedBytes >> 20);
+            return nullptr;
+        }
+        // Decoded smaller by its reader, to what the budget holds.
+        const double scale = std::sqrt(double(MaxDecodedBytes) / double(bytes));
+        reader.setScaledSize(QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
+    }
     const QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return nullptr;
@@ -68,6 +92,18 @@ fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path)
 }
 
 bool BgDragAndDropManager::loadImageWillSucceed(const QString& path) { return bool(loadCappedImage(path)); }
+
+void BgDragAndDropManager::_tellImagesTooLarge(const QStringList& problems)
+{
+    auto alert = fw::Alert::alert();
+    alert->setMessageText(problems.size() == 1 ? QStringLiteral("The image is too large to place in the plan.")
+                                               : QStringLiteral("Some images are too large to place in the plan."));
+    alert->setInformativeText(problems.join(QStringLiteral("\n")));
+    alert->addButtonWithTitle(QStringLiteral("OK"));
+    _lastAlert = alert;
+    if (fw::Window* w = _floorView ? _floorView->window() : nullptr)
+        alert->beginSheetModalForWindow(w, [this](int) { _lastAlert = nullptr; });
+}
 
 void BgDragAndDropManager::loadImageDidFail(const QString& path)
 {
@@ -125,12 +161,18 @@ bool BgDragAndDropManager::fvdPerformDragOperation(fw::DraggingInfo* info, Acces
 {
     QStringList taken;
     if (acceptsDraggingInfo(info)) {
+        QStringList tooLarge;
         for (const QString& path : draggedFileNames(info)) {
-            if (loadImageWillSucceed(path))
+            QString problem;
+            if (loadCappedImage(path, &problem))
                 taken.append(path);
+            else if (!problem.isEmpty())
+                tooLarge.append(problem);
             else
                 loadImageDidFail(path);
         }
+        if (!tooLarge.isEmpty())
+            _tellImagesTooLarge(tooLarge);
         if (!taken.isEmpty() && _document) {
             const fw::Point at = _floorView ? _floorView->localCor(info->draggingLocation()) : fw::Point();
             _document->showBackgroundEditorPanel(taken, at, a);

@@ -82,11 +82,16 @@ fw::Ref<ICursorDesc> dtChoose(fw::Point p, bool mouseDown, GraphicsView* view, A
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
         if (fw::Ref<ICursorDesc> c = dtHandleCursor(*it, p, view, accessor))
             return c;
-    const std::vector<fw::Ref<GraphicsBaseObject>> items = view->doGetItemsInCurrentLayer_Cursor(accessor.services.get());
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        GraphicsBaseObject* item = it->get();
-        if (!item->isBeingDragged() && !item->checkPointInObject(p))
-            continue;
+    GraphicsBaseObject* top = nullptr;
+    if (floorView && !FloorView::regionByFullPass()) {
+        top = floorView->topItemForCursor(p, accessor);
+    } else {
+        const std::vector<fw::Ref<GraphicsBaseObject>> items = view->doGetItemsInCurrentLayer_Cursor(accessor.services.get());
+        for (auto it = items.rbegin(); it != items.rend() && !top; ++it)
+            if ((*it)->isBeingDragged() || (*it)->checkPointInObject(p))
+                top = it->get();
+    }
+    if (GraphicsBaseObject* item = top) {
         if (item->isBackgroundObject()) {
             const bool selected = accessor.newSelection &&
                 accessor.newSelection->indexOfObjectIdenticalTo(fw::Value(item)) != fw::Array::NotFound;

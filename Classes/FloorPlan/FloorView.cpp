@@ -52,6 +52,10 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 // The commands of the menus reach the view by their action names (target-action).
 static void setupFloorView(fw::Class& c)
 {
@@ -524,7 +528,7 @@ std::vector<fw::Ref<GraphicsBaseObject>> planObjectsOf(fw::Array* items, fw::Obj
 
 ViewRegion FloorView::optimalRectForAllObjectsInCurrentLayer(AccessorDoc& accessor)
 {
-    ViewRegion region = GraphicsView::optimalRectForAllObjectsInCurrentLayer(this, accessor.services.get());
+    ViewRegion region = doGetRegionOfItemsInCurrentLayer(accessor.services.get());
     // The background editor's layer joins here once it is built.
     if (_messageManager)
         uniteFVRegion(region, _messageManager->optimalRectForMessages());
@@ -542,6 +546,67 @@ std::vector<fw::Ref<GraphicsBaseObject>> FloorView::doGetItemsInCurrentLayer_Dra
 std::vector<fw::Ref<GraphicsBaseObject>> FloorView::doGetItemsInCurrentLayer_Cursor(AccessorServices* accessor)
 {
     return doGetItemsInCurrentLayer_Drag(accessor);
+}
+
+bool& FloorView::regionByFullPass()
+{
+    static bool full = false;
+    return full;
+}
+
+ViewRegion FloorView::doGetRegionOfItemsInCurrentLayer(AccessorServices* accessor)
+{
+    AccessorDoc* a = accessor ? accessor->transaction() : nullptr;
+    if (regionByFullPass() || !a || !a->building || !a->behaviour)
+        return GraphicsView::optimalRectForAllObjectsInCurrentLayer(this, accessor);
+    const float zoom = zoomFactor();
+    fw::Point least(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    fw::Point most(-least.x, -least.y);
+    size_t count = 0;
+    for (const fw::Value& f : *a->building->floors())
+        if (Floor* floor = f.as<Floor>())
+            if (fw::Array* items = a->behaviour->ItemsInFloor(floor))
+                planItemIndex(floor, *items, zoom).addFrameExtent(least, most, count);
+    if (auto* camera = dynamic_cast<GraphicsBaseObject*>(a->newCameraRep))
+        if (const ViewRegion r = camera->boundsForViewFrameCheck(zoom); !r.isEmpty) {
+            const fw::Rect grown = fw::insetRect(r.rect, -PlanItemIndex::kFrameMargin, -PlanItemIndex::kFrameMargin);
+            least = fw::Point(std::min(least.x, grown.minX()), std::min(least.y, grown.minY()));
+            most = fw::Point(std::max(most.x, grown.maxX()), std::max(most.y, grown.maxY()));
+            ++count;
+        }
+    ViewRegion region;
+    if (count == 0)
+        return region;
+    region.isEmpty = false;
+    // As the pass unites them: the first rectangle as it is, every later union to whole units.
+    if (count > 1)
+        least = fw::Point(std::floor(least.x), std::floor(least.y)), most = fw::Point(std::ceil(most.x), std::ceil(most.y));
+    region.rect = fw::Rect(least.x, least.y, most.x - least.x, most.y - least.y);
+    return region;
+}
+
+GraphicsBaseObject* FloorView::topItemForCursor(fw::Point p, AccessorDoc& a)
+{
+    const auto hit = [p](GraphicsBaseObject* item) { return item->isBeingDragged() || item->checkPointInObject(p); };
+    if (auto* camera = dynamic_cast<GraphicsBaseObject*>(a.newCameraRep); camera && hit(camera))
+        return camera;
+    fw::Array* items = a.behaviour ? a.behaviour->ItemsInFloor() : nullptr;
+    Floor* floor = a.behaviour ? a.behaviour->GetFloor() : nullptr;
+    if (!items || !floor)
+        return nullptr;
+    PlanItemIndex& index = planItemIndex(floor, *items, zoomFactor());
+    // An item holds only points within its bounds; one being dragged may be anywhere.
+    const std::vector<GraphicsBaseObject*> met = index.itemsMeeting(fw::Rect(p.x - 0.5, p.y - 0.5, 1, 1));
+    qint64 best = -1;
+    for (auto it = met.rbegin(); it != met.rend(); ++it)
+        if (hit(*it)) {
+            best = index.positionOf(*it);
+            break;
+        }
+    for (const GraphicsBaseObject* dragged : GraphicsBaseObject::itemsBeingDragged())
+        if (dragged->isBeingDragged())
+            best = std::max(best, index.positionOf(dragged));
+    return best < 0 ? nullptr : index.itemAtPosition(best);
 }
 
 std::vector<fw::Ref<GraphicsBaseObject>> FloorView::doGetItemsInCurrentLayer_OptRect(AccessorServices* accessor)

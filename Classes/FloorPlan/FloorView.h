@@ -180,6 +180,15 @@ public:
     std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Drag(AccessorServices* accessor) override;
     std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Cursor(AccessorServices* accessor) override;
     std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_OptRect(AccessorServices* accessor) override;
+    // Every floor's items and the camera, from the floors' item indexes (their extents kept as
+    // items are re-read): what a pass over them gives, at the cost of what changed.
+    ViewRegion doGetRegionOfItemsInCurrentLayer(AccessorServices* accessor) override;
+    // The bench's baseline: the region by a pass over every item, as before the indexes kept it.
+    static bool& regionByFullPass();
+    // The topmost item of the accessor's floor (or the camera) that is being dragged or holds the
+    // point: what a pass from the top over doGetItemsInCurrentLayer_Cursor meets first, found
+    // through the floor's item index.
+    GraphicsBaseObject* topItemForCursor(fw::Point p, AccessorDoc& accessor);
     void appWillResignActive(AccessorDoc& accessor);
     void instructCeilingsCantBeDragged() {}
     fw::Rect clipBounds() const;

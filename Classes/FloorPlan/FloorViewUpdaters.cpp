@@ -1,5 +1,6 @@
 #include "Classes/FloorPlan/FloorViewUpdaters.h"
 
+#include "Classes/Building/FullUpdate.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/KeyMoveManagers.h"
@@ -28,6 +29,9 @@ struct FloorViewUpdaters final : IViewUpdaters {
             fw::logMissing("BgOptimalFloorViewSizeUpdater::fullChange");
             return true;
         }
+        // The plan's size spans every floor: after a read, the last floor's update sets it.
+        if (FullUpdate::defersBuildingWork())
+            return true;
         FloorView* view = floorViewOf(accessor);
         return view ? view->optimalRectDidChange(accessor.services.get()) : true;
     }

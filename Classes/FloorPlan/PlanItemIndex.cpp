@@ -18,6 +18,12 @@ fw::Rect grownBounds(GraphicsBaseObject* item, float zoom)
 
 void PlanItemIndex::refresh(const fw::Array& items, float zoomFactor)
 {
+    // A copy of the indexed list (an accessor's, or the floor's list set from one) holds the same
+    // items in the same places.
+    if (zoomFactor == _zoom && items.stampOfContents() == _contentsStamp && items.count() == _listCount) {
+        _stamp = items.stamp();
+        _prefixStamp = items.stampOfPrefix();
+    }
     if (zoomFactor != _zoom || items.stampOfPrefix() != _prefixStamp || items.count() < _listCount) {
         _rebuild(items, zoomFactor);
         return;
@@ -36,6 +42,9 @@ void PlanItemIndex::refresh(const fw::Array& items, float zoomFactor)
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (uint32_t id : ids) {
+        // An item that moved invalidated its old and new places: its frame is read again too.
+        _unframe(id);
+        _frame(id);
         const fw::Rect now = grownBounds(_entries[id].item, _zoom);
         if (now == _entries[id].rect)
             continue;
@@ -43,6 +52,49 @@ void PlanItemIndex::refresh(const fw::Array& items, float zoomFactor)
         _entries[id].rect = now;
         _insert(id);
     }
+}
+
+void PlanItemIndex::_frame(uint32_t id)
+{
+    Entry& e = _entries[id];
+    const ViewRegion r = e.item->boundsForViewFrameCheck(_zoom);
+    e.framed = !r.isEmpty;
+    if (!e.framed)
+        return;
+    e.frame = fw::insetRect(r.rect, -kFrameMargin, -kFrameMargin);
+    _frameMinX.insert(e.frame.minX());
+    _frameMinY.insert(e.frame.minY());
+    _frameMaxX.insert(e.frame.maxX());
+    _frameMaxY.insert(e.frame.maxY());
+}
+
+void PlanItemIndex::_unframe(uint32_t id)
+{
+    Entry& e = _entries[id];
+    if (!e.framed)
+        return;
+    _frameMinX.erase(_frameMinX.find(e.frame.minX()));
+    _frameMinY.erase(_frameMinY.find(e.frame.minY()));
+    _frameMaxX.erase(_frameMaxX.find(e.frame.maxX()));
+    _frameMaxY.erase(_frameMaxY.find(e.frame.maxY()));
+    e.framed = false;
+}
+
+qint64 PlanItemIndex::positionOf(const GraphicsBaseObject* item) const
+{
+    const auto it = _ids.find(item);
+    return it == _ids.end() ? -1 : qint64(it->second);
+}
+
+void PlanItemIndex::addFrameExtent(fw::Point& least, fw::Point& most, size_t& count) const
+{
+    if (_frameMinX.empty())
+        return;
+    least.x = std::min(least.x, *_frameMinX.begin());
+    least.y = std::min(least.y, *_frameMinY.begin());
+    most.x = std::max(most.x, *_frameMaxX.rbegin());
+    most.y = std::max(most.y, *_frameMaxY.rbegin());
+    count += _frameMinX.size();
 }
 
 void PlanItemIndex::markStale(const fw::Rect& modelRect)
@@ -62,9 +114,11 @@ void PlanItemIndex::markStale(const fw::Rect& modelRect)
 void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
 {
     _entries.clear();
+    _ids.clear();
     _cells.clear();
     _wide.clear();
     _stale.clear();
+    _frameMinX.clear(), _frameMinY.clear(), _frameMaxX.clear(), _frameMaxY.clear();
     _zoom = zoomFactor;
     _entries.reserve(size_t(items.count()));
     double sides = 0;
@@ -78,12 +132,16 @@ void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
     }
     // Cells about twice an item's side: an item sits in a few cells, a cell holds a few items.
     _cell = _entries.empty() ? 256 : std::clamp(2 * sides / double(_entries.size()), 16.0, 1e6);
-    for (uint32_t id = 0; id < _entries.size(); ++id)
+    for (uint32_t id = 0; id < _entries.size(); ++id) {
         _insert(id);
+        _frame(id);
+        _ids.emplace(_entries[id].item, id);
+    }
     _seen.assign(_entries.size(), 0);
     _query = 0;
     _stamp = items.stamp();
     _prefixStamp = items.stampOfPrefix();
+    _contentsStamp = items.stampOfContents();
     _listCount = items.count();
 }
 
@@ -95,9 +153,12 @@ void PlanItemIndex::_append(const fw::Array& items, qint64 from)
             continue;
         _entries.push_back({item, grownBounds(item, _zoom), false});
         _insert(uint32_t(_entries.size() - 1));
+        _frame(uint32_t(_entries.size() - 1));
+        _ids.emplace(item, uint32_t(_entries.size() - 1));
     }
     _seen.resize(_entries.size(), 0);
     _stamp = items.stamp();
+    _contentsStamp = items.stampOfContents();
     _listCount = items.count();
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/Graphics/Geometry.h"
 
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -23,11 +24,19 @@ public:
     // The items whose bounds, grown by the culling margin, meet r, and those drawn wherever the
     // pass is, in the list's order.
     std::vector<GraphicsBaseObject*> itemsMeeting(const fw::Rect& r);
+    // The extent of the items' view-frame bounds (each grown by kFrameMargin) as of the last
+    // refresh, added into minimum and maximum corners; count grows by the items that have one.
+    // Kept as the items are re-read, so that the plan's size costs no pass over its items.
+    void addFrameExtent(fw::Point& least, fw::Point& most, size_t& count) const;
+    // The item's place among the indexed items (their list order), or -1.
+    qint64 positionOf(const GraphicsBaseObject* item) const;
+    GraphicsBaseObject* itemAtPosition(qint64 position) const { return _entries[size_t(position)].item; }
     // Items the last query looked at (its cells' items, deduplicated).
     size_t lastVisited() const { return _lastVisited; }
     size_t count() const { return _entries.size(); }
 
     static constexpr double kMargin = 10;  // the culling margin of the plan layers
+    static constexpr double kFrameMargin = 100;  // the room the view leaves around its items
 
 private:
     struct Entry {
@@ -35,6 +44,8 @@ private:
         fw::Rect rect;      // grown bounds when indexed
         bool wide = false;  // over too many cells: in _wide, not the grid
         bool everywhere = false;  // met by every query
+        fw::Rect frame;       // grown view-frame bounds, when framed
+        bool framed = false;  // has view-frame bounds, counted in the extent
     };
     struct CellSpan {
         int64_t x0, y0, x1, y1;
@@ -44,12 +55,15 @@ private:
     void _append(const fw::Array& items, qint64 from);
     void _insert(uint32_t id);
     void _remove(uint32_t id);
+    void _frame(uint32_t id);  // reads the entry's view-frame bounds into the extent
+    void _unframe(uint32_t id);
     CellSpan _span(const fw::Rect& r) const;
     static uint64_t _key(int64_t x, int64_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
     // Ids of the items in the cells meeting r, in list order.
     std::vector<uint32_t> _candidates(const fw::Rect& r);
 
     std::vector<Entry> _entries;
+    std::unordered_map<const GraphicsBaseObject*, uint32_t> _ids;  // the first entry of each item
     std::unordered_map<uint64_t, std::vector<uint32_t>> _cells;
     std::vector<uint32_t> _wide;
     std::vector<uint32_t> _seen;  // per entry: the query that last met it
@@ -59,6 +73,8 @@ private:
     float _zoom = 0;
     quint64 _stamp = 0;
     quint64 _prefixStamp = 0;
+    quint64 _contentsStamp = 0;
     qint64 _listCount = -1;
     size_t _lastVisited = 0;
+    std::multiset<double> _frameMinX, _frameMinY, _frameMaxX, _frameMaxY;
 };

@@ -38,8 +38,19 @@ const QString kOriginAtBeginMoveObject = "originAtBeginMoveObject";
 const QString kCurrentResizeHandleIndex = "currentResizeHandleIndex";
 }  // namespace
 
+namespace {
+std::unordered_set<const GraphicsBaseObject*>& draggedItems()
+{
+    // Never freed: items may go after the statics at the process's end.
+    static auto* items = new std::unordered_set<const GraphicsBaseObject*>;
+    return *items;
+}
+}  // namespace
+
 GraphicsBaseObject::GraphicsBaseObject() = default;
-GraphicsBaseObject::~GraphicsBaseObject() = default;
+GraphicsBaseObject::~GraphicsBaseObject() { draggedItems().erase(this); }
+
+const std::unordered_set<const GraphicsBaseObject*>& GraphicsBaseObject::itemsBeingDragged() { return draggedItems(); }
 
 GraphicsBaseObject* GraphicsBaseObject::initWithGraphicsLayer(GraphicsLayer* layer)
 {
@@ -233,8 +244,10 @@ QString GraphicsBaseObject::propertyKeyPath(const QString& key)
 
 void GraphicsBaseObject::performBeginMoveObject(const fw::Value& wrapped)
 {
-    if (_gboRefs)
+    if (_gboRefs) {
         _gboRefs->isBeingDragged = true;
+        draggedItems().insert(this);
+    }
     beginMoveObject(AccessorServices::unwrap(wrapped));
 }
 
@@ -242,6 +255,7 @@ void GraphicsBaseObject::performEndMoveObject(const fw::Value& wrapped)
 {
     if (_gboRefs)
         _gboRefs->isBeingDragged = false;
+    draggedItems().erase(this);
     endMoveObject(AccessorServices::unwrap(wrapped));
 }
 

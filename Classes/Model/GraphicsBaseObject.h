@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <unordered_set>
+
 class GraphicsLayer;
 class GraphicsView;
 class AccessorServices;
@@ -55,6 +57,9 @@ public:
     fw::Dictionary* properties() const { return _properties.get(); }
     fw::Dictionary* userInterfaceProperties() const { return _userInterfaceProperties.get(); }
     bool isBeingDragged() const { return _gboRefs && _gboRefs->isBeingDragged; }
+    // Every item whose move began and did not end (main thread), so that a question about the
+    // dragged items of a large plan does not ask each item.
+    static const std::unordered_set<const GraphicsBaseObject*>& itemsBeingDragged();
     void markAsSelected();
     void markAsDeselected();
 

@@ -424,6 +424,11 @@ ViewRegion GraphicsView::optimalRectForAllObjectsInCurrentLayer(GraphicsView* vi
 
 ViewRegion GraphicsView::optimalRectForAllObjectsInCurrentLayer(AccessorServices* accessor)
 {
+    return doGetRegionOfItemsInCurrentLayer(accessor);
+}
+
+ViewRegion GraphicsView::doGetRegionOfItemsInCurrentLayer(AccessorServices* accessor)
+{
     return optimalRectForAllObjectsInCurrentLayer(this, accessor);
 }
 

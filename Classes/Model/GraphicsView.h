@@ -125,6 +125,9 @@ public:
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Drag(AccessorServices* accessor);
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_OptRect(AccessorServices* accessor);
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Cursor(AccessorServices* accessor);
+    // The region of those items' view-frame bounds, each grown by 100: by default one pass over
+    // them (optimalRectForAllObjectsInCurrentLayer(view, accessor)); a view that keeps it does less.
+    virtual ViewRegion doGetRegionOfItemsInCurrentLayer(AccessorServices* accessor);
     virtual void selectAll();
     virtual void deselectAll();
     virtual void cut();

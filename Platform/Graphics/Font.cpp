@@ -1,6 +1,7 @@
 #include "Platform/Graphics/Font.h"
 
 #include "Platform/Graphics/Painting.h"
+#include "Platform/Graphics/StringDrawing.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
@@ -116,7 +117,7 @@ Rect Font::boundingRectForFont() const
     return {0, -m.descent(), m.maxWidth(), m.ascent() + m.descent()};
 }
 
-double Font::widthOfString(const QString& s) const { return metrics(*this).horizontalAdvance(s); }
+double Font::widthOfString(const QString& s) const { return metrics(*this).horizontalAdvance(StringDrawing::drawnPart(s)); }
 
 bool Font::isEqual(const Object* other) const
 {

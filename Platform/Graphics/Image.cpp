@@ -197,6 +197,15 @@ QHash<QString, Ref<Image>>& namedImages()
 
 qint64 Image::maximumPixelCount() { return pixelLimit.load(); }
 
+qint64 Image::decodedByteCount(int width, int height, int decoderFormat)
+{
+    const auto format = QImage::Format(decoderFormat);
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 pixels = qint64(std::max(width, 0)) * std::max(height, 0);
+    const qint64 decoded = pixels * std::max(bits, 1) / 8;
+    return format == QImage::Format_ARGB32_Premultiplied ? decoded : decoded + pixels * 4;
+}
+
 namespace {
 // Backstop for formats that do not declare their size up front: the decoders' own allocation limit.
 void setDecoderAllocationLimit(qint64 pixels)
@@ -255,6 +264,15 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation,
         const QString why = sizeProblem(declared, limit);
         if (!why.isEmpty()) {
             setImageError(error, why);
+            return {};
+        }
+        const qint64 bytes = Image::decodedByteCount(declared.width(), declared.height(), int(reader.imageFormat()));
+        if (bytes > Image::maximumDecodedBytes()) {
+            setImageError(error, QStringLiteral("image of %1 x %2 pixels would take %3 MB to decode, more than the limit of %4 MB")
+                                     .arg(declared.width())
+                                     .arg(declared.height())
+                                     .arg((bytes + (1 << 20) - 1) >> 20)
+                                     .arg(Image::maximumDecodedBytes() >> 20));
             return {};
         }
     }

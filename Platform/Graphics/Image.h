@@ -22,6 +22,13 @@ public:
     // Decoding refuses images with more pixels than this (width * height). Default 64 Mi pixels.
     static qint64 maximumPixelCount();
     static void setMaximumPixelCount(qint64 pixels);
+    // What decoding an image of that pixel size takes, in bytes: its pixels in the decoder's format
+    // (a QImage::Format; four bytes a pixel when unknown), and the premultiplied copy kept when the
+    // decoder's format is another. Decoding refuses an image that would take more than four bytes
+    // for each pixel the limit allows (a 16-bit image of as many pixels as an 8-bit one takes twice
+    // its memory and time).
+    static qint64 decodedByteCount(int width, int height, int decoderFormat);
+    static qint64 maximumDecodedBytes() { return maximumPixelCount() * 4; }
 
     // Factories answer null (after logging the reason) when the image cannot be made.
     // Named images come from the bundle's Resources/ (png, then jpg, tiff, tif) and are shared.

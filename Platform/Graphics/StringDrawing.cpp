@@ -47,6 +47,15 @@ TextAttributes TextAttributes::withFont(const Ref<Font>& font, const std::option
     return a;
 }
 
+QString StringDrawing::drawnPart(const QString& text)
+{
+    if (text.size() <= MaxDrawnLength)
+        return text;
+    // A pair of surrogates stays whole.
+    const qsizetype cut = text.at(MaxDrawnLength - 1).isHighSurrogate() ? MaxDrawnLength - 1 : MaxDrawnLength;
+    return text.left(cut);
+}
+
 namespace {
 
 const Font& fontOf(const TextAttributes& a)
@@ -349,8 +358,9 @@ Qt::TextElideMode elideMode(LineBreakMode m)
 
 }  // namespace
 
-Size StringDrawing::sizeWithAttributes(const QString& text, const TextAttributes& attributes)
+Size StringDrawing::sizeWithAttributes(const QString& fullText, const TextAttributes& attributes)
 {
+    const QString text = drawnPart(fullText);
     if (text.isEmpty())
         return {};
     const std::shared_ptr<FontEntry> m = measuringEntry(attributes);
@@ -366,8 +376,9 @@ double StringDrawing::widthWithAttributes(const QString& text, const TextAttribu
     return sizeWithAttributes(text, attributes).width;
 }
 
-void StringDrawing::drawAtPoint(const QString& text, const Point& point, const TextAttributes& attributes)
+void StringDrawing::drawAtPoint(const QString& fullText, const Point& point, const TextAttributes& attributes)
 {
+    const QString text = drawnPart(fullText);
     GraphicsContext* ctx = GraphicsContext::currentContextOrLog("StringDrawing::drawAtPoint");
     if (!ctx || text.isEmpty())
         return;
@@ -378,9 +389,10 @@ void StringDrawing::drawAtPoint(const QString& text, const Point& point, const T
               attributes);
 }
 
-std::vector<QString> StringDrawing::linesForWidth(const QString& text, double width, const TextAttributes& attributes,
+std::vector<QString> StringDrawing::linesForWidth(const QString& fullText, double width, const TextAttributes& attributes,
                                                   LineBreakMode mode)
 {
+    const QString text = drawnPart(fullText);
     std::vector<QString> out;
     const std::shared_ptr<FontEntry> entry = measuringEntry(attributes);
     const QFontMetricsF& m = entry->metrics;
@@ -443,9 +455,10 @@ std::vector<QString> StringDrawing::linesForWidth(const QString& text, double wi
     return out;
 }
 
-QString StringDrawing::truncatedString(const QString& text, double width, const TextAttributes& attributes,
+QString StringDrawing::truncatedString(const QString& fullText, double width, const TextAttributes& attributes,
                                        LineBreakMode mode)
 {
+    const QString text = drawnPart(fullText);
     const std::shared_ptr<FontEntry> entry = measuringEntry(attributes);
     const QFontMetricsF& m = entry->metrics;
     if (m.horizontalAdvance(text) <= width)
@@ -455,8 +468,9 @@ QString StringDrawing::truncatedString(const QString& text, double width, const 
     return m.elidedText(text, elideMode(mode), width);
 }
 
-void StringDrawing::drawInRect(const QString& text, const Rect& rect, const TextAttributes& attributes)
+void StringDrawing::drawInRect(const QString& fullText, const Rect& rect, const TextAttributes& attributes)
 {
+    const QString text = drawnPart(fullText);
     GraphicsContext* ctx = GraphicsContext::currentContextOrLog("StringDrawing::drawInRect");
     if (!ctx || text.isEmpty() || isEmptyRect(rect))
         return;
@@ -479,9 +493,10 @@ void StringDrawing::drawInRect(const QString& text, const Rect& rect, const Text
     ctx->restoreState();
 }
 
-Rect StringDrawing::boundingRectWithSize(const QString& text, const Size& size, int options,
+Rect StringDrawing::boundingRectWithSize(const QString& fullText, const Size& size, int options,
                                          const TextAttributes& attributes)
 {
+    const QString text = drawnPart(fullText);
     if (text.isEmpty())
         return {};
     const LineMetrics lm = lineMetrics(attributes);
@@ -512,8 +527,9 @@ Rect StringDrawing::boundingRectWithSize(const QString& text, const Size& size, 
     return {0, -lm.descent, w, h};
 }
 
-std::vector<double> StringDrawing::characterOffsets(const QString& text, const TextAttributes& attributes)
+std::vector<double> StringDrawing::characterOffsets(const QString& fullText, const TextAttributes& attributes)
 {
+    const QString text = drawnPart(fullText);
     QTextLayout layout(text, qfontOf(attributes, nullptr), const_cast<QPaintDevice*>(measuringDevice()));
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -524,11 +540,14 @@ std::vector<double> StringDrawing::characterOffsets(const QString& text, const T
     out.reserve(size_t(text.size()) + 1);
     for (qsizetype i = 0; i <= text.size(); ++i)
         out.push_back(line.isValid() ? line.cursorToX(int(i)) : 0.0);
+    // What is not drawn stands where the drawn part ends.
+    out.resize(size_t(fullText.size()) + 1, out.back());
     return out;
 }
 
-Ref<BezierPath> StringDrawing::bezierPathForString(const QString& text, const Font& font)
+Ref<BezierPath> StringDrawing::bezierPathForString(const QString& fullText, const Font& font)
 {
+    const QString text = drawnPart(fullText);
     auto p = BezierPath::bezierPath();
     p->moveToPoint(Point());
     p->appendBezierPathWithString(text, font);

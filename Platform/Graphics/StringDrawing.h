@@ -63,6 +63,12 @@ enum StringDrawingOptions : int {
 
 class StringDrawing {
 public:
+    // Text is measured and drawn up to its first MaxDrawnLength UTF-16 units (a surrogate pair kept
+    // whole): at two pixels a character that is past the widest image the raster engine draws, and
+    // a longer text (a name of megabytes) would be shaped whole at every measure for nothing.
+    static constexpr qsizetype MaxDrawnLength = 16384;
+    static QString drawnPart(const QString& text);
+
     // Size of the text in one line per hard line break (no wrapping).
     static Size sizeWithAttributes(const QString& text, const TextAttributes& attributes);
     static double widthWithAttributes(const QString& text, const TextAttributes& attributes);

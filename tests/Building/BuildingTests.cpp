@@ -3,6 +3,7 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 
+#include <functional>
 #include <set>
 
 #include "Classes/Building/FloorSortOrder.h"
@@ -228,6 +229,51 @@ TEST_F(BuildingTest, DefaultsAndConfigIDs)
     building->brickStubConfigID();
     EXPECT_TRUE(log.contains("brickStubConfigID] - result == NULL"));
     EXPECT_EQ(building->configIDsUsedByDefaults()->count(), 1);  // all empty: one value
+}
+
+// The start heights are kept between questions: after each edit of the list or of a storey's
+// heights (in place, by key path, or by undo's whole-dictionary write) every floor starts at the
+// sum of the stack heights of those before it, and its place is its index in the list.
+TEST_F(BuildingTest, StartHeightsAndPlacesFollowEveryEditOfTheStack)
+{
+    addFloor();
+    addFloor();
+    addFloor();
+    const auto expectStack = [&](const char* after) {
+        float start = 0;
+        for (qint64 i = 0; i < building->floors()->count(); ++i) {
+            Floor* f = floorAt(int(i));
+            EXPECT_FLOAT_EQ(f->stackHeightStart(), start) << after << ", floor " << i;
+            EXPECT_EQ(building->indexOfFloor(f), quint64(i)) << after;
+            EXPECT_EQ(building->underlyingFloorForFloor(f), i == 0 ? nullptr : floorAt(int(i - 1))) << after;
+            start += f->stackHeightSize();
+        }
+    };
+    expectStack("made");
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"a wall height set by key path", [&] { floorAt(1)->setValueForKeyPath(fw::Value(300.0f), "properties.defaultWallHeight"); }},
+        {"a panel written in place", [&] { floorAt(0)->properties()->setObject(fw::Value(40.0f), "ceilingPanelThickness"); }},
+        {"the properties replaced whole", [&] {
+             auto d = floorAt(2)->properties()->copy();
+             d->setObject(fw::Value(180.0f), "defaultWallHeight");
+             floorAt(2)->properties()->setDictionary(*d);
+         }},
+        {"a floor added on top", [&] { addFloor(); }},
+        {"a floor removed from the middle", [&] {
+             AccessorDoc a(&document, AccessorReason::EditCommand, true);
+             building->deleteFloorAndDontSetupUndo(floorAt(1), a, false);
+         }},
+        {"the lowest removed", [&] {
+             AccessorDoc a(&document, AccessorReason::EditCommand, true);
+             building->deleteFloorAndDontSetupUndo(floorAt(0), a, false);
+         }},
+        {"a height of the new lowest", [&] { floorAt(0)->setValueForKeyPath(fw::Value(260.0f), "properties.defaultWallHeight"); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        expectStack(what);
+    }
+    fw::RunLoop::main().runDue();
 }
 
 TEST_F(BuildingTest, StackHeightsAndCameraBands)

@@ -3,9 +3,12 @@
 // the stack.
 #include "StoreyFixture.h"
 
+#include "Classes/Building/FullUpdate.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/StackBuilding.h"
+
+#include "Platform/Core/RunLoop.h"
 
 #include <array>
 #include <functional>
@@ -96,6 +99,28 @@ TEST_F(StackTest, TheUpdaterWritesTheStackedHeightsOnlyWithTwoStoreys)
     EXPECT_FLOAT_EQ(lower->defaultWallHeight(), 300);
     EXPECT_FLOAT_EQ(upper->defaultWallHeight(), 250);
     EXPECT_FLOAT_EQ(upper->stackHeightStart(), 300 + lower->ceilingPanelThickness());
+}
+
+// The heights a file holds come back as they were written: the update after a read (at once, or a
+// second later without a scene) leaves them, though its rooms would stack otherwise; a full update
+// asked for later stacks them.
+TEST_F(StackTest, AReadDocumentKeepsTheStoreyHeightsItWasSavedWith)
+{
+    onlyStorey();
+    Floor* lower = storey(floor, 0, {300});
+    Floor* upper = storey(addFloor(true), 0, {250});
+    const float written = lower->defaultWallHeight();
+    ASSERT_NE(written, 300);
+    fw::Seam<IModelUpdaters>::Scope realUpdaters{&buildingModelUpdaters()};
+    FullUpdate::updateAfterRead(&document);
+    EXPECT_FLOAT_EQ(lower->defaultWallHeight(), written);
+    EXPECT_FLOAT_EQ(upper->stackHeightStart(), written + lower->ceilingPanelThickness());
+    FullUpdate::delayedUpdateWithDocument(&document);
+    fw::RunLoop::main().runFor(1.3);
+    EXPECT_FLOAT_EQ(lower->defaultWallHeight(), written);
+    EXPECT_FALSE(FullUpdate::keepsStoredHeights());
+    FullUpdate::updateWithDocument(&document);
+    EXPECT_FLOAT_EQ(lower->defaultWallHeight(), 300);
 }
 
 namespace {

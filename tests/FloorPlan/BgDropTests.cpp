@@ -4,6 +4,7 @@
 #include "SnapFixture.h"
 
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
+#include "tests/Graphics/PngHeader.h"
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
@@ -128,4 +129,46 @@ TEST_F(BgDrops, NothingIsTakenWhileASheetIsShownOrWithoutFiles)
     auto text = dragFiles({path("notes.png")}, Point(100, 100));
     EXPECT_FALSE(text->drop());
     EXPECT_TRUE(recording->shown.empty());
+}
+
+// A plan image is judged by the bytes its decoding takes: a 16-bit image of 8191 × 8191 pixels
+// (within the pixel cap, but 768 MB to decode) is refused before decoding and the window tells
+// why in a sheet; an image whose format decodes at a scale is taken, decoded within the budget.
+TEST_F(BgDrops, AnImageIsRefusedOrScaledDownByTheBytesItsDecodingTakes)
+{
+    const QString deep = path("deep.png");
+    {
+        QFile f(deep);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray png = pngDeclaring(QImage::Format_RGBA64, 8191, 8191);
+        ASSERT_EQ(png.at(24), char(16));  // 16 bits a channel
+        f.write(png);
+    }
+    QString problem;
+    EXPECT_FALSE(BgDragAndDropManager::loadCappedImage(deep, &problem));
+    EXPECT_TRUE(problem.contains("8191 × 8191 pixels")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("768 MB")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("128 MB")) << problem.toStdString();
+
+    auto session = dragFiles({deep, path("plan.png")}, Point(100, 100));
+    ASSERT_TRUE(session->drop());
+    ASSERT_EQ(recording->shown.size(), 1u);
+    EXPECT_EQ(recording->shown[0].first, QStringList{path("plan.png")});
+    ASSERT_TRUE(manager().lastAlert());
+    EXPECT_EQ(manager().lastAlert()->messageText(), QString("The image is too large to place in the plan."));
+    EXPECT_EQ(manager().lastAlert()->informativeText(), problem);
+
+    // 4200 × 4200 pixels decoded to 32 bits and kept premultiplied: 135 MB, decoded smaller.
+    const QString wide = path("wide.jpg");
+    {
+        QImage photo(4200, 4200, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        ASSERT_TRUE(photo.save(wide, "JPEG"));
+    }
+    const fw::Ref<fw::Image> scaled = BgDragAndDropManager::loadCappedImage(wide);
+    ASSERT_TRUE(scaled);
+    EXPECT_LT(scaled->pixelsWide(), 4200);
+    EXPECT_GT(scaled->pixelsWide(), 3800);
+    EXPECT_LE(fw::Image::decodedByteCount(scaled->pixelsWide(), scaled->pixelsHigh(), int(QImage::Format_RGB32)),
+              BgDragAndDropManager::MaxDecodedBytes);
 }

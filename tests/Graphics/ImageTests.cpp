@@ -1,4 +1,5 @@
 #include "GraphicsTestSupport.h"
+#include "PngHeader.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
@@ -411,4 +412,32 @@ TEST(ImageData, FilesAndNamedImages)
     }
     Image::forgetNamedImages();
     Bundle::mainBundle().setResourcePath(oldResources);
+}
+
+// Decoding is judged by the bytes it takes, not the pixels alone: the decoder's format and the
+// premultiplied copy kept; a 16-bit image of as many pixels as the limit allows is refused.
+TEST(Image, DecodingIsRefusedByTheBytesItWouldTake)
+{
+    struct Case {
+        const char* what;
+        QImage::Format format;
+        qint64 bytes;
+    };
+    const std::vector<Case> cases = {
+        {"kept as it is decoded", QImage::Format_ARGB32_Premultiplied, 100 * 4},
+        {"8 bits, then premultiplied", QImage::Format_ARGB32, 100 * 8},
+        {"16 bits a channel", QImage::Format_RGBA64, 100 * 12},
+        {"grey", QImage::Format_Grayscale8, 100 * 5},
+        {"an unknown format", QImage::Format_Invalid, 100 * 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fw::Image::decodedByteCount(10, 10, int(c.format)), c.bytes) << c.what;
+    EXPECT_EQ(fw::Image::maximumDecodedBytes(), fw::Image::maximumPixelCount() * 4);
+
+    // A 16-bit PNG declaring 6000 x 6000 pixels: within the pixel limit, over the bytes.
+    const QByteArray png = pngDeclaring(QImage::Format_RGBA64, 6000, 6000);
+    ASSERT_LE(6000LL * 6000, fw::Image::maximumPixelCount());
+    QString error;
+    EXPECT_TRUE(fw::decodeImageData(png, &error).isNull());
+    EXPECT_TRUE(error.contains("6000 x 6000 pixels would take 412 MB to decode")) << error.toStdString();
 }

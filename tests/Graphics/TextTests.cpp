@@ -294,3 +294,44 @@ TEST(Text, BackgroundSpansTheLongestLine)
     EXPECT_NEAR(box.width(), s.width, 1.5);
     EXPECT_NEAR(box.height(), s.height, 1.5);
 }
+
+// A text longer than can be drawn is measured as far as it is drawn: every measure of a name of
+// megabytes equals that of its drawn part, a pair of surrogates at the cut stays whole, and a
+// text within the bound is measured whole.
+TEST(Text, ATextIsMeasuredOnlyAsFarAsItCanBeDrawn)
+{
+    const TextAttributes a = attrs(12);
+    const qsizetype limit = StringDrawing::MaxDrawnLength;
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    struct Case {
+        const char* what;
+        QString text;
+        qsizetype drawn;
+    };
+    const std::vector<Case> cases = {
+        {"within the bound", QString(limit, QChar('m')), limit},
+        {"a name of ten megabytes", QString(10 * 1024 * 1024, QChar('m')), limit},
+        {"a pair of surrogates across the cut", QString(limit - 1, QChar('m')) + face + QString(100, QChar('i')), limit - 1},
+        {"lines past the bound", (QString(40, QChar('w')) + "\n").repeated(2 * limit / 41), limit},
+    };
+    for (const Case& c : cases) {
+        const QString drawn = StringDrawing::drawnPart(c.text);
+        ASSERT_EQ(drawn.size(), c.drawn) << c.what;
+        EXPECT_TRUE(c.text.startsWith(drawn)) << c.what;
+        EXPECT_EQ(StringDrawing::sizeWithAttributes(c.text, a), StringDrawing::sizeWithAttributes(drawn, a)) << c.what;
+        EXPECT_DOUBLE_EQ(a.font->widthOfString(c.text), a.font->widthOfString(drawn)) << c.what;
+        EXPECT_EQ(StringDrawing::boundingRectWithSize(c.text, Size(300, 0), StringDrawingUsesLineFragmentOrigin, a),
+                  StringDrawing::boundingRectWithSize(drawn, Size(300, 0), StringDrawingUsesLineFragmentOrigin, a))
+            << c.what;
+        EXPECT_EQ(StringDrawing::truncatedString(c.text, 200, a, LineBreakMode::ByTruncatingTail),
+                  StringDrawing::truncatedString(drawn, 200, a, LineBreakMode::ByTruncatingTail))
+            << c.what;
+    }
+    // Every position of a cut text has an offset; those past the cut stand at its end.
+    const QString longer = QString(limit + 50, QChar('m'));
+    const std::vector<double> offsets = StringDrawing::characterOffsets(longer, a);
+    ASSERT_EQ(offsets.size(), size_t(longer.size()) + 1);
+    EXPECT_GT(offsets[size_t(limit)], offsets[1]);
+    EXPECT_EQ(offsets.back(), offsets[size_t(limit)]);
+    EXPECT_GT(width(QString(limit, QChar('m')), a), width(QString(limit / 2, QChar('m')), a));  // not cut short of it
+}
