@@ -128,7 +128,10 @@ void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
             continue;
         const fw::Rect r = grownBounds(item, zoomFactor);
         sides += std::max(r.size.width, r.size.height);
-        _entries.push_back({item, r, false});
+        Entry e;
+        e.item = item;
+        e.rect = r;
+        _entries.push_back(e);
     }
     // Cells about twice an item's side: an item sits in a few cells, a cell holds a few items.
     _cell = _entries.empty() ? 256 : std::clamp(2 * sides / double(_entries.size()), 16.0, 1e6);
@@ -151,7 +154,10 @@ void PlanItemIndex::_append(const fw::Array& items, qint64 from)
         auto* item = dynamic_cast<GraphicsBaseObject*>(items.objectAtIndex(i).toObject());
         if (!item)
             continue;
-        _entries.push_back({item, grownBounds(item, _zoom), false});
+        Entry e;
+        e.item = item;
+        e.rect = grownBounds(item, _zoom);
+        _entries.push_back(e);
         _insert(uint32_t(_entries.size() - 1));
         _frame(uint32_t(_entries.size() - 1));
         _ids.emplace(item, uint32_t(_entries.size() - 1));
