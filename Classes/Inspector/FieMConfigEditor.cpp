@@ -52,7 +52,6 @@ namespace {
 constexpr unsigned short kSpaceKey = 49;
 const QString kEditorKeyPath = QStringLiteral("properties.mconfigEditorKey");
 const QString kDisplayModeDidChange = QStringLiteral("matLibDisplayModeDidChange");
-const QString kDidUpdate = QStringLiteral("didUpdate");
 
 void drawThumbnail(fw::Image* image, const fw::Rect& square)
 {
@@ -268,8 +267,8 @@ void FieMConfigEditorBase::doRegisterKVO()
     _item->addObserver(this, kEditorKeyPath, 0, nullptr);
     IMaterialDocument* d = materialDocument();
     if (MConfigUpdater* updater = d ? d->mconfigUpdater() : nullptr) {
-        updater->addObserver(this, kDidUpdate, 0, nullptr);
-        _observedUpdater = fw::WeakRef<fw::Object>(updater);
+        updater->addListener(this);
+        _observedUpdater = fw::WeakRef<MConfigUpdater>(updater);
     }
     fw::UserDefaults::standardUserDefaults().addObserver(this, kDisplayModeDidChange, 0, nullptr);
     _observing = true;
@@ -289,9 +288,9 @@ void FieMConfigEditorBase::_stopObserving()
         _item->removeObserver(this, _keyPath);
         _item->removeObserver(this, kEditorKeyPath);
     }
-    if (fw::Ref<fw::Object> updater = _observedUpdater.lock())
-        updater->removeObserver(this, kDidUpdate);
-    _observedUpdater = fw::WeakRef<fw::Object>();
+    if (fw::Ref<MConfigUpdater> updater = _observedUpdater.lock())
+        updater->removeListener(this);
+    _observedUpdater = fw::WeakRef<MConfigUpdater>();
     fw::UserDefaults::standardUserDefaults().removeObserver(this, kDisplayModeDidChange);
     _observing = false;
 }
@@ -404,6 +403,12 @@ void FieMultiMConfigEditor::observeValueForKeyPath(const QString& keyPath, fw::O
 {
     if (keyPath != kEditorKeyPath && keyPath != kDisplayModeDidChange)
         doResetConfigIDs();
+    setNeedsDisplay(true);
+}
+
+void FieMultiMConfigEditor::doConfigsDidUpdate()
+{
+    doResetConfigIDs();
     setNeedsDisplay(true);
 }
 

@@ -7,6 +7,7 @@
 // "mconfigEditorKey".
 
 #include "Classes/Inspector/FieBase.h"
+#include "Classes/Materials/MConfigUpdater.h"
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/PopUpButton.h"
@@ -14,7 +15,7 @@
 class IMaterialDocument;
 class MConfig;
 
-class FieMConfigEditorBase : public FieBase, public fw::DraggingDestinationEnd {
+class FieMConfigEditorBase : public FieBase, public fw::DraggingDestinationEnd, public IMConfigUpdaterListener {
     FW_OBJECT(FieMConfigEditorBase, FieBase)
 public:
     static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 24; }
@@ -64,6 +65,9 @@ public:
     virtual void doResetConfigIDs() {}
     virtual fw::Rect doGetContentField() const { return bounds(); }
     virtual MConfig* doGetFirstConfig() const { return nullptr; }
+    // The document's pictures were refreshed: the field draws them again.
+    void mconfigUpdaterDidUpdate(MConfigUpdater*) override { doConfigsDidUpdate(); }
+    virtual void doConfigsDidUpdate() { setNeedsDisplay(true); }
 
 protected:
     void _writeEditorKey(AccessorDoc& accessor);
@@ -76,7 +80,7 @@ protected:
 
 private:
     void _stopObserving();
-    fw::WeakRef<fw::Object> _observedUpdater;  // the document's, observed while it lives
+    fw::WeakRef<MConfigUpdater> _observedUpdater;  // the document's, listened to while it lives
 };
 
 class FieMConfigEditor : public FieMConfigEditorBase {
@@ -104,6 +108,7 @@ public:
     void doFocusGalleryItem(MConfig* config, AccessorDoc& accessor, bool overwrite) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void doConfigsDidUpdate() override;
     void drawRect(const fw::Rect& dirty) override;
     // The text beside the thumbnails for that many materials (the name of the one).
     static QString textForCount(int count, const QString& singleName);

@@ -101,8 +101,7 @@ TEST_F(StairPanelField, AFieldLetGoOfWithoutUnbindingStopsObserving)
     defaults.didChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
     MConfigUpdater* updater = doc->mconfigUpdater();
     ASSERT_TRUE(updater);
-    updater->willChangeValueForKey(QStringLiteral("didUpdate"));
-    updater->didChangeValueForKey(QStringLiteral("didUpdate"));
+    updater->updateFieMConfigEditors();
     EXPECT_EQ(mode(), 1);
 }
 
