@@ -24,7 +24,6 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
-#include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Window.h"
@@ -51,7 +50,6 @@ FIE_REGISTER(FieMultiMConfigEditor, "MultiMConfigEditor")
 namespace {
 constexpr unsigned short kSpaceKey = 49;
 const QString kEditorKeyPath = QStringLiteral("properties.mconfigEditorKey");
-const QString kDisplayModeDidChange = QStringLiteral("matLibDisplayModeDidChange");
 
 void drawThumbnail(fw::Image* image, const fw::Rect& square)
 {
@@ -270,7 +268,7 @@ void FieMConfigEditorBase::doRegisterKVO()
         updater->addListener(this);
         _observedUpdater = fw::WeakRef<MConfigUpdater>(updater);
     }
-    fw::UserDefaults::standardUserDefaults().addObserver(this, kDisplayModeDidChange, 0, nullptr);
+    MaterialDisplayMode::addListener(this);
     _observing = true;
 }
 
@@ -279,7 +277,7 @@ FieMConfigEditorBase::~FieMConfigEditorBase() { _stopObserving(); }
 void FieMConfigEditorBase::doUnregisterKVO() { _stopObserving(); }
 
 // What doRegisterKVO observed, each through what it observed then: the item is held, the updater
-// is the one registered with (if it still lives), the user defaults are the process's.
+// is the one registered with (if it still lives), the display-mode listeners are the process's.
 void FieMConfigEditorBase::_stopObserving()
 {
     if (!_observing)
@@ -291,7 +289,7 @@ void FieMConfigEditorBase::_stopObserving()
     if (fw::Ref<MConfigUpdater> updater = _observedUpdater.lock())
         updater->removeListener(this);
     _observedUpdater = fw::WeakRef<MConfigUpdater>();
-    fw::UserDefaults::standardUserDefaults().removeObserver(this, kDisplayModeDidChange);
+    MaterialDisplayMode::removeListener(this);
     _observing = false;
 }
 
@@ -401,7 +399,7 @@ void FieMultiMConfigEditor::doFocusGalleryItem(MConfig* config, AccessorDoc& acc
 
 void FieMultiMConfigEditor::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
 {
-    if (keyPath != kEditorKeyPath && keyPath != kDisplayModeDidChange)
+    if (keyPath != kEditorKeyPath)
         doResetConfigIDs();
     setNeedsDisplay(true);
 }

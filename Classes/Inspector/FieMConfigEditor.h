@@ -8,6 +8,7 @@
 
 #include "Classes/Inspector/FieBase.h"
 #include "Classes/Materials/MConfigUpdater.h"
+#include "Classes/Materials/MaterialDisplayMode.h"
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/PopUpButton.h"
@@ -15,7 +16,10 @@
 class IMaterialDocument;
 class MConfig;
 
-class FieMConfigEditorBase : public FieBase, public fw::DraggingDestinationEnd, public IMConfigUpdaterListener {
+class FieMConfigEditorBase : public FieBase,
+                             public fw::DraggingDestinationEnd,
+                             public IMConfigUpdaterListener,
+                             public IMaterialDisplayModeListener {
     FW_OBJECT(FieMConfigEditorBase, FieBase)
 public:
     static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 24; }
@@ -25,7 +29,7 @@ public:
     float doGetEditorTitleLeftOffset() override { return 43; }
     static void fillBackground(const fw::Rect& r, bool isSelected, bool useBackground, bool useFrame, bool displaysDrop);
     // A field let go of without unregistering (its inspector closed with it) still stops
-    // observing: the user defaults outlive every field.
+    // listening: the display-mode listeners outlive every field.
     ~FieMConfigEditorBase() override;
 
     void doPreinit() override;
@@ -68,6 +72,8 @@ public:
     // The document's pictures were refreshed: the field draws them again.
     void mconfigUpdaterDidUpdate(MConfigUpdater*) override { doConfigsDidUpdate(); }
     virtual void doConfigsDidUpdate() { setNeedsDisplay(true); }
+    // The pictures of the library's new display mode.
+    void materialDisplayModeDidChange() override { setNeedsDisplay(true); }
 
 protected:
     void _writeEditorKey(AccessorDoc& accessor);

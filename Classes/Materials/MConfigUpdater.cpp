@@ -9,7 +9,6 @@
 
 #include "Platform/Core/Log.h"
 
-#include <algorithm>
 #include <memory>
 
 FW_DEFINE_CLASS(MConfigUpdater, fw::Object, fw::NotArchivable)
@@ -64,24 +63,13 @@ void MConfigUpdater::valueDidChangeForKeyPath(const fw::Value&, const QString& k
     invalidMConfigIDs_.insert(configID);
 }
 
-void MConfigUpdater::addListener(IMConfigUpdaterListener* listener)
-{
-    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-        listeners_.push_back(listener);
-}
+void MConfigUpdater::addListener(IMConfigUpdaterListener* listener) { listeners_.add(listener); }
 
-void MConfigUpdater::removeListener(IMConfigUpdaterListener* listener)
-{
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
-}
+void MConfigUpdater::removeListener(IMConfigUpdaterListener* listener) { listeners_.remove(listener); }
 
 void MConfigUpdater::_announceDidUpdate()
 {
-    // A listener may remove itself or another while it hears: each is called only while listed.
-    const std::vector<IMConfigUpdaterListener*> listeners = listeners_;
-    for (IMConfigUpdaterListener* l : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
-            l->mconfigUpdaterDidUpdate(this);
+    listeners_.notify([this](IMConfigUpdaterListener* l) { l->mconfigUpdaterDidUpdate(this); });
 }
 
 void MConfigUpdater::updateFieMConfigEditors() { _announceDidUpdate(); }

@@ -4,12 +4,12 @@
 // previews, the library's thumbnails, the plan, the 3D models and the 3D view. Its listeners hear
 // of every refresh.
 
+#include "Classes/Base/ListenerList.h"
+
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
-
-#include <vector>
 
 class IMaterialDocument;
 class AccessorDoc;
@@ -51,5 +51,5 @@ private:
     IMaterialDocument* document_ = nullptr;
     QSet<QString> invalidMConfigIDs_;
     int suspendCounter_ = 0;
-    std::vector<IMConfigUpdaterListener*> listeners_;
+    ListenerList<IMConfigUpdaterListener> listeners_;
 };

@@ -1,28 +1,21 @@
 #include "Classes/Model/FurnitureCellsListener.h"
 
+#include "Classes/Base/ListenerList.h"
+
 #include <QtCore/QHash>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
-QHash<Furniture*, std::vector<IFurnitureCellsListener*>>& listeners()
+QHash<Furniture*, ListenerList<IFurnitureCellsListener>>& listeners()
 {
-    static QHash<Furniture*, std::vector<IFurnitureCellsListener*>> table;
+    static QHash<Furniture*, ListenerList<IFurnitureCellsListener>> table;
     return table;
-}
-
-bool listed(Furniture* furniture, IFurnitureCellsListener* listener)
-{
-    const auto it = listeners().constFind(furniture);
-    return it != listeners().constEnd() && std::find(it->begin(), it->end(), listener) != it->end();
 }
 }  // namespace
 
 void FurnitureCells::addListener(Furniture* furniture, IFurnitureCellsListener* listener)
 {
-    if (furniture && listener && !listed(furniture, listener))
-        listeners()[furniture].push_back(listener);
+    if (furniture && listener)
+        listeners()[furniture].add(listener);
 }
 
 void FurnitureCells::removeListener(Furniture* furniture, IFurnitureCellsListener* listener)
@@ -30,7 +23,7 @@ void FurnitureCells::removeListener(Furniture* furniture, IFurnitureCellsListene
     auto it = listeners().find(furniture);
     if (it == listeners().end())
         return;
-    it->erase(std::remove(it->begin(), it->end(), listener), it->end());
+    it->remove(listener);
     if (it->empty())
         listeners().erase(it);
 }
@@ -40,9 +33,11 @@ void FurnitureCells::announce(Furniture* furniture)
     const auto it = listeners().constFind(furniture);
     if (it == listeners().constEnd())
         return;
-    // A listener's rebuild may let go of itself or of another.
-    const std::vector<IFurnitureCellsListener*> copy = *it;
-    for (IFurnitureCellsListener* l : copy)
-        if (listed(furniture, l))
+    // A copy: a listener's rebuild may empty the furniture's entry.
+    const ListenerList<IFurnitureCellsListener> list = *it;
+    list.notify([&](IFurnitureCellsListener* l) {
+        const auto now = listeners().constFind(furniture);
+        if (now != listeners().constEnd() && now->contains(l))
             l->furnitureCellsDidChange(furniture);
+    });
 }
