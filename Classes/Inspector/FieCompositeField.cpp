@@ -387,6 +387,9 @@ FieCompositeField::~FieCompositeField()
 {
     if (_listener)
         _listener->field = nullptr;
+    // A field let go of without unregistering (its inspector closed with it) is no longer called.
+    if (_listenedFurniture)
+        FurnitureCells::removeListener(_listenedFurniture, this);
 }
 
 Furniture* FieCompositeField::furniture() const { return dynamic_cast<Furniture*>(_item.get()); }
@@ -460,37 +463,30 @@ void FieCompositeField::resetHeight(bool notifyHost)
 
 void FieCompositeField::wasAddedToInspectorView() { resetHeight(true); }
 
-namespace {
-const QString kCompositeSubInspectorKey = QStringLiteral("compositeSubInspector");
-}  // namespace
-
 void FieCompositeField::doRegisterKVO()
 {
     FieBase::doRegisterKVO();
-    if (_item && !_observingCells) {
-        _item->addObserver(this, kCompositeSubInspectorKey, 0, nullptr);
-        _observingCells = true;
+    Furniture* f = furniture();
+    if (f && !_listenedFurniture) {
+        FurnitureCells::addListener(f, this);
+        _listenedFurniture = f;
     }
 }
 
 void FieCompositeField::doUnregisterKVO()
 {
-    if (_item && _observingCells) {
-        _item->removeObserver(this, kCompositeSubInspectorKey);
-        _observingCells = false;
+    if (_listenedFurniture) {
+        FurnitureCells::removeListener(_listenedFurniture, this);
+        _listenedFurniture = nullptr;
     }
     FieBase::doUnregisterKVO();
 }
 
-void FieCompositeField::observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                               void* context)
+void FieCompositeField::furnitureCellsDidChange(Furniture* f)
 {
-    if (keyPath != kCompositeSubInspectorKey || of != _item.get()) {
-        FieBase::observeValueForKeyPath(keyPath, of, change, context);
+    if (f != _listenedFurniture)
         return;
-    }
-    Furniture* f = furniture();
-    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    MutableComposite* composite = f->getComposite();
     if (!_subInspector || !composite)
         return;
     // The rebuild lets go of the editor whose choice led here.

@@ -8,6 +8,7 @@
 #include "Classes/Inspector/FieBase.h"
 #include "Classes/Inspector/FiePopups.h"
 #include "Classes/Model/Composite.h"
+#include "Classes/Model/FurnitureCellsListener.h"
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/PopUpButton.h"
@@ -80,7 +81,7 @@ private:
     fw::Ref<fw::Button> _splitHButton, _splitVButton, _deleteButton;
 };
 
-class FieCompositeField : public FieBase {
+class FieCompositeField : public FieBase, public IFurnitureCellsListener {
     FW_OBJECT(FieCompositeField, FieBase)
 public:
     ~FieCompositeField() override;
@@ -95,12 +96,11 @@ public:
     void doUnbindControls() override;
     void valueChanged() override;
     bool doObservesOwnKeyPath() override { return true; }
-    // Besides the front's text, the furniture's notice that its cells' models were rebuilt
-    // ("compositeSubInspector"): a component may bring other fields.
+    // Besides the front's text, the furniture's notice that its cells' models were rebuilt: a
+    // component may bring other fields.
     void doRegisterKVO() override;
     void doUnregisterKVO() override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void furnitureCellsDidChange(Furniture* furniture) override;
     void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
     std::vector<fw::Ref<fw::View>> mssSubControls() override;
     void wasAddedToInspectorView() override;
@@ -124,7 +124,7 @@ private:
     fw::Ref<GraphicsInspectorView> _subInspector;
     std::shared_ptr<Listener> _listener;
     float _titleHeight = 0;
-    bool _observingCells = false;
+    Furniture* _listenedFurniture = nullptr;  // held as the item while listened to
 };
 
 // The button of the component pop-up: it shows the primary cell's component and opens a menu

@@ -3,7 +3,6 @@
 #include "Classes/Base/AppKitExt.h"
 #include "Classes/Base/DevSwitches.h"
 #include "Classes/Base/FontUtils.h"
-#include "Classes/Base/ObjectExt.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/SelectableProtocols.h"
@@ -20,21 +19,7 @@
 #include <cmath>
 
 namespace {
-void setupEnum01(fw::Class& c) { FieAddAction<FieEnum01, &FieEnum01::checkBoxChanged>(c, "checkBoxChanged:"); }
-void setupEnumN(fw::Class& c) { FieAddAction<FieEnumN, &FieEnumN::buttonChanged>(c, "buttonChanged:"); }
-void setupEnumSegments(fw::Class& c) { FieAddAction<FieEnumSegments, &FieEnumSegments::buttonChanged>(c, "buttonChanged:"); }
-
 fw::Rect controlFrame(const FieBindContext& bind) { return FieControlRect(bind, 20); }
-
-template <class C>
-void styleControl(C* control, FieBase* target, const char* action)
-{
-    control->setControlSize(fw::ControlSize::Small);
-    control->setFontSize(10);
-    control->setAutoresizingMask(fw::ViewWidthSizable);
-    control->setTarget(target);
-    control->setAction(fw::Selector(action));
-}
 
 // The group's keys for the item's maximum at the key, or null (logged) without a group.
 std::optional<QStringList> groupKeys(const fw::Dictionary& ui, FieBase* editor, const char* op, QString* groupOut)
@@ -52,9 +37,9 @@ std::optional<QStringList> groupKeys(const fw::Dictionary& ui, FieBase* editor, 
 qint64 truncatedValue(const FieBase* editor) { return qint64(editor->modelValue().toDouble()); }
 }  // namespace
 
-FW_DEFINE_CLASS_WITH(FieEnum01, FieBase, fw::NotArchivable, setupEnum01)
-FW_DEFINE_CLASS_WITH(FieEnumN, FieBase, fw::NotArchivable, setupEnumN)
-FW_DEFINE_CLASS_WITH(FieEnumSegments, FieBase, fw::NotArchivable, setupEnumSegments)
+FW_DEFINE_CLASS(FieEnum01, FieSingleControlBase, fw::NotArchivable)
+FW_DEFINE_CLASS(FieEnumN, FieSingleControlBase, fw::NotArchivable)
+FW_DEFINE_CLASS(FieEnumSegments, FieSingleControlBase, fw::NotArchivable)
 
 FIE_REGISTER(FieEnum01, "Enum01")
 FIE_REGISTER(FieEnumN, "EnumN")
@@ -113,25 +98,18 @@ void FieNameUndoStepsOfKey(FieBase* editor, const QString& key, const QString& t
 void FieEnum01::doBindControls(const fw::Dictionary&, const FieBindContext& bind, AccessorDoc*)
 {
     const QString title = fw::Bundle::mainBundle().localizedString(QStringLiteral("STR_CHECKBOX_VALUE"), QString());
-    _checkBoxButton = fw::Button::buttonWithTitle(title, controlFrame(bind), fw::ButtonType::Switch);
-    styleControl(_checkBoxButton.get(), this, "checkBoxChanged:");
-    addSubview(_checkBoxButton);
+    adoptControl(fw::Button::buttonWithTitle(title, controlFrame(bind), fw::ButtonType::Switch));
 }
 
 void FieEnum01::valueChanged()
 {
-    if (_checkBoxButton)
-        _checkBoxButton->setState(int(truncatedValue(this)));
+    if (button())
+        button()->setState(int(truncatedValue(this)));
 }
 
-void FieEnum01::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+void FieEnum01::controlChanged()
 {
-    ObjectExt::fiePutValue(item, value, keyPath);
-}
-
-void FieEnum01::checkBoxChanged()
-{
-    const int state = _checkBoxButton ? _checkBoxButton->state() : 0;
+    const int state = button() ? button()->state() : 0;
     if (truncatedValue(this) == state)
         return;
     performEdit(FieEditKind::Control, fw::Value(float(state)));
@@ -143,18 +121,17 @@ void FieEnum01::checkBoxChanged()
 void FieEnumN::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {
     static const char* const op = "-[FieEnumN doBindControls:bindContext:accessor:]";
-    _button = fw::PopUpButton::popUpButton(controlFrame(bind), false);
-    styleControl(_button.get(), this, "buttonChanged:");
-    addSubview(_button);
+    adoptControl(fw::PopUpButton::popUpButton(controlFrame(bind), false));
+    fw::PopUpButton* popUp = button();
     QString group;
     const std::optional<QStringList> keys = groupKeys(ui, this, op, &group);
     if (!keys)
         return;
-    addEntriesOfGroup(_button->menu(), EnumGroup::shared(), group, *keys, op);
+    addEntriesOfGroup(popUp->menu(), EnumGroup::shared(), group, *keys, op);
     const qint64 value = modelValue().toInt();
     if (value < 0 || value >= keys->size())
         fw::logf("%s - %@ : %@, %i, %i", op, "invalid index / count", _key, int(value), int(keys->size()));
-    _button->synchronizeTitleAndSelectedItem();
+    popUp->synchronizeTitleAndSelectedItem();
 }
 
 void FieEnumN::addEntriesOfGroup(fw::Menu* menu, const EnumGroup& groups, const QString& group, const QStringList& keys,
@@ -180,20 +157,15 @@ void FieEnumN::addEntriesOfGroup(fw::Menu* menu, const EnumGroup& groups, const 
 
 void FieEnumN::valueChanged()
 {
-    if (_button)
-        _button->selectItemWithTag(modelValue().toInt());
+    if (button())
+        button()->selectItemWithTag(modelValue().toInt());
 }
 
-void FieEnumN::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+void FieEnumN::controlChanged()
 {
-    ObjectExt::fiePutValue(item, value, keyPath);
-}
-
-void FieEnumN::buttonChanged()
-{
-    if (!_button || !_button->selectedItem())
+    if (!button() || !button()->selectedItem())
         return;
-    const qint64 tag = _button->selectedTag();
+    const qint64 tag = button()->selectedTag();
     if (modelValue().toInt() == tag)
         return;
     FieApplyChoice(this, fw::Value(tag));
@@ -205,40 +177,39 @@ void FieEnumN::buttonChanged()
 void FieEnumSegments::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {
     static const char* const op = "-[FieEnumSegments doBindControls:bindContext:accessor:]";
-    _button = fw::make<fw::SegmentedControl>();
-    _button->initWithFrame(controlFrame(bind));
-    styleControl(_button.get(), this, "buttonChanged:");
-    addSubview(_button);
+    auto segments = fw::make<fw::SegmentedControl>();
+    segments->initWithFrame(controlFrame(bind));
+    adoptControl(segments);
     QString group;
     const std::optional<QStringList> keys = groupKeys(ui, this, op, &group);
     if (!keys)
         return;
-    const fw::TextAttributes attributes = FontUtils::attributesOfControl(_button.get(), fw::Color::blackColor());
+    const fw::TextAttributes attributes = FontUtils::attributesOfControl(segments.get(), fw::Color::blackColor());
     auto labelWidth = [&](const QString& text) { return fw::StringDrawing::sizeWithAttributes(text, attributes).width; };
     const auto* icons = EnumGroup::shared().enumGroupIconsForName(group);
     const QStringList* tooltips = EnumGroup::shared().enumGroupTooltipsForName(group);
     if (icons && !icons->empty()) {
         const bool withTips = tooltips && tooltips->size() == qsizetype(icons->size());
-        _button->setSegmentCount(qint64(icons->size()));
+        segments->setSegmentCount(qint64(icons->size()));
         for (size_t i = 0; i < icons->size(); ++i) {
             const fw::Image* icon = (*icons)[i].get();
             const qint64 s = qint64(i);
-            _button->setImage(icon->qimage(), s);
+            segments->setImage(icon->qimage(), s);
             if (withTips) {
-                _button->setWidth(icon->size().width + 20, s);
-                _button->setToolTip(FieEnumEntryText(tooltips->at(s)), s);
+                segments->setWidth(icon->size().width + 20, s);
+                segments->setToolTip(FieEnumEntryText(tooltips->at(s)), s);
                 continue;
             }
             const QString label = s < keys->size() ? FieEnumEntryText(keys->at(s)) : QString();
-            _button->setLabel(label, s);
-            _button->setWidth(icon->size().width + labelWidth(label) + 34, s);
+            segments->setLabel(label, s);
+            segments->setWidth(icon->size().width + labelWidth(label) + 34, s);
         }
     } else if (!keys->isEmpty()) {
-        _button->setSegmentCount(keys->size());
+        segments->setSegmentCount(keys->size());
         for (qsizetype i = 0; i < keys->size(); ++i) {
             const QString label = FieEnumEntryText(keys->at(i));
-            _button->setLabel(label, i);
-            _button->setWidth(labelWidth(label) + 17, i);
+            segments->setLabel(label, i);
+            segments->setWidth(labelWidth(label) + 17, i);
         }
     } else {
         fw::logf("%s - %@ : %@", op, "enumGroup has no icons or texts defined", group);
@@ -247,25 +218,21 @@ void FieEnumSegments::doBindControls(const fw::Dictionary& ui, const FieBindCont
 
 void FieEnumSegments::valueChanged()
 {
-    if (!_button)
+    fw::SegmentedControl* segments = button();
+    if (!segments)
         return;
     const qint64 index = truncatedValue(this);
-    if (index < 0 || index >= _button->segmentCount()) {
+    if (index < 0 || index >= segments->segmentCount()) {
         fw::logf("%s - %@ : %i, %i", "-[FieEnumSegments valueChanged]", "index out of bounds! (index, segmentCount)",
-                 int(index), int(_button->segmentCount()));
+                 int(index), int(segments->segmentCount()));
         return;
     }
-    _button->setSelectedSegment(index);
+    segments->setSelectedSegment(index);
 }
 
-void FieEnumSegments::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+void FieEnumSegments::controlChanged()
 {
-    ObjectExt::fiePutValue(item, value, keyPath);
-}
-
-void FieEnumSegments::buttonChanged()
-{
-    const qint64 selected = _button ? _button->selectedSegment() : -1;
+    const qint64 selected = button() ? button()->selectedSegment() : -1;
     if (selected < 0 || modelValue().toInt() == selected)
         return;
     FieApplyChoice(this, fw::Value(float(selected)));

@@ -3,7 +3,7 @@
 // check box for 0 or 1, a pop-up menu and a segmented control whose entries come from a named
 // enumeration group of the library. A choice reaches every selected object as one undo step.
 
-#include "Classes/Inspector/FieBase.h"
+#include "Classes/Inspector/FieSingleControl.h"
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/PopUpButton.h"
@@ -31,56 +31,32 @@ void FieApplyChoice(FieBase* editor, const fw::Value& value);
 // objects get one that holds only the title.
 void FieNameUndoStepsOfKey(FieBase* editor, const QString& key, const QString& title);
 
-class FieEnum01 : public FieBase {
-    FW_OBJECT(FieEnum01, FieBase)
+class FieEnum01 : public FieSingleControl<fw::Button> {
+    FW_OBJECT(FieEnum01, FieSingleControlBase)
 public:
-    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
-    bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;
-    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
-    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_checkBoxButton}; }
-    void checkBoxChanged();
-    fw::Button* checkBox() const { return _checkBoxButton.get(); }
-
-private:
-    fw::Ref<fw::Button> _checkBoxButton;
+    void controlChanged() override;
 };
 
 class EnumGroup;
 
-class FieEnumN : public FieBase {
-    FW_OBJECT(FieEnumN, FieBase)
+class FieEnumN : public FieSingleControl<fw::PopUpButton> {
+    FW_OBJECT(FieEnumN, FieSingleControlBase)
 public:
-    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
-    bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;
-    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
-    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
-    void buttonChanged();
-    fw::PopUpButton* button() const { return _button.get(); }
+    void controlChanged() override;
     // The entries of a group in the menu: its keys' texts with their index as tag, each with the
     // group's icon of its index; tooltips only in a group with icons. Counts that differ are logged.
     static void addEntriesOfGroup(fw::Menu* menu, const EnumGroup& groups, const QString& group, const QStringList& keys,
                                   const char* operation);
-
-private:
-    fw::Ref<fw::PopUpButton> _button;
 };
 
-class FieEnumSegments : public FieBase {
-    FW_OBJECT(FieEnumSegments, FieBase)
+class FieEnumSegments : public FieSingleControl<fw::SegmentedControl> {
+    FW_OBJECT(FieEnumSegments, FieSingleControlBase)
 public:
-    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
-    bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;
-    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
-    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
-    void buttonChanged();
-    fw::SegmentedControl* button() const { return _button.get(); }
-
-private:
-    fw::Ref<fw::SegmentedControl> _button;
+    void controlChanged() override;
 };

@@ -15,13 +15,6 @@
 #include <cmath>
 
 namespace {
-void setupSegmentControl(fw::Class& c)
-{
-    c.addMethod("buttonChanged:", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<FieSegmentControl*>(o)->buttonChanged();
-        return fw::Value();
-    });
-}
 void setupLightColor(fw::Class& c)
 {
     c.addMethod("colorWellChanged:", [](fw::Object* o, const fw::Arguments&) {
@@ -58,7 +51,7 @@ FW_DEFINE_CLASS(FieLabel, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS(FieWarning, FieLabel, fw::NotArchivable)
 FW_DEFINE_CLASS(FieTopic, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS(FieTextField, FieBase, fw::NotArchivable)
-FW_DEFINE_CLASS_WITH(FieSegmentControl, FieBase, fw::NotArchivable, setupSegmentControl)
+FW_DEFINE_CLASS(FieSegmentControl, FieSingleControlBase, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(FieLightColor, FieBase, fw::NotArchivable, setupLightColor)
 
 FIE_REGISTER(FieLabel, "Label")
@@ -178,57 +171,46 @@ void FieTextField::controlTextDidEndEditing(fw::TextField*)
 
 void FieSegmentControl::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {
-    _button = fw::make<fw::SegmentedControl>();
-    _button->initWithFrame(FieControlRect(bind, 20));
-    _button->setAutoresizingMask(fw::ViewWidthSizable);
-    _button->setControlSize(fw::ControlSize::Small);
-    _button->setFontSize(10);
-    _button->setTarget(this);
-    _button->setAction(fw::Selector("buttonChanged:"));
+    auto segments = fw::make<fw::SegmentedControl>();
+    segments->initWithFrame(FieControlRect(bind, 20));
+    adoptControl(segments);
     fw::Array* images = ui.objectForKey("images").toArray();
     if (!images) {
         fw::logf("%s - %@ : %@", "-[FieSegmentControl doBindControls:bindContext:accessor:]", "no images available", _key);
     } else {
         const qint64 n = images->count();
-        _button->setSegmentCount(n);
+        segments->setSegmentCount(n);
         for (qint64 i = 0; i < n; ++i) {
             const fw::Value entry = images->objectAtIndex(i);
             fw::Image* image = entry.isString() ? segmentImageNamed(entry.toString()) : dynamic_cast<fw::Image*>(entry.toObject());
             if (!image) {
                 // Without its picture a segment shows its number.
-                _button->setLabel(QString::number(i + 1), i);
+                segments->setLabel(QString::number(i + 1), i);
                 continue;
             }
-            _button->setImage(image->qimage(), i);
-            _button->setWidth(image->size().width + (n <= 4 ? 20 : 10), i);
+            segments->setImage(image->qimage(), i);
+            segments->setWidth(image->size().width + (n <= 4 ? 20 : 10), i);
         }
     }
-    addSubview(_button);
 }
 
 void FieSegmentControl::valueChanged()
 {
-    if (!_button)
+    fw::SegmentedControl* segments = button();
+    if (!segments)
         return;
     const qint64 index = modelValue().toInt();
-    if (index < 0 || index >= _button->segmentCount()) {
+    if (index < 0 || index >= segments->segmentCount()) {
         fw::logf("%s - %@ : %i, %i", "-[FieSegmentControl valueChanged]", "index out of bounds! (index, segmentCount)",
-                 int(index), int(_button->segmentCount()));
+                 int(index), int(segments->segmentCount()));
         return;
     }
-    _button->setSelectedSegment(index);
+    segments->setSelectedSegment(index);
 }
 
-void FieSegmentControl::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+void FieSegmentControl::controlChanged()
 {
-    ObjectExt::fiePutValue(item, value, keyPath);
-}
-
-std::vector<fw::Ref<fw::View>> FieSegmentControl::mssSubControls() { return {_button}; }
-
-void FieSegmentControl::buttonChanged()
-{
-    const qint64 selected = _button ? _button->selectedSegment() : -1;
+    const qint64 selected = button() ? button()->selectedSegment() : -1;
     if (selected < 0 || selected == modelValue().toInt())
         return;
     performEdit(FieEditKind::Control, fw::Value(qint64(selected)));

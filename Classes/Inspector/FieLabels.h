@@ -2,7 +2,7 @@
 // The plain field editors: a fixed label and its title-less warning, a topic heading, a one-line
 // text field, a segmented control that picks an index, and a light's colour well.
 
-#include "Classes/Inspector/FieBase.h"
+#include "Classes/Inspector/FieSingleControl.h"
 
 #include "Platform/UI/ColorWell.h"
 #include "Platform/UI/SegmentedControl.h"
@@ -71,20 +71,12 @@ private:
     bool _applying = false;
 };
 
-class FieSegmentControl : public FieBase {
-    FW_OBJECT(FieSegmentControl, FieBase)
+class FieSegmentControl : public FieSingleControl<fw::SegmentedControl> {
+    FW_OBJECT(FieSegmentControl, FieSingleControlBase)
 public:
-    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
-    bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;
-    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
-    std::vector<fw::Ref<fw::View>> mssSubControls() override;
-    void buttonChanged();
-    fw::SegmentedControl* button() const { return _button.get(); }
-
-private:
-    fw::Ref<fw::SegmentedControl> _button;
+    void controlChanged() override;
 };
 
 class FieLightColor : public FieBase {

@@ -24,7 +24,6 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
-#include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Window.h"
@@ -51,8 +50,6 @@ FIE_REGISTER(FieMultiMConfigEditor, "MultiMConfigEditor")
 namespace {
 constexpr unsigned short kSpaceKey = 49;
 const QString kEditorKeyPath = QStringLiteral("properties.mconfigEditorKey");
-const QString kDisplayModeDidChange = QStringLiteral("matLibDisplayModeDidChange");
-const QString kDidUpdate = QStringLiteral("didUpdate");
 
 void drawThumbnail(fw::Image* image, const fw::Rect& square)
 {
@@ -268,10 +265,10 @@ void FieMConfigEditorBase::doRegisterKVO()
     _item->addObserver(this, kEditorKeyPath, 0, nullptr);
     IMaterialDocument* d = materialDocument();
     if (MConfigUpdater* updater = d ? d->mconfigUpdater() : nullptr) {
-        updater->addObserver(this, kDidUpdate, 0, nullptr);
-        _observedUpdater = fw::WeakRef<fw::Object>(updater);
+        updater->addListener(this);
+        _observedUpdater = fw::WeakRef<MConfigUpdater>(updater);
     }
-    fw::UserDefaults::standardUserDefaults().addObserver(this, kDisplayModeDidChange, 0, nullptr);
+    MaterialDisplayMode::addListener(this);
     _observing = true;
 }
 
@@ -280,7 +277,7 @@ FieMConfigEditorBase::~FieMConfigEditorBase() { _stopObserving(); }
 void FieMConfigEditorBase::doUnregisterKVO() { _stopObserving(); }
 
 // What doRegisterKVO observed, each through what it observed then: the item is held, the updater
-// is the one registered with (if it still lives), the user defaults are the process's.
+// is the one registered with (if it still lives), the display-mode listeners are the process's.
 void FieMConfigEditorBase::_stopObserving()
 {
     if (!_observing)
@@ -289,10 +286,10 @@ void FieMConfigEditorBase::_stopObserving()
         _item->removeObserver(this, _keyPath);
         _item->removeObserver(this, kEditorKeyPath);
     }
-    if (fw::Ref<fw::Object> updater = _observedUpdater.lock())
-        updater->removeObserver(this, kDidUpdate);
-    _observedUpdater = fw::WeakRef<fw::Object>();
-    fw::UserDefaults::standardUserDefaults().removeObserver(this, kDisplayModeDidChange);
+    if (fw::Ref<MConfigUpdater> updater = _observedUpdater.lock())
+        updater->removeListener(this);
+    _observedUpdater = fw::WeakRef<MConfigUpdater>();
+    MaterialDisplayMode::removeListener(this);
     _observing = false;
 }
 
@@ -402,8 +399,14 @@ void FieMultiMConfigEditor::doFocusGalleryItem(MConfig* config, AccessorDoc& acc
 
 void FieMultiMConfigEditor::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
 {
-    if (keyPath != kEditorKeyPath && keyPath != kDisplayModeDidChange)
+    if (keyPath != kEditorKeyPath)
         doResetConfigIDs();
+    setNeedsDisplay(true);
+}
+
+void FieMultiMConfigEditor::doConfigsDidUpdate()
+{
+    doResetConfigIDs();
     setNeedsDisplay(true);
 }
 

@@ -7,6 +7,8 @@
 // "mconfigEditorKey".
 
 #include "Classes/Inspector/FieBase.h"
+#include "Classes/Materials/MConfigUpdater.h"
+#include "Classes/Materials/MaterialDisplayMode.h"
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/PopUpButton.h"
@@ -14,7 +16,10 @@
 class IMaterialDocument;
 class MConfig;
 
-class FieMConfigEditorBase : public FieBase, public fw::DraggingDestinationEnd {
+class FieMConfigEditorBase : public FieBase,
+                             public fw::DraggingDestinationEnd,
+                             public IMConfigUpdaterListener,
+                             public IMaterialDisplayModeListener {
     FW_OBJECT(FieMConfigEditorBase, FieBase)
 public:
     static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 24; }
@@ -24,7 +29,7 @@ public:
     float doGetEditorTitleLeftOffset() override { return 43; }
     static void fillBackground(const fw::Rect& r, bool isSelected, bool useBackground, bool useFrame, bool displaysDrop);
     // A field let go of without unregistering (its inspector closed with it) still stops
-    // observing: the user defaults outlive every field.
+    // listening: the display-mode listeners outlive every field.
     ~FieMConfigEditorBase() override;
 
     void doPreinit() override;
@@ -64,6 +69,11 @@ public:
     virtual void doResetConfigIDs() {}
     virtual fw::Rect doGetContentField() const { return bounds(); }
     virtual MConfig* doGetFirstConfig() const { return nullptr; }
+    // The document's pictures were refreshed: the field draws them again.
+    void mconfigUpdaterDidUpdate(MConfigUpdater*) override { doConfigsDidUpdate(); }
+    virtual void doConfigsDidUpdate() { setNeedsDisplay(true); }
+    // The pictures of the library's new display mode.
+    void materialDisplayModeDidChange() override { setNeedsDisplay(true); }
 
 protected:
     void _writeEditorKey(AccessorDoc& accessor);
@@ -76,7 +86,7 @@ protected:
 
 private:
     void _stopObserving();
-    fw::WeakRef<fw::Object> _observedUpdater;  // the document's, observed while it lives
+    fw::WeakRef<MConfigUpdater> _observedUpdater;  // the document's, listened to while it lives
 };
 
 class FieMConfigEditor : public FieMConfigEditorBase {
@@ -104,6 +114,7 @@ public:
     void doFocusGalleryItem(MConfig* config, AccessorDoc& accessor, bool overwrite) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void doConfigsDidUpdate() override;
     void drawRect(const fw::Rect& dirty) override;
     // The text beside the thumbnails for that many materials (the name of the one).
     static QString textForCount(int count, const QString& singleName);

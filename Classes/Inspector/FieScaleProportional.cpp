@@ -1,7 +1,6 @@
 #include "Classes/Inspector/FieScaleProportional.h"
 
 #include "Classes/Base/AppKitExt.h"
-#include "Classes/Base/ObjectExt.h"
 #include "Classes/Inspector/FieEnumEditors.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/Model/AccessorServices.h"
@@ -16,21 +15,6 @@
 #include <cmath>
 
 namespace {
-void setupField(fw::Class& c)
-{
-    c.addMethod("buttonChanged:", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<FieScaleProportionalField*>(o)->buttonChanged();
-        return fw::Value();
-    });
-}
-void setupBGField(fw::Class& c)
-{
-    c.addMethod("checkBoxChanged:", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<FieScaleProportionalBGField*>(o)->checkBoxChanged();
-        return fw::Value();
-    });
-}
-
 // The group's entries, each tagged by the rule; an entry the rule has no tag for is left out.
 void fillEntries(const QString& group, fw::PopUpButton* button, const std::function<std::optional<qint64>(qint64)>& tag)
 {
@@ -48,20 +32,10 @@ void fillEntries(const QString& group, fw::PopUpButton* button, const std::funct
     button->synchronizeTitleAndSelectedItem();
 }
 
-fw::Ref<fw::PopUpButton> makePopUp(const FieBindContext& bind, FieBase* target, const char* action)
-{
-    auto b = fw::PopUpButton::popUpButton(FieControlRect(bind, 20), false);
-    b->setControlSize(fw::ControlSize::Small);
-    b->setFontSize(10);
-    b->setAutoresizingMask(fw::ViewWidthSizable);
-    b->setTarget(target);
-    b->setAction(fw::Selector(action));
-    return b;
-}
 }  // namespace
 
-FW_DEFINE_CLASS_WITH(FieScaleProportionalField, FieBase, fw::NotArchivable, setupField)
-FW_DEFINE_CLASS_WITH(FieScaleProportionalBGField, FieBase, fw::NotArchivable, setupBGField)
+FW_DEFINE_CLASS(FieScaleProportionalField, FieSingleControlBase, fw::NotArchivable)
+FW_DEFINE_CLASS(FieScaleProportionalBGField, FieSingleControlBase, fw::NotArchivable)
 
 FIE_REGISTER(FieScaleProportionalField, "ScaleProportionalField")
 FIE_REGISTER(FieScaleProportionalBGField, "ScaleProportionalBGField")
@@ -101,32 +75,26 @@ void FieScaleProportionalField::doBindControls(const fw::Dictionary& ui, const F
 {
     _behaviour = SPFieldBehaviourFacade::behaviourForItem(_item.get());
     FieNameUndoStepsOfKey(this, _key, FieBase::localizeKey(_key));
-    _button = makePopUp(bind, this, "buttonChanged:");
-    addSubview(_button);
+    adoptControl(fw::PopUpButton::popUpButton(FieControlRect(bind, 20), false));
     const QString group = ui.objectForKey("enumGroup").toString();
     if (group.isEmpty()) {
         fw::logf("%s - %@", "-[FieScaleProportionalField doBindControls:bindContext:accessor:]", "key 'enumGroup' undefined!");
         return;
     }
-    _behaviour->fillButtonMenu(group, _button.get());
+    _behaviour->fillButtonMenu(group, button());
 }
 
 void FieScaleProportionalField::valueChanged()
 {
-    if (_button)
-        _button->selectItemWithTag(qint64(std::lround(modelValue().toDouble())));
+    if (button())
+        button()->selectItemWithTag(qint64(std::lround(modelValue().toDouble())));
 }
 
-void FieScaleProportionalField::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+void FieScaleProportionalField::controlChanged()
 {
-    ObjectExt::fiePutValue(item, value, keyPath);
-}
-
-void FieScaleProportionalField::buttonChanged()
-{
-    if (!_button || !_button->selectedItem())
+    if (!button() || !button()->selectedItem())
         return;
-    const qint64 tag = _button->selectedTag();
+    const qint64 tag = button()->selectedTag();
     if (qint64(std::lround(modelValue().toDouble())) == tag)
         return;
     FieApplyChoice(this, fw::Value(tag));
@@ -137,33 +105,27 @@ void FieScaleProportionalField::buttonChanged()
 
 void FieScaleProportionalBGField::doBindControls(const fw::Dictionary&, const FieBindContext& bind, AccessorDoc*)
 {
-    _popupButton = makePopUp(bind, this, "checkBoxChanged:");
-    addSubview(_popupButton);
-    fillEntries(QStringLiteral("scaleproportional"), _popupButton.get(), [](qint64 i) { return std::optional<qint64>(i); });
+    adoptControl(fw::PopUpButton::popUpButton(FieControlRect(bind, 20), false));
+    fillEntries(QStringLiteral("scaleproportional"), button(), [](qint64 i) { return std::optional<qint64>(i); });
 }
 
 void FieScaleProportionalBGField::valueChanged()
 {
-    if (!_popupButton)
+    if (!button())
         return;
     const long v = std::lround(modelValue().toDouble());
     if (v != 0 && v != 3) {
         fw::logf("%s - %@ : %i", "-[FieScaleProportionalBGField valueChanged]", "unhandled value", int(v));
         return;
     }
-    _popupButton->selectItemAtIndex(v == 0 ? 0 : 1);
+    button()->selectItemAtIndex(v == 0 ? 0 : 1);
 }
 
-void FieScaleProportionalBGField::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+void FieScaleProportionalBGField::controlChanged()
 {
-    ObjectExt::fiePutValue(item, value, keyPath);
-}
-
-void FieScaleProportionalBGField::checkBoxChanged()
-{
-    if (!_popupButton)
+    if (!button())
         return;
-    const bool first = _popupButton->indexOfSelectedItem() == 0;
+    const bool first = button()->indexOfSelectedItem() == 0;
     const long v = std::lround(modelValue().toDouble());
     if ((first && v == 0) || (!first && v == 3))
         return;

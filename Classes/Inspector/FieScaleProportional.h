@@ -3,7 +3,7 @@
 // the behaviours that fill it: a piece of furniture stores the entry's index, a stair only its
 // free (0) and front (3) modes. The background editor's plan image has a pop-up of its own.
 
-#include "Classes/Inspector/FieBase.h"
+#include "Classes/Inspector/FieSingleControl.h"
 
 #include "Platform/UI/PopUpButton.h"
 
@@ -31,38 +31,25 @@ public:
     static std::unique_ptr<ISPFieldBehaviour> behaviourForItem(fw::Object* item);
 };
 
-class FieScaleProportionalField : public FieBase {
-    FW_OBJECT(FieScaleProportionalField, FieBase)
+class FieScaleProportionalField : public FieSingleControl<fw::PopUpButton> {
+    FW_OBJECT(FieScaleProportionalField, FieSingleControlBase)
 public:
-    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
     static float doGetLeftMargin() { return 10; }
     float leftMargin() const override { return 10; }
     float doGetEditorTitleLeftOffset() override { return 10; }
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
-    bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;
-    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
-    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
-    void buttonChanged();
-    fw::PopUpButton* button() const { return _button.get(); }
+    void controlChanged() override;
 
 private:
-    fw::Ref<fw::PopUpButton> _button;
     std::unique_ptr<ISPFieldBehaviour> _behaviour;
 };
 
-class FieScaleProportionalBGField : public FieBase {
-    FW_OBJECT(FieScaleProportionalBGField, FieBase)
+// The background editor's pop-up: the free mode (0) or the front mode (3).
+class FieScaleProportionalBGField : public FieSingleControl<fw::PopUpButton> {
+    FW_OBJECT(FieScaleProportionalBGField, FieSingleControlBase)
 public:
-    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
-    bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;
-    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
-    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_popupButton}; }
-    void checkBoxChanged();
-    fw::PopUpButton* button() const { return _popupButton.get(); }
-
-private:
-    fw::Ref<fw::PopUpButton> _popupButton;
+    void controlChanged() override;
 };

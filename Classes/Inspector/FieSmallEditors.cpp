@@ -17,14 +17,6 @@
 #include <cmath>
 
 namespace {
-void setupToggle(fw::Class& c)
-{
-    c.addMethod("ceilingOrFloorToggleButtonClick:", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<FieCeilingOrFloorToggleButton*>(o)->ceilingOrFloorToggleButtonClick();
-        return fw::Value();
-    });
-}
-
 QString localizedText(const char* key)
 {
     return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key), QString::fromLatin1(key));
@@ -43,7 +35,7 @@ fw::Ref<fw::Button> smallButton(const QString& title, const fw::Rect& frame)
 FW_DEFINE_CLASS(FieClassName, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS(FieAreaLabel, FieLabel, fw::NotArchivable)
 FW_DEFINE_CLASS(FieActionButton, FieBase, fw::NotArchivable)
-FW_DEFINE_CLASS_WITH(FieCeilingOrFloorToggleButton, FieBase, fw::NotArchivable, setupToggle)
+FW_DEFINE_CLASS(FieCeilingOrFloorToggleButton, FieSingleControlBase, fw::NotArchivable)
 
 FIE_REGISTER(FieClassName, "ClassName")
 FIE_REGISTER(FieAreaLabel, "AreaLabel")
@@ -177,27 +169,19 @@ QString FieCeilingOrFloorToggleButton::doGetEditorTitle(const fw::Dictionary& ui
 
 void FieCeilingOrFloorToggleButton::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {
-    _button = smallButton(FieBase::doGetEditorTitle(ui), FieControlRect(bind, 20));
-    _button->setTarget(this);
-    _button->setAction(fw::Selector("ceilingOrFloorToggleButtonClick:"));
+    adoptControl(fw::Button::buttonWithTitle(FieBase::doGetEditorTitle(ui), FieControlRect(bind, 20)));
     if (ui.containsKey("mode"))
         _mode = int(ui.objectForKey("mode").toInt());
     else
         fw::logf("%s - %@", "-[FieCeilingOrFloorToggleButton doBindControls:bindContext:accessor:]", "missing key 'mode'");
-    addSubview(_button);
 }
 
 void FieCeilingOrFloorToggleButton::valueChanged()
 {
-    fieCOFSetButtonTitle(_button.get(), _mode, int(modelValue().toDouble()));
+    fieCOFSetButtonTitle(button(), _mode, int(modelValue().toDouble()));
 }
 
-void FieCeilingOrFloorToggleButton::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
-{
-    ObjectExt::fiePutValue(item, value, keyPath);
-}
-
-void FieCeilingOrFloorToggleButton::ceilingOrFloorToggleButtonClick()
+void FieCeilingOrFloorToggleButton::controlChanged()
 {
     const bool shown = int(modelValue().toDouble()) != 0;
     performEdit(FieEditKind::Toggle, fw::Value(shown ? 0.0f : 1.0f));

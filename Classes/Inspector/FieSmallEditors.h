@@ -4,6 +4,7 @@
 // ceiling or floor in the 3D view.
 
 #include "Classes/Inspector/FieLabels.h"
+#include "Classes/Inspector/FieSingleControl.h"
 
 #include "Platform/UI/Button.h"
 
@@ -49,23 +50,18 @@ private:
     fw::Ref<fw::Button> _button;
 };
 
-class FieCeilingOrFloorToggleButton : public FieBase {
-    FW_OBJECT(FieCeilingOrFloorToggleButton, FieBase)
+class FieCeilingOrFloorToggleButton : public FieSingleControl<fw::Button> {
+    FW_OBJECT(FieCeilingOrFloorToggleButton, FieSingleControlBase)
 public:
-    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
     // The button says what it does; a room's placeholder title ("NO TITLE") is no title line.
     QString doGetEditorTitle(const fw::Dictionary& uiProperties) override;
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
-    bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;
-    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
-    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
-    void ceilingOrFloorToggleButtonClick();
-    fw::Button* button() const { return _button.get(); }
+    // A press shows what was hidden or hides what was shown.
+    void controlChanged() override;
     // The button's title for the mode (1 ceiling, 2 floor) and the shown value (1 shown, 0 hidden).
     static void fieCOFSetButtonTitle(fw::Button* button, int mode, int value);
 
 private:
-    fw::Ref<fw::Button> _button;
     int _mode = 0;
 };

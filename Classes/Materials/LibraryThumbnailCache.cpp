@@ -1,3 +1,4 @@
+#include "Classes/Materials/MaterialDisplayMode.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
 
 #include "Classes/Materials/LMDependencyList.h"
@@ -333,8 +334,10 @@ void MaterialsThumbnailCache::observeValueForKeyPath(const QString& keyPath, fw:
 {
     if (keyPath != kMatLibDisplayMode)
         return;
-    // The old shapes go first; those who reload on the pseudo key then render the new ones.
+    // The old shapes go first; those who hear of it then render the new ones (the gallery observes
+    // the pseudo key).
     invalidateForDisplayMode();
+    MaterialDisplayMode::announce();
     fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
     defaults.willChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
     defaults.didChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));

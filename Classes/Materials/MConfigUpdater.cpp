@@ -63,10 +63,13 @@ void MConfigUpdater::valueDidChangeForKeyPath(const fw::Value&, const QString& k
     invalidMConfigIDs_.insert(configID);
 }
 
+void MConfigUpdater::addListener(IMConfigUpdaterListener* listener) { listeners_.add(listener); }
+
+void MConfigUpdater::removeListener(IMConfigUpdaterListener* listener) { listeners_.remove(listener); }
+
 void MConfigUpdater::_announceDidUpdate()
 {
-    willChangeValueForKey("didUpdate");
-    didChangeValueForKey("didUpdate");
+    listeners_.notify([this](IMConfigUpdaterListener* l) { l->mconfigUpdaterDidUpdate(this); });
 }
 
 void MConfigUpdater::updateFieMConfigEditors() { _announceDidUpdate(); }

@@ -4,6 +4,7 @@
 #include "Classes/Model/Furniture.h"
 
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/FurnitureCellsListener.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Platform/Core/Log.h"
 
@@ -41,10 +42,8 @@ void* Furniture::sf_updateObjects3D(SFContext* context, bool needsInspectorUpdat
         fw::logf("%s - %@ == NULL ( %@ )", "+[Furniture(SF) updateFurnitureContainer:withFurniture:sceneNode:needsInspectorUpdate:accessor:]",
                  "instance3D", _incompletePath);
     // The cells' models are new: their fields may be others (the inspector's composite field hears it).
-    if (needsInspectorUpdate && getComposite()) {
-        willChangeValueForKey(QStringLiteral("compositeSubInspector"));
-        didChangeValueForKey(QStringLiteral("compositeSubInspector"));
-    }
+    if (needsInspectorUpdate && getComposite())
+        FurnitureCells::announce(this);
     return node;
 }
 

@@ -1,3 +1,4 @@
+#include "Classes/Base/ListenerList.h"
 #include "Classes/Base/MyCountedSet.h"
 #include "Classes/Base/MyValue_Float.h"
 #include "Classes/Base/OrderedDictionary.h"
@@ -19,6 +20,37 @@ TEST(OrderedDictionary, KeepsTheOrderOfSetting)
     ASSERT_EQ(d->keyEnumerator().size(), 4u);
     EXPECT_EQ(d->keyEnumerator().back(), fw::Value("a"));
     EXPECT_TRUE(d->objectForKey("z").isNull());
+}
+
+TEST(ListenerList, EachListedOnceAndCalledOnlyWhileListed)
+{
+    struct L {
+        int calls = 0;
+    } a, b, c;
+    ListenerList<L> list;
+    list.add(&a);
+    list.add(&a);
+    list.add(nullptr);
+    list.add(&b);
+    int round = 0;
+    // In the first round a lets go of b and lists c: b is not called, c only from the next round.
+    list.notify([&](L* l) {
+        ++l->calls;
+        if (l == &a && round == 0) {
+            list.remove(&b);
+            list.add(&c);
+        }
+    });
+    EXPECT_EQ(a.calls, 1) << "listed once";
+    EXPECT_EQ(b.calls, 0);
+    EXPECT_EQ(c.calls, 0);
+    round = 1;
+    list.notify([](L* l) { ++l->calls; });
+    EXPECT_EQ(a.calls, 2);
+    EXPECT_EQ(c.calls, 1);
+    list.remove(&a);
+    list.remove(&c);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST(MyCountedSet, CountersGoBelowZeroWithALine)

@@ -189,7 +189,8 @@ TEST_F(InspectorTest, TheRoomsToggleHidesItsCeilingAsOneStep)
     const bool shown = r->valueForKeyPath("properties.ceilingPartIsVisibleInScene").toDouble() != 0;
     EXPECT_EQ(toggle->button()->title(), shown ? "Hide Ceiling in 3D" : "Show Ceiling in 3D");
     undoOf(doc.get())->removeAllActions();
-    toggle->ceilingOrFloorToggleButtonClick();
+    // The button's own action reaches the editor.
+    EXPECT_TRUE(toggle->button()->sendAction(toggle->button()->action(), toggle->button()->target()));
     EXPECT_EQ(r->valueForKeyPath("properties.ceilingPartIsVisibleInScene").toDouble() != 0, !shown);
     EXPECT_EQ(toggle->button()->title(), shown ? "Show Ceiling in 3D" : "Hide Ceiling in 3D");
     EXPECT_EQ(undoOf(doc.get())->undoCount(), 1);

@@ -101,12 +101,14 @@ TEST_F(StructuredFieldsTest, TheCheckBoxStoresZeroOrOneAsOneStep)
     fw::Ref<FieBase> e = standalone("Enum01", "hinge", door);
     auto* box = dynamic_cast<FieEnum01*>(e.get());
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->checkBox()->state(), 0);
-    box->checkBox()->setState(1);
-    box->checkBoxChanged();
+    fw::Button* check = box->button();
+    EXPECT_EQ(check->state(), 0);
+    check->setState(1);
+    // The box's own action reaches the editor.
+    EXPECT_TRUE(check->sendAction(check->action(), check->target()));
     EXPECT_FLOAT_EQ(property(door, "hinge"), 1);
     EXPECT_EQ(undo()->undoCount(), 1);
-    box->checkBoxChanged();
+    box->controlChanged();
     EXPECT_EQ(undo()->undoCount(), 1) << "the state the model has stores nothing";
     e->unregisterKVO();
 }

@@ -133,10 +133,11 @@ TEST_F(StructuredFieldsTest, ABackgroundImagesModeShowsAsFreeOrProportional)
         EXPECT_EQ(log.contains("unhandled value"), c.logs) << c.stored;
     }
     // The shown entry chosen again stores nothing; the other stores 0 or 3.
-    modes->checkBoxChanged();
+    modes->controlChanged();
     EXPECT_EQ(undo()->undoCount(), 0);
     modes->button()->selectItemAtIndex(0);
-    modes->checkBoxChanged();
+    // The pop-up's own action reaches the editor.
+    EXPECT_TRUE(modes->button()->sendAction(modes->button()->action(), modes->button()->target()));
     EXPECT_FLOAT_EQ(f->properties()->objectForKey("bgMode").toFloat(), 0);
     e->unregisterKVO();
 }

@@ -5,12 +5,8 @@
 using MConfigUpdaterTest = MaterialsFixture;
 
 namespace {
-struct DidUpdateObserver : fw::Object {
-    void observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*) override
-    {
-        if (keyPath == "didUpdate")
-            ++count;
-    }
+struct DidUpdateListener : IMConfigUpdaterListener {
+    void mconfigUpdaterDidUpdate(MConfigUpdater*) override { ++count; }
     int count = 0;
 };
 }  // namespace
@@ -21,8 +17,8 @@ TEST_F(MConfigUpdaterTest, NestedEditsRefreshOnceAtTheOuterEnd)
     MConfig* a = addConfig("A", kNoMConfigIncompletePath);
     MConfig* b = addConfig("B", kNoMConfigIncompletePath);
     MConfigUpdater* updater = document->mconfigUpdater();
-    auto observer = fw::make<DidUpdateObserver>();
-    updater->addObserver(observer.get(), "didUpdate");
+    DidUpdateListener listener;
+    updater->addListener(&listener);
     updater->beginSuspend();
     updater->beginSuspend();
     a->setValueForKeyPath(MConfig::archivedColor(0.5f, 0.5f, 0.5f), "properties.color");
@@ -34,9 +30,9 @@ TEST_F(MConfigUpdaterTest, NestedEditsRefreshOnceAtTheOuterEnd)
     EXPECT_EQ(services.calls,
               (QStringList{"thumbnail " + a->configID(), "forget " + a->configID(), "sceneRedraw", "reloadModels",
                            "planNeedsDisplay", "libraryThumbnails", "galleryNeedsDisplay"}));
-    EXPECT_EQ(observer->count, 1);
+    EXPECT_EQ(listener.count, 1);
     EXPECT_TRUE(updater->invalidMConfigIDs().isEmpty());
-    updater->removeObserver(observer.get(), "didUpdate");
+    updater->removeListener(&listener);
 }
 
 TEST_F(MConfigUpdaterTest, NameChangesAndDeletedConfigurations)
@@ -75,12 +71,31 @@ TEST_F(MConfigUpdaterTest, ChangesOutsideAnEditWaitAndUnbalancedEndsStayHarmless
     EXPECT_TRUE(services.calls.contains("forget " + a->configID())) << "the waiting change is refreshed at the next end";
 
     services.calls.clear();
-    auto observer = fw::make<DidUpdateObserver>();
-    updater->addObserver(observer.get(), "didUpdate");
+    DidUpdateListener listener;
+    updater->addListener(&listener);
     updater->updateFieMConfigEditors();
-    EXPECT_EQ(observer->count, 1);
+    EXPECT_EQ(listener.count, 1);
     EXPECT_TRUE(services.calls.isEmpty());
-    updater->removeObserver(observer.get(), "didUpdate");
+    updater->removeListener(&listener);
+
+    // A listener that lets go of itself and of a later one while it hears: the later one is not called.
+    struct Remover : IMConfigUpdaterListener {
+        void mconfigUpdaterDidUpdate(MConfigUpdater* u) override
+        {
+            ++count;
+            u->removeListener(this);
+            u->removeListener(other);
+        }
+        IMConfigUpdaterListener* other = nullptr;
+        int count = 0;
+    } remover;
+    remover.other = &listener;
+    updater->addListener(&remover);
+    updater->addListener(&listener);
+    updater->updateFieMConfigEditors();
+    updater->updateFieMConfigEditors();
+    EXPECT_EQ(remover.count, 1);
+    EXPECT_EQ(listener.count, 1);
 
     // A temporary configuration's changes never reach the updater.
     MConfig* temporary = table()->addColladaTemporaryConfigWithRelativeTexturePath("", "/m.dae", "T", {}, {}, {}, 0, 1, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "Classes/Inspector/FieMConfigEditor.h"
 #include "Classes/Materials/MConfigUpdater.h"
+#include "Classes/Materials/MaterialDisplayMode.h"
 #include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/Stair.h"
 
@@ -96,13 +97,10 @@ TEST_F(StairPanelField, AFieldLetGoOfWithoutUnbindingStopsObserving)
         stair->setValueForKeyPath(fw::Value(QStringLiteral("pine")), "properties." + customKey);
         stair->setValueForKeyPath(fw::Value(customKey), "properties.mconfigEditorKey");
     });
-    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
-    defaults.willChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
-    defaults.didChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
+    MaterialDisplayMode::announce();
     MConfigUpdater* updater = doc->mconfigUpdater();
     ASSERT_TRUE(updater);
-    updater->willChangeValueForKey(QStringLiteral("didUpdate"));
-    updater->didChangeValueForKey(QStringLiteral("didUpdate"));
+    updater->updateFieMConfigEditors();
     EXPECT_EQ(mode(), 1);
 }
 
