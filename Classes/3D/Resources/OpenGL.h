@@ -53,6 +53,17 @@ const int* SharedLimits();
 constexpr int kMaxTextureSizeCap = 1024;
 
 bool SupportsFramebufferObject();
+// GL 1.5 or the vertex-buffer-object extension (asked of the current context; kept once a context answered).
+bool SupportsBufferObjects();
+// Whether meshes draw from GL buffer objects: where the context has them, unless turned off
+// (the client-array path, to compare with).
+bool BufferObjectsInUse();
+void SetBufferObjectsAllowed(bool allowed);
+// A buffer object name to delete with the next upload or drawing on the main thread (any thread).
+void RetireArrayBuffer(GLuint name);
+// Deletes the retired names; main thread, a context of the share group current.
+void DeleteRetiredArrayBuffers();
+int RetiredArrayBufferCount();
 bool SupportsMultisample();
 // Whether the extension string holds the word (split at single blanks).
 bool ExtensionStringContains(const char* extensions, const char* word);

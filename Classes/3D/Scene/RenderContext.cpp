@@ -125,6 +125,7 @@ RenderContext::RenderContext(int roomSetMode, MyDocument* doc, AccessorDoc* acc,
 
 RenderContext::~RenderContext()
 {
+    bindArrayBuffer(0);
     if (pushedRoomState)
         acceptedRoomSet.PopState();
     if (sceneNode) {
@@ -172,11 +173,35 @@ void RenderContext::PopBufferObject()
     boundBufferObject.pop_back();
     if (!boundBufferObject.empty())
         boundBufferObject.back()->Rebind();
+    else
+        bindArrayBuffer(0);  // other GL code hands client arrays
 }
 
-void* RenderContext::arrayAddress(BufferObject* buffer, int index) const
+void RenderContext::bindArrayBuffer(unsigned int name)
 {
-    return buffer ? buffer->GetArray(index) : nullptr;
+    if (name == arrayBufferBound)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    arrayBufferBound = name;
+}
+
+const void* RenderContext::arrayAddress(BufferObject* buffer, int index)
+{
+    if (!buffer)
+        return nullptr;
+    // The GL copy where the context has buffer objects; the pointer is then an offset in it.
+    if (OpenGL::BufferObjectsInUse()) {
+        bool uploads = false;
+        if (const unsigned int name = buffer->GLArrayBuffer(&uploads)) {
+            if (uploads)
+                arrayBufferBound = name;  // the upload bound it
+            bindArrayBuffer(name);
+            ++bufferObjectArrays;
+            return reinterpret_cast<const void*>(buffer->GetArrayOffset(index));
+        }
+    }
+    bindArrayBuffer(0);
+    return buffer->GetArray(index);
 }
 
 void RenderContext::BindVertexArray(BufferObject* buffer, int index)

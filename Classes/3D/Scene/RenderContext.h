@@ -156,6 +156,10 @@ public:
     // Boxes the frustum culled in this context, and the nodes drawn (not left out of the frame).
     mutable int culledCount = 0;
     int drawnCount = 0;
+    // Arrays handed from GL buffer objects in this context (the rest were client arrays).
+    int bufferObjectArrays = 0;
+    // What this context bound to GL_ARRAY_BUFFER (0 whenever no mesh is being drawn).
+    unsigned int arrayBufferBound = 0;
     // While set, a box that meets neither the region nor one of the portals' frusta is culled too:
     // from inside rooms nothing beyond their walls can be seen but through their openings.
     bool visibleRegionValid = false;
@@ -198,7 +202,9 @@ private:
     void applyMaterial(const SmartPointer<Material>& material, const float* opacity);
     void applyViewport(const pilRectangle<float>& r);
     void writeLightPosition();
-    void* arrayAddress(BufferObject* buffer, int index) const;
+    // Binds the buffer's GL copy (or none) to GL_ARRAY_BUFFER and answers the block's address there.
+    const void* arrayAddress(BufferObject* buffer, int index);
+    void bindArrayBuffer(unsigned int name);
 
     RCLightState appliedLightState;
     RCLightState requestedLightState;
