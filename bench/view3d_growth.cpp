@@ -132,7 +132,7 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
 enum class GrowthView { WholePlan, InsideOneRoom, InsideRoomWithWindow };
 
 // clientArrays: the meshes handed to GL as client arrays, as they were before buffer objects.
-void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = false)
+void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = false, bool afterBake = false)
 {
     OpenGL::SetBufferObjectsAllowed(!clientArrays);
     struct AllowAgain {
@@ -154,13 +154,34 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
         state.SkipWithError("the scene did not take the camera");
         return;
     }
+    if (afterBake) {
+        // The frames once the lighting has nothing left to do (seconds waited, up to five minutes).
+        SceneNode* graph = doc->buildingScene()->sceneNode();
+        const double start = fw::monotonicSeconds();
+        const bool baked = fw::RunLoop::main().runFor(300, [&] {
+            MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
+            std::lock_guard<std::mutex> g(q.mutex);
+            return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0 && graph->GetLightingMessageCount() == 0;
+        }, 0.05);
+        state.counters["bake_wait_s"] = fw::monotonicSeconds() - start;
+        if (!baked) {
+            state.SkipWithError("the lighting did not settle in five minutes");
+            return;
+        }
+    }
     double mainThreadSeconds = 0;
+    int fewestNodes = -1, mostNodes = -1;
     for (auto _ : state) {
         const double before = threadCPUSeconds();
         AccessorDoc a(doc, AccessorReason::AdHocRead, false);
         view->drawFrame(a);
         mainThreadSeconds += threadCPUSeconds() - before;
+        const int drawn = view->lastFrameDrawnNodes();
+        fewestNodes = fewestNodes < 0 ? drawn : std::min(fewestNodes, drawn);
+        mostNodes = std::max(mostNodes, drawn);
     }
+    // The same camera over the same scene draws the same nodes in every frame: most over fewest.
+    state.counters["nodes_spread"] = fewestNodes > 0 ? double(mostNodes) / fewestNodes : 0;
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     // Less bent by a loaded machine than the times: what the main thread spent, and what it drew.
     state.counters["main_ms"] = 1000 * mainThreadSeconds / double(std::max<int64_t>(1, state.iterations()));
@@ -181,6 +202,11 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
 
 void Frame_WholePlan(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan); }
 void Frame_WholePlan_ClientArrays(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan, true); }
+void Frame_WholePlanBaked_ClientArrays(benchmark::State& state)
+{
+    growthFrames(state, GrowthView::WholePlan, true, true);
+}
+void Frame_WholePlanBaked(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan, false, true); }
 void Frame_InsideOneRoom(benchmark::State& state) { growthFrames(state, GrowthView::InsideOneRoom); }
 void Frame_InsideRoomWithWindow(benchmark::State& state) { growthFrames(state, GrowthView::InsideRoomWithWindow); }
 
@@ -250,6 +276,8 @@ BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
 BENCHMARK(Close_DocumentWithViewOpen)->Apply(growthSides)->Iterations(1);
 BENCHMARK(Frame_WholePlan_ClientArrays)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_WholePlan)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_WholePlanBaked_ClientArrays)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_WholePlanBaked)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideOneRoom)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideRoomWithWindow)->Apply(growthSides)->MinTime(1.0);
 

@@ -1,5 +1,6 @@
 #include "Classes/3D/Resources/BufferObject.h"
 
+#include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
@@ -271,7 +272,7 @@ unsigned int BufferObject::GLArrayBuffer(bool* uploaded)
     OpenGL::DeleteRetiredArrayBuffers();
     if (!glName)
         glGenBuffers(1, &glName);
-    glBindBuffer(GL_ARRAY_BUFFER, glName);
+    GLStateCache::BindArrayBuffer(glName);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
     l.lock();
     glVersion = uploading;

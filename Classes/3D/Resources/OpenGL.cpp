@@ -7,6 +7,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GLContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -313,8 +314,15 @@ void DeleteRetiredArrayBuffers()
         names.swap(retiredNames());
         gRetiredCount.store(0);
     }
-    if (!names.empty())
-        glDeleteBuffers(GLsizei(names.size()), names.data());
+    if (names.empty())
+        return;
+    glDeleteBuffers(GLsizei(names.size()), names.data());
+    // GL unbinds a deleted name in the current context only, and hands it out again: no cache may
+    // keep believing it bound.
+    std::lock_guard<std::mutex> lock(stateCacheListMutex());
+    for (GLStateCache* cache : stateCaches())
+        if (std::find(names.begin(), names.end(), cache->arrayBuffer) != names.end())
+            cache->arrayBuffer = GLStateCache::kUnknownArrayBuffer;
 }
 
 int RetiredArrayBufferCount() { return gRetiredCount.load(); }
@@ -348,6 +356,7 @@ void SetClientArrays(const ClientArrays& arrays)
         return;
     }
     std::lock_guard<std::mutex> lock(BufferObjectMutex());
+    GLStateCache::BindArrayBuffer(0);  // these are client arrays
     auto toggle = [](bool& cached, GLenum array, bool on) {
         if (cached != on) {
             if (on)

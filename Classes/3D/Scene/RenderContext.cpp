@@ -125,7 +125,9 @@ RenderContext::RenderContext(int roomSetMode, MyDocument* doc, AccessorDoc* acc,
 
 RenderContext::~RenderContext()
 {
-    bindArrayBuffer(0);
+    // The buffer stays bound from mesh to mesh; other GL code after the frame hands client arrays.
+    if (usedArrayBuffers)
+        GLStateCache::BindArrayBuffer(0);
     if (pushedRoomState)
         acceptedRoomSet.PopState();
     if (sceneNode) {
@@ -173,16 +175,6 @@ void RenderContext::PopBufferObject()
     boundBufferObject.pop_back();
     if (!boundBufferObject.empty())
         boundBufferObject.back()->Rebind();
-    else
-        bindArrayBuffer(0);  // other GL code hands client arrays
-}
-
-void RenderContext::bindArrayBuffer(unsigned int name)
-{
-    if (name == arrayBufferBound)
-        return;
-    glBindBuffer(GL_ARRAY_BUFFER, name);
-    arrayBufferBound = name;
 }
 
 const void* RenderContext::arrayAddress(BufferObject* buffer, int index)
@@ -191,16 +183,14 @@ const void* RenderContext::arrayAddress(BufferObject* buffer, int index)
         return nullptr;
     // The GL copy where the context has buffer objects; the pointer is then an offset in it.
     if (OpenGL::BufferObjectsInUse()) {
-        bool uploads = false;
-        if (const unsigned int name = buffer->GLArrayBuffer(&uploads)) {
-            if (uploads)
-                arrayBufferBound = name;  // the upload bound it
-            bindArrayBuffer(name);
+        if (const unsigned int name = buffer->GLArrayBuffer()) {
+            GLStateCache::BindArrayBuffer(name);
+            usedArrayBuffers = true;
             ++bufferObjectArrays;
             return reinterpret_cast<const void*>(buffer->GetArrayOffset(index));
         }
     }
-    bindArrayBuffer(0);
+    GLStateCache::BindArrayBuffer(0);
     return buffer->GetArray(index);
 }
 

@@ -54,10 +54,10 @@ public:
             scene->RenderScene(context, nullptr, kW, kH, nullptr);
             if (bufferArrays)
                 *bufferArrays = context.bufferObjectArrays;
-            GLint bound = -1;
-            glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
-            EXPECT_EQ(bound, 0) << "a drawing leaves no buffer bound for the client arrays of other GL code";
         }
+        GLint bound = -1;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << "a drawing leaves no buffer bound for the client arrays of other GL code";
         glFinish();
         QImage image = readFramebufferImage(kW, kH);
         fbo->release();

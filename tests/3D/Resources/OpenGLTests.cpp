@@ -230,9 +230,9 @@ namespace {
 std::vector<float> glCopyOf(GLuint name, int floats)
 {
     std::vector<float> out(size_t(floats), -1.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, name);
+    GLStateCache::BindArrayBuffer(name);
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(floats * sizeof(float)), out.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLStateCache::BindArrayBuffer(0);
     return out;
 }
 void fill(BufferObject& b, float first)
@@ -277,7 +277,7 @@ TEST_F(OpenGLTest, ABufferObjectCopiesItsStorageAgainOnlyAfterAChange)
     const std::vector<float> copy = glCopyOf(name, 16);
     EXPECT_EQ(copy[0], 100.0f);
     EXPECT_EQ(copy[15], 115.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLStateCache::BindArrayBuffer(name);  // still bound when it goes
 
     b.reset();
     EXPECT_GE(OpenGL::RetiredArrayBufferCount(), 1);
@@ -285,4 +285,6 @@ TEST_F(OpenGLTest, ABufferObjectCopiesItsStorageAgainOnlyAfterAChange)
     EXPECT_EQ(OpenGL::RetiredArrayBufferCount(), 0);
     OpenGL::MakeCurrentContext(global);
     EXPECT_FALSE(glIsBuffer(name));
+    // The name may come back for another buffer: no cache takes it for bound.
+    EXPECT_NE(cache().arrayBuffer, name);
 }
