@@ -171,6 +171,7 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
     }
     double mainThreadSeconds = 0;
     int fewestNodes = -1, mostNodes = -1;
+    const uint64_t uploadsBefore = OpenGL::ArrayBufferUploads();
     for (auto _ : state) {
         const double before = threadCPUSeconds();
         AccessorDoc a(doc, AccessorReason::AdHocRead, false);
@@ -182,6 +183,9 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
     }
     // The same camera over the same scene draws the same nodes in every frame: most over fewest.
     state.counters["nodes_spread"] = fewestNodes > 0 ? double(mostNodes) / fewestNodes : 0;
+    // Render buffers copied into GL buffer objects, per frame (the first frame copies them all).
+    state.counters["uploads"] =
+        double(OpenGL::ArrayBufferUploads() - uploadsBefore) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     // Less bent by a loaded machine than the times: what the main thread spent, and what it drew.
     state.counters["main_ms"] = 1000 * mainThreadSeconds / double(std::max<int64_t>(1, state.iterations()));

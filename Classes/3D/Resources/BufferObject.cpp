@@ -274,6 +274,7 @@ unsigned int BufferObject::GLArrayBuffer(bool* uploaded)
         glGenBuffers(1, &glName);
     GLStateCache::BindArrayBuffer(glName);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+    OpenGL::CountArrayBufferUpload(bytes);
     l.lock();
     glVersion = uploading;
     if (--readers == 0)

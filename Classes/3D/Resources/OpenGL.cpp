@@ -327,6 +327,19 @@ void DeleteRetiredArrayBuffers()
 
 int RetiredArrayBufferCount() { return gRetiredCount.load(); }
 
+namespace {
+std::atomic<uint64_t> gUploads{0}, gUploadedBytes{0};
+}
+
+void CountArrayBufferUpload(uint32_t bytes)
+{
+    gUploads.fetch_add(1, std::memory_order_relaxed);
+    gUploadedBytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+uint64_t ArrayBufferUploads() { return gUploads.load(); }
+uint64_t ArrayBufferUploadedBytes() { return gUploadedBytes.load(); }
+
 bool SupportsMultisample()
 {
     return probe(gMultisampleProbe, "GL_ARB_multisample");

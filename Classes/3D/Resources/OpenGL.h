@@ -9,6 +9,7 @@
 #include "Platform/GL/GL.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <mutex>
 
 namespace fw {
@@ -64,6 +65,10 @@ void RetireArrayBuffer(GLuint name);
 // Deletes the retired names; main thread, a context of the share group current.
 void DeleteRetiredArrayBuffers();
 int RetiredArrayBufferCount();
+// Copies of render buffers into GL buffer objects since the process started (for the benches).
+void CountArrayBufferUpload(uint32_t bytes);
+uint64_t ArrayBufferUploads();
+uint64_t ArrayBufferUploadedBytes();
 bool SupportsMultisample();
 // Whether the extension string holds the word (split at single blanks).
 bool ExtensionStringContains(const char* extensions, const char* word);
