@@ -1,7 +1,8 @@
 // How the main 3D view's cost grows with the plan: grids of 16, 31, 63 and 100 rooms a side
 // (544, 1,984, 8,064 and 20,200 walls, the grids of WallPlan.h) drawn in a document whose 3D view
 // is open. "Frame_WholePlan" draws a frame from the highest camera over one corner, looking across
-// the plan (all of the smaller grids in view),
+// the plan (all of the smaller grids in view; "Frame_WholePlan_ClientArrays" the same frame with the
+// meshes handed to GL as client arrays, as before they lived in GL buffer objects),
 // "Frame_InsideOneRoom" one from eye height inside the first room (what it can see does not grow
 // with the plan, so neither should it), "Frame_InsideRoomWithWindow" one from inside the first
 // room of a grid whose first wall has a window to outside, looking past the window along the
@@ -14,6 +15,7 @@
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
 #include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/CameraTargetManager.h"
@@ -129,8 +131,13 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
 
 enum class GrowthView { WholePlan, InsideOneRoom, InsideRoomWithWindow };
 
-void growthFrames(benchmark::State& state, GrowthView kind)
+// clientArrays: the meshes handed to GL as client arrays, as they were before buffer objects.
+void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = false, bool afterBake = false)
 {
+    OpenGL::SetBufferObjectsAllowed(!clientArrays);
+    struct AllowAgain {
+        ~AllowAgain() { OpenGL::SetBufferObjectsAllowed(true); }
+    } allowAgain;
     const int side = int(state.range(0));
     MyDocument* doc = growthGridDocument(side, kind == GrowthView::InsideRoomWithWindow);
     MainGLView* view = doc ? growthViewOf(doc) : nullptr;
@@ -147,13 +154,38 @@ void growthFrames(benchmark::State& state, GrowthView kind)
         state.SkipWithError("the scene did not take the camera");
         return;
     }
+    if (afterBake) {
+        // The frames once the lighting has nothing left to do (seconds waited, up to five minutes).
+        SceneNode* graph = doc->buildingScene()->sceneNode();
+        const double start = fw::monotonicSeconds();
+        const bool baked = fw::RunLoop::main().runFor(300, [&] {
+            MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
+            std::lock_guard<std::mutex> g(q.mutex);
+            return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0 && graph->GetLightingMessageCount() == 0;
+        }, 0.05);
+        state.counters["bake_wait_s"] = fw::monotonicSeconds() - start;
+        if (!baked) {
+            state.SkipWithError("the lighting did not settle in five minutes");
+            return;
+        }
+    }
     double mainThreadSeconds = 0;
+    int fewestNodes = -1, mostNodes = -1;
+    const uint64_t uploadsBefore = OpenGL::ArrayBufferUploads();
     for (auto _ : state) {
         const double before = threadCPUSeconds();
         AccessorDoc a(doc, AccessorReason::AdHocRead, false);
         view->drawFrame(a);
         mainThreadSeconds += threadCPUSeconds() - before;
+        const int drawn = view->lastFrameDrawnNodes();
+        fewestNodes = fewestNodes < 0 ? drawn : std::min(fewestNodes, drawn);
+        mostNodes = std::max(mostNodes, drawn);
     }
+    // The same camera over the same scene draws the same nodes in every frame: most over fewest.
+    state.counters["nodes_spread"] = fewestNodes > 0 ? double(mostNodes) / fewestNodes : 0;
+    // Render buffers copied into GL buffer objects, per frame (the first frame copies them all).
+    state.counters["uploads"] =
+        double(OpenGL::ArrayBufferUploads() - uploadsBefore) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     // Less bent by a loaded machine than the times: what the main thread spent, and what it drew.
     state.counters["main_ms"] = 1000 * mainThreadSeconds / double(std::max<int64_t>(1, state.iterations()));
@@ -173,6 +205,12 @@ void growthFrames(benchmark::State& state, GrowthView kind)
 }
 
 void Frame_WholePlan(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan); }
+void Frame_WholePlan_ClientArrays(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan, true); }
+void Frame_WholePlanBaked_ClientArrays(benchmark::State& state)
+{
+    growthFrames(state, GrowthView::WholePlan, true, true);
+}
+void Frame_WholePlanBaked(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan, false, true); }
 void Frame_InsideOneRoom(benchmark::State& state) { growthFrames(state, GrowthView::InsideOneRoom); }
 void Frame_InsideRoomWithWindow(benchmark::State& state) { growthFrames(state, GrowthView::InsideRoomWithWindow); }
 
@@ -240,7 +278,10 @@ void growthSides(benchmark::internal::Benchmark* b)
 // in the builds' process time.
 BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
 BENCHMARK(Close_DocumentWithViewOpen)->Apply(growthSides)->Iterations(1);
+BENCHMARK(Frame_WholePlan_ClientArrays)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_WholePlan)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_WholePlanBaked_ClientArrays)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_WholePlanBaked)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideOneRoom)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideRoomWithWindow)->Apply(growthSides)->MinTime(1.0);
 

@@ -1,6 +1,9 @@
 #include "Classes/3D/Resources/BufferObject.h"
 
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
+#include "Platform/GL/GL.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +45,9 @@ BufferObject::BufferObject(const BufferObject& other)
 
 BufferObject::~BufferObject()
 {
+    // Destroyed on any thread: the GL copy goes with the next drawing on the main thread.
+    if (glName)
+        OpenGL::RetireArrayBuffer(glName);
     giveUpShare(true);
     delete offsetTable;
     offsetTable = nullptr;
@@ -92,6 +98,7 @@ BufferObject* BufferObject::Share(BufferObject* other)
     storage = other->storage;
     size = other->size;
     modified = true;
+    ++version;
     return this;
 }
 
@@ -170,8 +177,10 @@ void BufferObject::UnlockWrite(bool changed)
             return;
         }
         writer = 0;
-        if (changed)
+        if (changed) {
             modified = true;
+            ++version;
+        }
         mappedData = nullptr;
     }
     Released().notify_all();
@@ -187,8 +196,10 @@ void BufferObject::UnlockReadWrite(bool changed)
         }
         writer = 0;
         readers = 0;
-        if (changed)
+        if (changed) {
             modified = true;
+            ++version;
+        }
         mappedData = nullptr;
     }
     Released().notify_all();
@@ -239,6 +250,52 @@ void BufferObject::MarkModified()
 {
     std::lock_guard<std::mutex> g(Mutex());
     modified = true;
+    ++version;
+}
+
+unsigned int BufferObject::GLArrayBuffer(bool* uploaded)
+{
+    if (uploaded)
+        *uploaded = false;
+    std::unique_lock<std::mutex> l(Mutex());
+    if (!storage || size == 0 || writer)
+        return 0;
+    if (glName && glVersion == version)
+        return glName;
+    // Read the storage as a reader would, so that no writer changes it during the upload.
+    if (readers++ == 0)
+        mappedData = storage;
+    const uint64_t uploading = version;
+    const void* data = storage;
+    const uint32_t bytes = size;
+    l.unlock();
+    OpenGL::DeleteRetiredArrayBuffers();
+    if (!glName)
+        glGenBuffers(1, &glName);
+    GLStateCache::BindArrayBuffer(glName);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+    OpenGL::CountArrayBufferUpload(bytes);
+    l.lock();
+    glVersion = uploading;
+    if (--readers == 0)
+        mappedData = nullptr;
+    l.unlock();
+    Released().notify_all();
+    if (uploaded)
+        *uploaded = true;
+    return glName;
+}
+
+uintptr_t BufferObject::GetArrayOffset(int index) const
+{
+    const std::vector<uint32_t>& t = OffsetTable();
+    return index >= 0 && index < int(t.size()) ? uintptr_t(t[index]) : 0;
+}
+
+bool BufferObject::IsGLCopyCurrent() const
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    return glName != 0 && glVersion == version;
 }
 
 bool BufferObject::IsModified() const

@@ -50,6 +50,15 @@ public:
     // The buffer-object mutex: also taken while block pointers are handed to GL.
     static std::mutex& Mutex();
 
+    // The GL buffer object holding a copy of the storage, uploaded again when the storage changed
+    // since; bound to GL_ARRAY_BUFFER when it was uploaded. 0 without storage or while a writer
+    // holds it: the caller then hands the client arrays. Main thread, a context current.
+    unsigned int GLArrayBuffer(bool* uploaded = nullptr);
+    // Byte offset of block `index` in the storage (and in its GL copy).
+    uintptr_t GetArrayOffset(int index) const;
+    // Whether the GL copy holds what the storage holds now.
+    bool IsGLCopyCurrent() const;
+
 protected:
     uint8_t* Storage() const { return storage; }
 
@@ -58,6 +67,10 @@ private:
     static std::condition_variable& Released();
 
     bool modified = true;
+    // Counts the changes of the storage; the GL copy holds glVersion of them.
+    uint64_t version = 1;
+    uint64_t glVersion = 0;
+    unsigned int glName = 0;
     int* sharedCount;
     std::vector<uint32_t>* offsetTable;
     void* mappedData = nullptr;

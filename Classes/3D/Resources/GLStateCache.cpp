@@ -49,6 +49,9 @@ void GLStateCache::ReadState()
     GLint clientActive = GL_TEXTURE0;
     glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActive);
     clientActiveTexture = clientActive - GL_TEXTURE0;
+    GLint arrayBinding = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
+    arrayBuffer = GLuint(arrayBinding);
     vertexArrayEnabled = isOn(GL_VERTEX_ARRAY);
     normalArrayEnabled = isOn(GL_NORMAL_ARRAY);
     colorArrayEnabled = isOn(GL_COLOR_ARRAY);
@@ -58,6 +61,16 @@ void GLStateCache::ReadState()
     }
     glActiveTexture(GL_TEXTURE0 + activeTexture);
     glClientActiveTexture(GL_TEXTURE0 + clientActiveTexture);
+}
+
+void GLStateCache::BindArrayBuffer(GLuint name)
+{
+    GLStateCache* c = OpenGL::CurrentStateCache();
+    if (c && c->arrayBuffer == name)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    if (c)
+        c->arrayBuffer = name;
 }
 
 std::unique_ptr<GLStateCache> GLStateCache::Save()

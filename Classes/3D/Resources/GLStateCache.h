@@ -34,6 +34,9 @@ public:
     bool normalArrayEnabled = false;
     bool colorArrayEnabled = false;
     bool texCoordArrayEnabled[kTextureUnits] = {};
+    // GL_ARRAY_BUFFER; kUnknownArrayBuffer when a delete may have changed it behind the cache.
+    static constexpr GLuint kUnknownArrayBuffer = ~GLuint(0);
+    GLuint arrayBuffer = 0;
     // The current GL colour while colorKnown; in a saved copy, the colour to restore. Colours set
     // through SetColor are known without asking GL (a read waits for the driver's queue).
     GLfloat color[4] = {0, 0, 0, 0};
@@ -47,6 +50,9 @@ public:
     GLStateCache& operator=(const GLStateCache&) = default;
 
     void ReadState();
+    // Binds the name to GL_ARRAY_BUFFER unless the cache knows it bound (through this cache, or
+    // straight to GL without one; 0 for client arrays).
+    static void BindArrayBuffer(GLuint name);
 
     // A copy of the current cache with the current GL colour; Restore sets GL back to it where it differs.
     static std::unique_ptr<GLStateCache> Save();

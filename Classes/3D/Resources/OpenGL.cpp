@@ -1,11 +1,15 @@
 #include "Classes/3D/Resources/OpenGL.h"
 
+#include "Classes/3D/Resources/GLDispatch.h"
 #include "Classes/3D/Resources/GLStateCache.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GLContext.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -242,6 +246,100 @@ bool SupportsFramebufferObject()
     return probe(gFramebufferObjectProbe, "GL_EXT_framebuffer_object");
 }
 
+namespace {
+std::atomic<int> gBufferObjectProbe{-1};
+std::atomic<bool> gBufferObjectsAllowed{true};
+std::mutex& retiredMutex()
+{
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+std::vector<GLuint>& retiredNames()
+{
+    static auto* names = new std::vector<GLuint>;  // outlives every buffer, whatever order statics go in
+    return *names;
+}
+std::atomic<int> gRetiredCount{0};
+}  // namespace
+
+bool SupportsBufferObjects()
+{
+    int a = gBufferObjectProbe.load();
+    if (a != -1)
+        return a == 1;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!version)
+        return false;  // no context current: ask again later
+    int major = 0, minor = 0;
+    std::sscanf(version, "%d.%d", &major, &minor);
+    a = (major > 1 || (major == 1 && minor >= 5) ||
+         (extensions && ExtensionStringContains(extensions, "GL_ARB_vertex_buffer_object")))
+            ? 1
+            : 0;
+    gBufferObjectProbe.store(a);
+    return a == 1;
+}
+
+bool BufferObjectsInUse() { return gBufferObjectsAllowed.load(std::memory_order_relaxed) && SupportsBufferObjects(); }
+
+void SetBufferObjectsAllowed(bool allowed) { gBufferObjectsAllowed.store(allowed); }
+
+void RetireArrayBuffer(GLuint name)
+{
+    if (!name)
+        return;
+    bool first;
+    {
+        std::lock_guard<std::mutex> g(retiredMutex());
+        first = retiredNames().empty();
+        retiredNames().push_back(name);
+        gRetiredCount.store(int(retiredNames().size()));
+    }
+    // Freed soon even when nothing draws or uploads again (the last document closed).
+    if (first)
+        fw::RunLoop::main().performOnMainThread([] {
+            if (RetiredArrayBufferCount() != 0 && fw::GLContext::existingGlobalContext())
+                GLDispatch_InGlobalContext([] { DeleteRetiredArrayBuffers(); });
+        });
+}
+
+void DeleteRetiredArrayBuffers()
+{
+    if (gRetiredCount.load(std::memory_order_relaxed) == 0)
+        return;
+    std::vector<GLuint> names;
+    {
+        std::lock_guard<std::mutex> g(retiredMutex());
+        names.swap(retiredNames());
+        gRetiredCount.store(0);
+    }
+    if (names.empty())
+        return;
+    glDeleteBuffers(GLsizei(names.size()), names.data());
+    // GL unbinds a deleted name in the current context only, and hands it out again: no cache may
+    // keep believing it bound.
+    std::lock_guard<std::mutex> lock(stateCacheListMutex());
+    for (GLStateCache* cache : stateCaches())
+        if (std::find(names.begin(), names.end(), cache->arrayBuffer) != names.end())
+            cache->arrayBuffer = GLStateCache::kUnknownArrayBuffer;
+}
+
+int RetiredArrayBufferCount() { return gRetiredCount.load(); }
+
+namespace {
+std::atomic<uint64_t> gUploads{0}, gUploadedBytes{0};
+}
+
+void CountArrayBufferUpload(uint32_t bytes)
+{
+    gUploads.fetch_add(1, std::memory_order_relaxed);
+    gUploadedBytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+uint64_t ArrayBufferUploads() { return gUploads.load(); }
+uint64_t ArrayBufferUploadedBytes() { return gUploadedBytes.load(); }
+
 bool SupportsMultisample()
 {
     return probe(gMultisampleProbe, "GL_ARB_multisample");
@@ -271,6 +369,7 @@ void SetClientArrays(const ClientArrays& arrays)
         return;
     }
     std::lock_guard<std::mutex> lock(BufferObjectMutex());
+    GLStateCache::BindArrayBuffer(0);  // these are client arrays
     auto toggle = [](bool& cached, GLenum array, bool on) {
         if (cached != on) {
             if (on)

@@ -9,6 +9,7 @@
 #include "Platform/GL/GL.h"
 
 #include <QtCore/QString>
+#include <cstdint>
 #include <mutex>
 
 namespace fw {
@@ -53,6 +54,21 @@ const int* SharedLimits();
 constexpr int kMaxTextureSizeCap = 1024;
 
 bool SupportsFramebufferObject();
+// GL 1.5 or the vertex-buffer-object extension (asked of the current context; kept once a context answered).
+bool SupportsBufferObjects();
+// Whether meshes draw from GL buffer objects: where the context has them, unless turned off
+// (the client-array path, to compare with).
+bool BufferObjectsInUse();
+void SetBufferObjectsAllowed(bool allowed);
+// A buffer object name to delete with the next upload or drawing on the main thread (any thread).
+void RetireArrayBuffer(GLuint name);
+// Deletes the retired names; main thread, a context of the share group current.
+void DeleteRetiredArrayBuffers();
+int RetiredArrayBufferCount();
+// Copies of render buffers into GL buffer objects since the process started (for the benches).
+void CountArrayBufferUpload(uint32_t bytes);
+uint64_t ArrayBufferUploads();
+uint64_t ArrayBufferUploadedBytes();
 bool SupportsMultisample();
 // Whether the extension string holds the word (split at single blanks).
 bool ExtensionStringContains(const char* extensions, const char* word);

@@ -87,6 +87,8 @@ void ObjectNode::Render(RenderContext& context)
     if (IsLeftOutOfFrame(context))
         return;
     ++context.drawnCount;
+    if (context.drawnNodes)
+        context.drawnNodes->push_back(this);
     const pilTransform3D<float> savedTransform = context.transform;
     const bool pushed = !hasFlag(IdentityTransform);
     if (pushed) {

@@ -125,6 +125,9 @@ RenderContext::RenderContext(int roomSetMode, MyDocument* doc, AccessorDoc* acc,
 
 RenderContext::~RenderContext()
 {
+    // The buffer stays bound from mesh to mesh; other GL code after the frame hands client arrays.
+    if (usedArrayBuffers)
+        GLStateCache::BindArrayBuffer(0);
     if (pushedRoomState)
         acceptedRoomSet.PopState();
     if (sceneNode) {
@@ -174,9 +177,21 @@ void RenderContext::PopBufferObject()
         boundBufferObject.back()->Rebind();
 }
 
-void* RenderContext::arrayAddress(BufferObject* buffer, int index) const
+const void* RenderContext::arrayAddress(BufferObject* buffer, int index)
 {
-    return buffer ? buffer->GetArray(index) : nullptr;
+    if (!buffer)
+        return nullptr;
+    // The GL copy where the context has buffer objects; the pointer is then an offset in it.
+    if (OpenGL::BufferObjectsInUse()) {
+        if (const unsigned int name = buffer->GLArrayBuffer()) {
+            GLStateCache::BindArrayBuffer(name);
+            usedArrayBuffers = true;
+            ++bufferObjectArrays;
+            return reinterpret_cast<const void*>(buffer->GetArrayOffset(index));
+        }
+    }
+    GLStateCache::BindArrayBuffer(0);
+    return buffer->GetArray(index);
 }
 
 void RenderContext::BindVertexArray(BufferObject* buffer, int index)

@@ -156,6 +156,12 @@ public:
     // Boxes the frustum culled in this context, and the nodes drawn (not left out of the frame).
     mutable int culledCount = 0;
     int drawnCount = 0;
+    // When set, the nodes drawn, in the order drawn (to compare the sets of two frames).
+    std::vector<const ObjectNode*>* drawnNodes = nullptr;
+    // Arrays handed from GL buffer objects in this context (the rest were client arrays).
+    int bufferObjectArrays = 0;
+    // Whether a mesh bound a GL buffer object (unbound again when the context goes).
+    bool usedArrayBuffers = false;
     // While set, a box that meets neither the region nor one of the portals' frusta is culled too:
     // from inside rooms nothing beyond their walls can be seen but through their openings.
     bool visibleRegionValid = false;
@@ -198,7 +204,8 @@ private:
     void applyMaterial(const SmartPointer<Material>& material, const float* opacity);
     void applyViewport(const pilRectangle<float>& r);
     void writeLightPosition();
-    void* arrayAddress(BufferObject* buffer, int index) const;
+    // Binds the buffer's GL copy (or none) to GL_ARRAY_BUFFER and answers the block's address there.
+    const void* arrayAddress(BufferObject* buffer, int index);
 
     RCLightState appliedLightState;
     RCLightState requestedLightState;

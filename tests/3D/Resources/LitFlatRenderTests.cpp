@@ -43,7 +43,8 @@ public:
         GLFixture::TearDown();
     }
     void settle() { SettleLightingScene(scene); }
-    QImage render()
+    // bufferArrays: how many arrays the drawing handed from GL buffer objects.
+    QImage render(int* bufferArrays = nullptr)
     {
         fbo->bind();
         glViewport(0, 0, kW, kH);
@@ -51,7 +52,12 @@ public:
             RenderContext context(0, nullptr, nullptr, scene, "LitFlat::render()", 1);
             context.backgroundMode = 1;
             scene->RenderScene(context, nullptr, kW, kH, nullptr);
+            if (bufferArrays)
+                *bufferArrays = context.bufferObjectArrays;
         }
+        GLint bound = -1;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0) << "a drawing leaves no buffer bound for the client arrays of other GL code";
         glFinish();
         QImage image = readFramebufferImage(kW, kH);
         fbo->release();
@@ -106,4 +112,59 @@ TEST_F(LitFlat, TheBakedFlatIsDrawnWithItsLightMaps)
         }
     EXPECT_GT(lit, 500);
     EXPECT_GT(dark, 50);
+}
+
+namespace {
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+struct BufferObjectsAllowed {
+    explicit BufferObjectsAllowed(bool allowed) { OpenGL::SetBufferObjectsAllowed(allowed); }
+    ~BufferObjectsAllowed() { OpenGL::SetBufferObjectsAllowed(true); }
+};
+}  // namespace
+
+// The meshes drawn from GL buffer objects give the pixels of the client arrays, before the bake
+// and after it rewrote the buffers (colours and light-map coordinates, copied to GL again).
+TEST_F(LitFlat, BufferObjectsDrawTheSamePixelsAsClientArrays)
+{
+    ASSERT_TRUE(OpenGL::SupportsBufferObjects());
+    lightflat::Flat flat = lightflat::Build(5, 2);
+    for (ObjectNode* n : flat.nodes)
+        scene->InsertSubNode(scene, n);
+    settle();
+    auto* camera = dynamic_cast<CameraNode*>(scene->GetActiveCamera());
+    ASSERT_NE(camera, nullptr);
+    scene->SetNodeTransform(camera, lookAtTransform({1000, 1500, 1450}, {1000, 0, 350}));
+    settle();
+
+    const auto both = [&](const char* when) {
+        int fromBuffers = 0, fromClient = -1;
+        const QImage buffered = render(&fromBuffers);
+        QImage client;
+        {
+            BufferObjectsAllowed off(false);
+            client = render(&fromClient);
+        }
+        EXPECT_GT(fromBuffers, 0) << when;
+        EXPECT_EQ(fromClient, 0) << when;
+        EXPECT_EQ(differingPixels(buffered, client), 0) << when;
+        return buffered;
+    };
+    const QImage unlit = both("before the bake");
+
+    scene->MakePermission();
+    WorkManager pool(4);
+    ASSERT_TRUE(RunLightMapComputation(scene, pool));
+    scene->RevokePermissions();
+    settle();
+    const QImage lit = both("after the bake");
+    EXPECT_GT(differingPixels(unlit, lit), 1000) << "the bake changed what is drawn";
 }

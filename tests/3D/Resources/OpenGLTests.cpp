@@ -1,8 +1,13 @@
 // The context lock, one state cache per context, limits, extension probes and client-array drawing.
+#include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+
+#include <memory>
+#include <vector>
 
 #include <atomic>
 #include <future>
@@ -219,4 +224,67 @@ TEST_F(OpenGLTest, ClientArraysDrawAndTheCacheRecordsTheirState)
 TEST_F(OpenGLTest, PreferencesWindowExtraWidthDefaultsToZero)
 {
     EXPECT_EQ(OpenGL::PrefWindowExtraWidth(), 0.0);
+}
+
+namespace {
+std::vector<float> glCopyOf(GLuint name, int floats)
+{
+    std::vector<float> out(size_t(floats), -1.0f);
+    GLStateCache::BindArrayBuffer(name);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(floats * sizeof(float)), out.data());
+    GLStateCache::BindArrayBuffer(0);
+    return out;
+}
+void fill(BufferObject& b, float first)
+{
+    auto* f = static_cast<float*>(b.LockWrite());
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 16; ++i)
+        f[i] = first + float(i);
+    b.UnlockWrite(true);
+}
+}  // namespace
+
+// The GL copy of a render buffer: made at the first draw, made again only after the storage
+// changed, none while a writer holds it, and deleted on the main thread after the buffer went.
+TEST_F(OpenGLTest, ABufferObjectCopiesItsStorageAgainOnlyAfterAChange)
+{
+    ASSERT_TRUE(OpenGL::SupportsBufferObjects());
+    std::unique_ptr<BufferObject> b(BufferObject_Fallback::Create());
+    EXPECT_EQ(b->GLArrayBuffer(), 0u);  // no storage yet
+    b->Resize(16 * sizeof(float));
+    b->OffsetTable() = {0, 8 * sizeof(float)};
+    fill(*b, 1);
+    bool uploaded = false;
+    const GLuint name = b->GLArrayBuffer(&uploaded);
+    ASSERT_NE(name, 0u);
+    EXPECT_TRUE(uploaded);
+    EXPECT_TRUE(glIsBuffer(name));
+    EXPECT_EQ(b->GetArrayOffset(1), 8 * sizeof(float));
+    EXPECT_EQ(glCopyOf(name, 16)[15], 16.0f);
+    EXPECT_EQ(b->GLArrayBuffer(&uploaded), name);
+    EXPECT_FALSE(uploaded);
+    EXPECT_TRUE(b->IsGLCopyCurrent());
+    EXPECT_EQ(b->GetReaders(), 0);
+
+    fill(*b, 100);
+    EXPECT_FALSE(b->IsGLCopyCurrent());
+    ASSERT_NE(b->LockWrite(), nullptr);
+    EXPECT_EQ(b->GLArrayBuffer(), 0u);  // the writer is busy: client arrays this time
+    b->UnlockWrite(false);
+    EXPECT_EQ(b->GLArrayBuffer(&uploaded), name);
+    EXPECT_TRUE(uploaded);
+    const std::vector<float> copy = glCopyOf(name, 16);
+    EXPECT_EQ(copy[0], 100.0f);
+    EXPECT_EQ(copy[15], 115.0f);
+    GLStateCache::BindArrayBuffer(name);  // still bound when it goes
+
+    b.reset();
+    EXPECT_GE(OpenGL::RetiredArrayBufferCount(), 1);
+    fw::RunLoop::main().runFor(2, [] { return OpenGL::RetiredArrayBufferCount() == 0; });
+    EXPECT_EQ(OpenGL::RetiredArrayBufferCount(), 0);
+    OpenGL::MakeCurrentContext(global);
+    EXPECT_FALSE(glIsBuffer(name));
+    // The name may come back for another buffer: no cache takes it for bound.
+    EXPECT_NE(cache().arrayBuffer, name);
 }

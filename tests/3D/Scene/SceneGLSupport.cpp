@@ -119,6 +119,7 @@ QImage SceneGL::render(CameraNode* camera, int backgroundMode, bool owner)
         RenderContext context(0, nullptr, nullptr, scene, "SceneGL::render()", 1);
         context.backgroundMode = backgroundMode;
         context.isSceneNodeOwner = owner;
+        context.drawnNodes = drawnNodes;
         if (callerLight)
             setSun(context);
         scene->RenderScene(context, camera, kWidth, kHeight, nullptr);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // A camera transform at eye looking at target, y up.
 pilTransform3D<float> LookAt(const pilVector3D<float>& eye, const pilVector3D<float>& target);
@@ -56,4 +57,6 @@ public:
     pilVector3D<float> sunDirection{0.4f, 0.7f, 1.0f};
     // Off: the frame has no light 0 of its caller, so only the scene's own lights light it.
     bool callerLight = true;
+    // When set, render() lists there the nodes its frame drew.
+    std::vector<const ObjectNode*>* drawnNodes = nullptr;
 };

@@ -153,3 +153,43 @@ TEST_F(SceneRender, BoxesWithCameraSkyAndGroundAreWrittenAsAPicture)
     // The ground below the boxes is not the sky above them.
     EXPECT_NE(at(image, 4, kHeight - 4), at(image, 4, 4));
 }
+
+// The same scene from the same camera draws the same nodes in the same order, frame after frame,
+// after other cameras drew it and after a box moved away and back (the root's cull index rebuilt).
+TEST_F(SceneRender, TheSameCameraDrawsTheSameNodes)
+{
+    std::vector<ObjectRootNode*> boxes;
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j < 24; ++j) {
+            boxes.push_back(MakeBox({float(i) * 60, 20, float(j) * 60}, {40, 40, 40}, 0.2f + float(i) / 40, 0.5f,
+                                    0.2f + float(j) / 40));
+            scene->InsertSubNode(scene, boxes.back());
+        }
+    settle();
+    const auto frameFrom = [&](const pilVector3D<float>& eye, const pilVector3D<float>& target) {
+        placeCamera(eye, target);
+        std::vector<const ObjectNode*> drawn;
+        drawnNodes = &drawn;
+        render();
+        drawnNodes = nullptr;
+        return drawn;
+    };
+    const pilVector3D<float> outside{-300, 500, -300}, across{700, 0, 700};
+    const std::vector<const ObjectNode*> first = frameFrom(outside, across);
+    ASSERT_GT(first.size(), 100u);
+    EXPECT_EQ(frameFrom(outside, across), first);
+    // A camera inside the field sees only part of it; the first camera again sees what it saw.
+    const std::vector<const ObjectNode*> inside = frameFrom({700, 30, 700}, {1400, 30, 700});
+    EXPECT_LT(inside.size(), first.size());
+    EXPECT_EQ(frameFrom(outside, across), first);
+    // A box moves out of view and back.
+    ObjectRootNode* moved = boxes[300];
+    const pilTransform3D<float> was = moved->GetTransform();
+    scene->SetNodeTransform(moved, pilTransform3D<float>::Translation({-5000, 0, 0}) * was);
+    settle();
+    const std::vector<const ObjectNode*> without = frameFrom(outside, across);
+    EXPECT_LT(without.size(), first.size());
+    scene->SetNodeTransform(moved, was);
+    settle();
+    EXPECT_EQ(frameFrom(outside, across), first);
+}
