@@ -136,7 +136,7 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
 {
     OpenGL::SetBufferObjectsAllowed(!clientArrays);
     struct AllowAgain {
-        ~AllowAgain() { OpenGL::SetBufferObjectsAllowed(true); }
+        ~AllowAgain() { OpenGL::ResetBufferObjectsAllowed(); }
     } allowAgain;
     const int side = int(state.range(0));
     MyDocument* doc = growthGridDocument(side, kind == GrowthView::InsideRoomWithWindow);

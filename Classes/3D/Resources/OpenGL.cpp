@@ -248,7 +248,25 @@ bool SupportsFramebufferObject()
 
 namespace {
 std::atomic<int> gBufferObjectProbe{-1};
-std::atomic<bool> gBufferObjectsAllowed{true};
+// -1: as the context suits (below), 0 off, 1 on.
+std::atomic<int> gBufferObjectsAllowed{-1};
+std::atomic<int> gSoftwareRendererProbe{-1};
+
+// A rasteriser on the processor draws client arrays from the same memory a buffer would hold: there
+// the copy into buffers costs and saves nothing (bench_view3d_growth, Frame_WholePlan_ClientArrays).
+bool SoftwareRenderer()
+{
+    int a = gSoftwareRendererProbe.load();
+    if (a != -1)
+        return a == 1;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer)
+        return false;
+    const QByteArray r = QByteArray(renderer).toLower();
+    a = (r.contains("llvmpipe") || r.contains("softpipe") || r.contains("swrast") || r.contains("software")) ? 1 : 0;
+    gSoftwareRendererProbe.store(a);
+    return a == 1;
+}
 std::mutex& retiredMutex()
 {
     static std::mutex* m = new std::mutex;
@@ -281,9 +299,17 @@ bool SupportsBufferObjects()
     return a == 1;
 }
 
-bool BufferObjectsInUse() { return gBufferObjectsAllowed.load(std::memory_order_relaxed) && SupportsBufferObjects(); }
+bool BufferObjectsInUse()
+{
+    const int allowed = gBufferObjectsAllowed.load(std::memory_order_relaxed);
+    if (allowed == 0 || !SupportsBufferObjects())
+        return false;
+    return allowed == 1 || !SoftwareRenderer();
+}
 
-void SetBufferObjectsAllowed(bool allowed) { gBufferObjectsAllowed.store(allowed); }
+void SetBufferObjectsAllowed(bool allowed) { gBufferObjectsAllowed.store(allowed ? 1 : 0); }
+
+void ResetBufferObjectsAllowed() { gBufferObjectsAllowed.store(-1); }
 
 void RetireArrayBuffer(GLuint name)
 {

@@ -56,10 +56,12 @@ constexpr int kMaxTextureSizeCap = 1024;
 bool SupportsFramebufferObject();
 // GL 1.5 or the vertex-buffer-object extension (asked of the current context; kept once a context answered).
 bool SupportsBufferObjects();
-// Whether meshes draw from GL buffer objects: where the context has them, unless turned off
-// (the client-array path, to compare with).
+// Whether meshes draw from GL buffer objects: where the context has them and the GL is not a
+// rasteriser on the processor, unless turned on or off (to compare the two paths).
 bool BufferObjectsInUse();
 void SetBufferObjectsAllowed(bool allowed);
+// Back to the choice the context suits.
+void ResetBufferObjectsAllowed();
 // A buffer object name to delete with the next upload or drawing on the main thread (any thread).
 void RetireArrayBuffer(GLuint name);
 // Deletes the retired names; main thread, a context of the share group current.

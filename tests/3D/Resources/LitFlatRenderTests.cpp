@@ -127,7 +127,7 @@ int differingPixels(const QImage& a, const QImage& b)
 }
 struct BufferObjectsAllowed {
     explicit BufferObjectsAllowed(bool allowed) { OpenGL::SetBufferObjectsAllowed(allowed); }
-    ~BufferObjectsAllowed() { OpenGL::SetBufferObjectsAllowed(true); }
+    ~BufferObjectsAllowed() { OpenGL::ResetBufferObjectsAllowed(); }
 };
 }  // namespace
 
@@ -147,7 +147,12 @@ TEST_F(LitFlat, BufferObjectsDrawTheSamePixelsAsClientArrays)
 
     const auto both = [&](const char* when) {
         int fromBuffers = 0, fromClient = -1;
-        const QImage buffered = render(&fromBuffers);
+        QImage buffered;
+        {
+            // On llvmpipe the program itself would hand client arrays.
+            BufferObjectsAllowed on(true);
+            buffered = render(&fromBuffers);
+        }
         QImage client;
         {
             BufferObjectsAllowed off(false);

@@ -245,6 +245,22 @@ void fill(BufferObject& b, float first)
 }
 }  // namespace
 
+// Buffer objects are used where they pay: not on a rasteriser on the processor (the tests' llvmpipe),
+// unless asked for; either path can be forced, and the choice given back.
+TEST_F(OpenGLTest, BufferObjectsAreLeftToTheContextUnlessForced)
+{
+    ASSERT_TRUE(OpenGL::SupportsBufferObjects());
+    const QByteArray renderer = QByteArray(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).toLower();
+    const bool software = renderer.contains("llvmpipe") || renderer.contains("softpipe") || renderer.contains("swrast");
+    EXPECT_EQ(OpenGL::BufferObjectsInUse(), !software) << renderer.toStdString();
+    OpenGL::SetBufferObjectsAllowed(true);
+    EXPECT_TRUE(OpenGL::BufferObjectsInUse());
+    OpenGL::SetBufferObjectsAllowed(false);
+    EXPECT_FALSE(OpenGL::BufferObjectsInUse());
+    OpenGL::ResetBufferObjectsAllowed();
+    EXPECT_EQ(OpenGL::BufferObjectsInUse(), !software);
+}
+
 // The GL copy of a render buffer: made at the first draw, made again only after the storage
 // changed, none while a writer holds it, and deleted on the main thread after the buffer went.
 TEST_F(OpenGLTest, ABufferObjectCopiesItsStorageAgainOnlyAfterAChange)
