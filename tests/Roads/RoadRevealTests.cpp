@@ -41,13 +41,13 @@ bool copyPackage(const QString& from, const QString& to)
     return true;
 }
 
-// Strongly red pixels alone in a ring of eight that is not red: the dots of a red face fighting
-// a paler one in its plane (a brick surface is red all round, its edge red on one side).
+// Reddish pixels with at most three reddish neighbours of eight: the dots and dashes of a red
+// face fighting a paler one in its plane (a brick surface is red all round, its edge on one side).
 int redDots(const QImage& image, const QRect& area)
 {
     const auto red = [&](int x, int y) {
         const QColor c(image.pixel(x, y));
-        return c.red() > 120 && c.red() > c.green() + 50 && c.red() > c.blue() + 50;
+        return c.red() > c.green() + 25 && c.red() > c.blue() + 25;
     };
     int dots = 0;
     for (int y = area.top() + 1; y < area.bottom(); ++y)
@@ -58,7 +58,7 @@ int redDots(const QImage& image, const QRect& area)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     redRing += (dx || dy) && red(x + dx, y + dy);
-            dots += redRing <= 1;
+            dots += redRing <= 3;
         }
     return dots;
 }
@@ -212,7 +212,8 @@ TEST_F(RoadReveal, AWindowSeenFromOutsideShowsNoDottedRedLinesInEitherOpacity)
             const QString name = QStringLiteral("RoadReveal-") + (seeThrough ? QStringLiteral("see-through") : QStringLiteral("opaque"));
             RoadDriver::saveShot(shot, name);
             RoadDriver::saveShot(shot.copy(middle).scaled(middle.size() * 2), name + QStringLiteral("-crop"));
-            EXPECT_LE(redDots(shot, middle), 6) << name.toStdString();
+            // The brick's mortar edges leave some 50; the fighting faces left 137 to 593.
+            EXPECT_LE(redDots(shot, middle), 90) << name.toStdString();
         }
     });
 }
