@@ -12,7 +12,6 @@
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
-#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -21,26 +20,12 @@
 #include "Platform/UI/Window.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-bool copyPackage(const QString& from, const QString& to)
-{
-    QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& f : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(f.fileName());
-        if (f.isDir() ? !copyPackage(f.filePath(), target) : !QFile::copy(f.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
 // Reddish pixels with at most three reddish neighbours of eight: the dots and dashes of a red
 // face fighting a paler one in its plane (a brick surface is red all round, its edge on one side).
 int redDots(const QImage& image, const QRect& area)
@@ -72,33 +57,9 @@ struct Opening {
 
 class RoadReveal : public RoadTest {
 protected:
-    fw::Point cameraCenter(RoadDriver& d)
-    {
-        return d.onMain([&] {
-            auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
-            return c ? c->centerPoint() : fw::Point();
-        });
-    }
-    float cameraTurn(RoadDriver& d)
-    {
-        return d.onMain([&] {
-            auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
-            return c ? c->cameraRotation() : 0.0f;
-        });
-    }
-    void waitForStillCamera(RoadDriver& d)
-    {
-        fw::Point before = cameraCenter(d);
-        float turn = cameraTurn(d);
-        d.waitUntil([&] {
-            const fw::Point now = cameraCenter(d);
-            const float t = cameraTurn(d);
-            const bool steady = now == before && t == turn;
-            before = now;
-            turn = t;
-            return steady;
-        });
-    }
+    fw::Point cameraCenter(RoadDriver& d) { return roadCameraCenter(d, doc); }
+    float cameraTurn(RoadDriver& d) { return roadCameraTurn(d, doc); }
+    void waitForStillCamera(RoadDriver& d) { roadWaitForStillCamera(d, doc); }
     // How far the camera looks away from the point, in degrees.
     double offFrom(RoadDriver& d, fw::Point p)
     {
@@ -161,7 +122,7 @@ TEST_F(RoadReveal, AWindowSeenFromOutsideShowsNoDottedRedLinesInEitherOpacity)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Flat.domovia"));
-    ASSERT_TRUE(copyPackage(QDir(testResourcesDir()).filePath(QStringLiteral("Samples/sample_1.domovia")), path));
+    ASSERT_TRUE(roadCopyPackage(QDir(testResourcesDir()).filePath(QStringLiteral("Samples/sample_1.domovia")), path));
     launch({path});
     drive([&](RoadDriver& d) {
         ASSERT_TRUE(d.waitUntil([&] { return documentCount() == 1; }, 60)) << "the plan did not open";
