@@ -2,6 +2,7 @@
 
 #include "OrvaneKit/OVAutoUpdatePrefPane.h"
 #include "OrvaneKit/OrvActions.h"
+#include "OrvaneKit/OrvFrameworkBundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/RunLoop.h"
@@ -81,6 +82,8 @@ bool OrvPreferenceWindowController::_loadPreferenceWindow()
 {
     // The framework's preferences window, built in code: a titled, closable window.
     preferenceWindow = fw::Window::create(fw::Rect(0, 0, 480, 240), fw::WindowStyleTitled | fw::WindowStyleClosable);
+    if (preferenceWindow)
+        preferenceWindow->setTitle(OrvLocalizedString(QStringLiteral("_PreferenceWindow_Title")));
     return preferenceWindow != nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/IModelDocument.h"
 
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/AffineTransform.h"
@@ -25,6 +26,14 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+
+namespace {
+// The button's text from the string tables, its key the message's own words.
+QString buttonTitle(const char* key)
+{
+    return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key), QString());
+}
+}  // namespace
 
 FW_DEFINE_CLASS(MessageBase, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(GapWarning, MessageBase, fw::NotArchivable)
@@ -101,7 +110,7 @@ void InverseParallelWarning::doAutoCorrect(AccessorFloor&)
 
 QString ZeroLengthWarning::doGetTitleForAutoCorrectButton(AccessorDoc& accessor)
 {
-    return AutoCorrectHandler::canAutoCorrectZeroLengthWall(accessor, _wallUnique) ? QStringLiteral("DELETE WALL")
+    return AutoCorrectHandler::canAutoCorrectZeroLengthWall(accessor, _wallUnique) ? buttonTitle("DELETE WALL")
                                                                                    : QString();
 }
 
@@ -113,7 +122,7 @@ void ZeroLengthWarning::doAutoCorrect(AccessorFloor& accessor)
 QString WallIntersectionWarning::doGetTitleForAutoCorrectButton(AccessorDoc& accessor)
 {
     return AutoCorrectHandler::canAutoCorrectIntersection(accessor, _u1, _u2)
-               ? QStringLiteral("SPLIT INTO SEPARATE WALLS")
+               ? buttonTitle("SPLIT INTO SEPARATE WALLS")
                : QString();
 }
 

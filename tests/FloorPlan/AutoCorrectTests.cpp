@@ -56,7 +56,7 @@ TEST_F(AutoCorrectTest, AWallDrawnAcrossAnotherIsSplitAtTheCrossingInOneUndoStep
     rebuild();
     const auto crossings = messages<WallIntersectionWarning>();
     ASSERT_EQ(crossings.size(), 1u);
-    EXPECT_EQ(titleOf(crossings[0]), QStringLiteral("SPLIT INTO SEPARATE WALLS"));
+    EXPECT_EQ(titleOf(crossings[0]), QStringLiteral("Split into Separate Walls"));
     const std::string drawn = snapshot();
 
     correct(crossings[0]);
@@ -130,7 +130,7 @@ TEST_F(AutoCorrectTest, AZeroLengthWallIsDeletedOnlyWhenOneOfItsEndsIsLoose)
         ASSERT_TRUE(zero);
         const std::string before = snapshot();
         const size_t wallsBefore = walls().size();
-        EXPECT_EQ(titleOf(zero), c.bothEndsShared ? QString() : QStringLiteral("DELETE WALL"));
+        EXPECT_EQ(titleOf(zero), c.bothEndsShared ? QString() : QStringLiteral("Delete Wall"));
         correct(zero);
         if (c.bothEndsShared) {
             EXPECT_EQ(snapshot(), before);

@@ -121,6 +121,7 @@ TEST(OrvPreferenceWindow, EmptyWindowWithoutPanes)
     auto c = OrvPreferenceWindowController::controller();
     c->open(nullptr);
     ASSERT_NE(c->window(), nullptr);
+    EXPECT_EQ(c->window()->title(), QStringLiteral("Preferences"));
     EXPECT_TRUE(c->toolbar()->items().empty());
     EXPECT_EQ(c->currentPane(), nullptr);
     c->selectionChanged(c.get());

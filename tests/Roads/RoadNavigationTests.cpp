@@ -28,20 +28,6 @@
 #include <QtWidgets/QWidget>
 
 namespace {
-// A package (a folder) copied whole.
-bool roadCopyPackage(const QString& from, const QString& to)
-{
-    QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& f : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(f.fileName());
-        if (f.isDir() ? !roadCopyPackage(f.filePath(), target) : !QFile::copy(f.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
 int roadShownWindows(RoadDriver& d)
 {
     return d.onMain([] {
@@ -59,20 +45,8 @@ protected:
     {
         return d.onMain([&] { return dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get()); });
     }
-    fw::Point cameraCenter(RoadDriver& d)
-    {
-        return d.onMain([&] {
-            auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
-            return c ? c->centerPoint() : fw::Point();
-        });
-    }
-    float cameraTurn(RoadDriver& d)
-    {
-        return d.onMain([&] {
-            auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
-            return c ? c->cameraRotation() : 0.0f;
-        });
-    }
+    fw::Point cameraCenter(RoadDriver& d) { return roadCameraCenter(d, doc); }
+    float cameraTurn(RoadDriver& d) { return roadCameraTurn(d, doc); }
     QRect view3D(RoadDriver& d)
     {
         fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });
@@ -85,20 +59,7 @@ protected:
             return a.newSelection ? int(a.newSelection->count()) : 0;
         });
     }
-    // The camera keeps still: two reads a moment apart agree.
-    void waitForStillCamera(RoadDriver& d)
-    {
-        fw::Point before = cameraCenter(d);
-        float turn = cameraTurn(d);
-        d.waitUntil([&] {
-            const fw::Point now = cameraCenter(d);
-            const float t = cameraTurn(d);
-            const bool steady = now == before && t == turn;
-            before = now;
-            turn = t;
-            return steady;
-        });
-    }
+    void waitForStillCamera(RoadDriver& d) { roadWaitForStillCamera(d, doc); }
     // The first view of the class in the document window.
     template <class T>
     T* findView(RoadDriver& d)

@@ -4,6 +4,7 @@
 #include "Classes/Application/ToolbarController.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -11,6 +12,8 @@
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/View.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolBar>
@@ -94,4 +97,47 @@ bool roadTypeIntoFilePanel(RoadDriver& d, const QString& path)
         return false;
     d.keyChord(QStringLiteral("Return"));
     return true;
+}
+
+bool roadCopyPackage(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& f : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(f.fileName());
+        if (f.isDir() ? !roadCopyPackage(f.filePath(), target) : !QFile::copy(f.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+fw::Point roadCameraCenter(RoadDriver& d, MyDocument* doc)
+{
+    return d.onMain([&] {
+        auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+        return c ? c->centerPoint() : fw::Point();
+    });
+}
+
+float roadCameraTurn(RoadDriver& d, MyDocument* doc)
+{
+    return d.onMain([&] {
+        auto* c = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+        return c ? c->cameraRotation() : 0.0f;
+    });
+}
+
+void roadWaitForStillCamera(RoadDriver& d, MyDocument* doc)
+{
+    fw::Point before = roadCameraCenter(d, doc);
+    float turn = roadCameraTurn(d, doc);
+    d.waitUntil([&] {
+        const fw::Point now = roadCameraCenter(d, doc);
+        const float t = roadCameraTurn(d, doc);
+        const bool steady = now == before && t == turn;
+        before = now;
+        turn = t;
+        return steady;
+    });
 }

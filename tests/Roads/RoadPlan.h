@@ -29,3 +29,10 @@ std::vector<fw::Rect> roadWallBands(RoadDriver& d, MyDocument* doc);
 // Types the path into the file name field of the save or open panel up now and presses Return;
 // false when no such panel came up.
 bool roadTypeIntoFilePanel(RoadDriver& d, const QString& path);
+// A package (a folder) copied whole.
+bool roadCopyPackage(const QString& from, const QString& to);
+// The document's camera: where it stands in the plan and its turn (degrees).
+fw::Point roadCameraCenter(RoadDriver& d, MyDocument* doc);
+float roadCameraTurn(RoadDriver& d, MyDocument* doc);
+// Until the camera keeps still: two reads a moment apart agree.
+void roadWaitForStillCamera(RoadDriver& d, MyDocument* doc);

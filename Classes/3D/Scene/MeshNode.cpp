@@ -524,8 +524,11 @@ bool isStencilPart(ObjectNode* node)
 void MeshNode::draw(RenderContext& context, bool overlay)
 {
     if (context.skipGeometryNodes && context.MaterialStackDepth() > 0) {
+        // An opening's opaque parts are counted into its host's stencil in either pass, but
+        // drawn in colour only in the opaque one.
         const SmartPointer<Material> top = context.TopMaterial();
-        if (!isStencilPart(this) || !(top && top->opacity >= 1))
+        const bool counting = (context.renderPass & RenderContext::StencilCounting) != 0;
+        if (!counting || !isStencilPart(this) || !(top && top->opacity >= 1))
             return;
     }
     MeshNodeResourceInstanceData* data = GetMeshInstanceData();

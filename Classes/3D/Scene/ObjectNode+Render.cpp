@@ -22,9 +22,11 @@ void renderList(const pilLinkedList<ObjectNode>& list, RenderContext& context)
         n->Render(context);
 }
 
+// The step, with or without the counting bit.
 void setStencilStep(RenderContext& context, uint32_t step)
 {
-    context.renderPass = (context.renderPass & ~uint32_t(RenderContext::StencilStepMask)) | step;
+    const uint32_t mask = RenderContext::StencilStepMask | RenderContext::StencilCounting;
+    context.renderPass = (context.renderPass & ~mask) | step;
 }
 
 void stencilTest(bool on)
@@ -35,6 +37,32 @@ void stencilTest(bool on)
         glEnable(GL_STENCIL_TEST);
     else
         glDisable(GL_STENCIL_TEST);
+}
+
+// A little farther in depth, so that what meets the lining in its planes wins there.
+void pushLiningBack(bool on)
+{
+    if (on) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1, 1);
+    } else {
+        glPolygonOffset(0, 0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+}
+
+// Sets the depth test's function and answers the one it replaces.
+GLint swapDepthFunc(GLint func)
+{
+    GLint previous = GL_LESS;
+    if (GLStateCache* c = OpenGL::CurrentStateCache()) {
+        previous = c->depthFunc;
+        c->SetDepthFunc(func);
+    } else {
+        glGetIntegerv(GL_DEPTH_FUNC, &previous);
+        glDepthFunc(GLenum(func));
+    }
+    return previous;
 }
 
 // The box entry is nearer than the query's limit.
@@ -109,18 +137,36 @@ void ObjectNode::Render(RenderContext& context)
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_FALSE);
-        setStencilStep(context, 2);
+        // In the see-through pass the opening's own lining and model already lie in the depth
+        // buffer, in the volume's planes: counted against them the mark would break up into dots
+        // and let the see-through face over them. The volume is counted wherever it is seen.
+        const bool seeThroughPass = (context.renderPass & RenderContext::TransparentPass) != 0;
+        const GLint depthTest = seeThroughPass ? swapDepthFunc(GL_ALWAYS) : 0;
+        setStencilStep(context, 2 | RenderContext::StencilCounting);
         renderList(stencilSubNodes, context);
+        if (seeThroughPass)
+            swapDepthFunc(depthTest);
         glStencilFunc(GL_ALWAYS, 0, 0xffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
         RenderContext::ToggleCullFace();
-        setStencilStep(context, 1);
+        setStencilStep(context, 1 | RenderContext::StencilCounting);
+        // There the lining lies in the depth buffer pushed back (below); its back faces are
+        // tested against it pushed back alike.
+        if (seeThroughPass)
+            pushLiningBack(true);
         renderList(stencilSubNodes, context);
+        if (seeThroughPass)
+            pushLiningBack(false);
         RenderContext::ToggleCullFace();
         glDepthMask(GL_TRUE);
         stencilTest(false);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // In colour only the parts of this pass: what is opaque was drawn in the opaque pass, and
+        // drawn again it would fight the host's faces it meets in their planes.
+        setStencilStep(context, 1);
+        pushLiningBack(true);
         renderList(stencilSubNodes, context);
+        pushLiningBack(false);
         stencilTest(true);
         glStencilFunc(GL_EQUAL, 0, 0xffffffff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

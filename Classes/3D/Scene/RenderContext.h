@@ -58,7 +58,8 @@ class RenderContext : public RenderContextAccess {
 public:
     // The per-node draw a node render calls.
     enum class PassFunction { Default, NoHighlight, GeometryOnly, Flare };
-    enum PassBits : uint32_t { StencilStepMask = 0x0f, OutlineStep = 0x40, TransparentPass = 0x8000 };
+    // StencilCounting: an opening's parts are counted into the stencil buffer, not drawn in colour.
+    enum PassBits : uint32_t { StencilStepMask = 0x0f, StencilCounting = 0x20, OutlineStep = 0x40, TransparentPass = 0x8000 };
 
     // Room-set mode 0 accepts every room; mode 1 needs an accessor (the rooms seen from its camera).
     RenderContext(int roomSetMode, MyDocument* document, AccessorDoc* accessor, SceneNode* sceneNode,

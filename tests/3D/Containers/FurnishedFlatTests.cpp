@@ -9,6 +9,7 @@
 #include "Classes/3D/Containers/FurnitureContainer.h"
 #include "Classes/3D/Containers/GapContainer.h"
 #include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Model/DoorWindow.h"
@@ -238,4 +239,68 @@ TEST_F(WallSceneFixture, ARoomWhoseGroupGoesStandsUnderItsNewGroup)
                 sides += dynamic_cast<CeilingContainerBase*>(n) != nullptr;
             EXPECT_EQ(sides, held[node]);
         }
+}
+
+namespace {
+// Dots: pixels unlike the ring of their eight neighbours while that ring is all one colour but
+// for pixels like the dot itself (a dash or a dot on a face, not a thin line between two faces):
+// what two faces in one plane leave as they take turns in the depth test.
+int speckles(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top() + 1; y < area.bottom(); ++y)
+        for (int x = area.left() + 1; x < area.right(); ++x) {
+            // Colours only: the blend leaves the alpha channel, which nobody sees, uneven.
+            const QRgb p = image.pixel(x, y) & 0xffffff;
+            QRgb ring = p;
+            int unlike = 0;
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QRgb n = image.pixel(x + dx, y + dy) & 0xffffff;
+                    if ((dx || dy) && n != p) {
+                        uniform = uniform && (unlike == 0 || n == ring);
+                        ring = n;
+                        ++unlike;
+                    }
+                }
+            count += uniform && unlike >= 5;
+        }
+    return count;
+}
+}  // namespace
+
+// The front wall's window seen from outside, close by its left jamb and from the right, with the
+// outer walls opaque and see-through: the lining, the frame and the wall round them show as
+// whole faces, with no dots where the see-through face or the wall fights the lining.
+TEST_F(FurnishedFlatFixture, AWindowsJambsShowNoFightingDotsInEitherOpacity)
+{
+    library.define("1003", 0.8f, 0.15f, 0.1f);  // the brick of the outer side and the lining
+    ObjectExt::bcPutString(doc->building(), "1003", "properties.mconfig_id_brickTexture");
+    graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    struct Shot {
+        pilVector3D<float> eye, target;
+        QRect area;  // round the jamb and the head
+        const char* name;
+    };
+    const Shot shots[] = {{{90, 150, -90}, {150, 140, 0}, QRect(80, 170, 200, 120), "jamb_close"},
+                          {{250, 160, -200}, {150, 140, 0}, QRect(150, 190, 200, 120), "jamb_right"}};
+    for (int seeThrough : {0, 1}) {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            doc->setValueForKeyPath(fw::Value(seeThrough), "properties.extWallForcedOpacity");
+            a.GetSFMarker()->SetExteriorWallMaterialDidChange(false);
+        }
+        settle();
+        for (const Shot& s : shots) {
+            const QImage image = render(s.eye, s.target);
+            const QByteArray name = QByteArray(s.name) + (seeThrough ? "_see_through" : "_opaque");
+            save(image, (name + ".png").constData());
+            save(image.copy(s.area).scaled(s.area.size() * 4), (name + "_crop.png").constData());
+            // The window's frame is in the picture (white), the wall's brick round it.
+            EXPECT_GT(pixelsNear(image.copy(s.area), QColor(242, 242, 242), 12), 2000) << name.constData();
+            // A few lone pixels stay where the glass's sloped edges step (before: 37 to 441).
+            EXPECT_LE(speckles(image, s.area), 12) << name.constData();
+        }
+    }
 }
