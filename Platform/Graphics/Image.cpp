@@ -199,8 +199,10 @@ qint64 Image::maximumPixelCount() { return pixelLimit.load(); }
 
 qint64 Image::decodedByteCount(int width, int height, int decoderFormat)
 {
-    const auto format = QImage::Format(decoderFormat);
-    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    // A decoder may answer a value that names no format for a damaged header: counted as 32 bits.
+    const bool known = decoderFormat > int(QImage::Format_Invalid) && decoderFormat < int(QImage::NImageFormats);
+    const auto format = known ? QImage::Format(decoderFormat) : QImage::Format_Invalid;
+    const int bits = known ? QImage::toPixelFormat(format).bitsPerPixel() : 32;
     const qint64 pixels = qint64(std::max(width, 0)) * std::max(height, 0);
     const qint64 decoded = pixels * std::max(bits, 1) / 8;
     return format == QImage::Format_ARGB32_Premultiplied ? decoded : decoded + pixels * 4;

@@ -432,6 +432,9 @@ TEST(Image, DecodingIsRefusedByTheBytesItWouldTake)
     };
     for (const Case& c : cases)
         EXPECT_EQ(fw::Image::decodedByteCount(10, 10, int(c.format)), c.bytes) << c.what;
+    // What a damaged header may make a decoder answer: no format at all, counted as unknown.
+    for (int answer : {-1, int(QImage::NImageFormats), int(3200171710u)})
+        EXPECT_EQ(fw::Image::decodedByteCount(10, 10, answer), 100 * 8) << answer;
     EXPECT_EQ(fw::Image::maximumDecodedBytes(), fw::Image::maximumPixelCount() * 4);
 
     // A 16-bit PNG declaring 6000 x 6000 pixels: within the pixel limit, over the bytes.
