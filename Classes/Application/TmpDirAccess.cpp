@@ -227,7 +227,7 @@ bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& dest
     // The package keeps the permissions it has now, whatever they were when it was opened.
     struct stat st {};
     if (::lstat(to.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        ::chmod(from.constData(), (st.st_mode & 0777) | 0700);
+        ::chmod(from.constData(), mode_t(PackageFiles::keptFolderMode(st.st_mode)));
     // One atomic exchange: the destination name always names a whole package.
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0) {
         // Without exchange (some file systems): the old one moves aside first, and comes back on failure.

@@ -117,7 +117,7 @@ bool eachEntry(int dirFd, Visit visit)
 
 // A copied folder keeps the permissions of its original (made 0700 while it fills); its owner can
 // always write in it.
-bool keepFolderMode(int dirFd, mode_t mode) { return ::fchmod(dirFd, (mode & 0777) | 0700) == 0; }
+bool keepFolderMode(int dirFd, mode_t mode) { return ::fchmod(dirFd, mode_t(PackageFiles::keptFolderMode(mode))) == 0; }
 
 bool copyFolderAt(int fromDir, int toDir, const QByteArray& prefix, QStringList* skipped, QString* why)
 {

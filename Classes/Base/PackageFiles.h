@@ -34,6 +34,9 @@ public:
     // plain folder or a copy failed (to is then removed).
     static bool copyTree(const QString& from, const QString& to, QStringList* skipped, QString* why = nullptr);
     static bool copyTreeFromNative(const QByteArray& from, const QString& to, QStringList* skipped, QString* why = nullptr);
+    // The permission bits a copied or saved folder takes from its original's mode: the original's,
+    // with the owner's read, write and search always kept.
+    static unsigned keptFolderMode(unsigned originalMode) { return (originalMode & 0777) | 0700; }
     // Removes a file, a link (itself) or a folder tree; links inside are removed, never followed.
     static bool removeTree(const QString& path);
     // Puts every plain file and folder of the tree on the disk (fsync), the folder itself last.
