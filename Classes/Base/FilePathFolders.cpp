@@ -76,13 +76,13 @@ QString FilePathFolders::modelPath() { return ask(0, "PathFactory::modelPath", &
 QString FilePathFolders::texturePath() { return ask(1, "PathFactory::texturePath", &Suppliers::texture); }
 QString FilePathFolders::currentBundlePath(fw::Object* d)
 {
-    return ask(2, "MyDocument::currentBundlePath", &Suppliers::bundle, d);
+    return ask(2, "Document::currentBundlePath", &Suppliers::bundle, d);
 }
 QString FilePathFolders::importModelsPath(fw::Object* d)
 {
-    return ask(3, "MyDocument::importModelsPath", &Suppliers::importModels, d);
+    return ask(3, "Document::importModelsPath", &Suppliers::importModels, d);
 }
 QString FilePathFolders::importTexturesPath(fw::Object* d)
 {
-    return ask(4, "MyDocument::importTexturesPath", &Suppliers::importTextures, d);
+    return ask(4, "Document::importTexturesPath", &Suppliers::importTextures, d);
 }

@@ -20,7 +20,7 @@ public:
     // PathFactory::modelPath and PathFactory::texturePath.
     static void setModelPath(LibraryFolder fn);
     static void setTexturePath(LibraryFolder fn);
-    // MyDocument::currentBundlePath, MyDocument::importModelsPath, MyDocument::importTexturesPath.
+    // The document's package folder and its folders of imported models and textures.
     static void setCurrentBundlePath(DocumentFolder fn);
     static void setImportModelsPath(DocumentFolder fn);
     static void setImportTexturesPath(DocumentFolder fn);

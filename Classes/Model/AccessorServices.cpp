@@ -8,7 +8,7 @@ namespace {
 struct AbsentAccessorRegistry final : IAccessorRegistry {
     AccessorServices* currentAccessor() override { fw::logMissing("GetCurrentAccessor"); return nullptr; }
     AccessorServices* currentAccessorFloor() override { fw::logMissing("GetCurrentAccessorFloor"); return nullptr; }
-    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument*, int, bool) override
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle*, int, bool) override
     {
         fw::logMissing("AccessorDoc::AccessorDoc");
         return nullptr;
@@ -59,7 +59,7 @@ AccessorServices* AccessorServices::GetCurrentAccessorFloor()
     return fw::Seam<IAccessorRegistry>::get().currentAccessorFloor();
 }
 
-std::unique_ptr<AccessorServices> AccessorServices::makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates)
+std::unique_ptr<AccessorServices> AccessorServices::makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates)
 {
     return fw::Seam<IAccessorRegistry>::get().makeDocumentAccessor(document, reason, withUpdates);
 }

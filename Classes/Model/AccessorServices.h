@@ -4,6 +4,7 @@
 // of live and temporary accessors (IAccessorRegistry, installed at the composition root).
 // Until it is installed the registry calls log once and answer nil.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
@@ -16,7 +17,6 @@
 
 class GraphicsBaseObject;
 class GraphicsLayer;
-class MyDocument;
 class Building;
 class Floor;
 class AccessorDoc;
@@ -49,7 +49,7 @@ public:
     // The only staged item, else the building's multi-selection representative; nil when none.
     virtual GraphicsBaseObject* GetSelectionRepresentative() = 0;
 
-    virtual MyDocument* document() const = 0;
+    virtual DocumentHandle* document() const = 0;
     virtual Building* building() const = 0;
     virtual float zoomFactor() const = 0;
 
@@ -111,7 +111,7 @@ public:
     // transaction layer defines them: 24 view changes, 37 ad-hoc changes).
     static AccessorServices* GetCurrentAccessor();
     static AccessorServices* GetCurrentAccessorFloor();
-    static std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates);
+    static std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates);
     static std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates);
     // A temporary document accessor on the model's document as the floors know it.
     static std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* document, int reason,
@@ -136,7 +136,7 @@ struct IAccessorRegistry {
     virtual ~IAccessorRegistry() = default;
     virtual AccessorServices* currentAccessor() = 0;
     virtual AccessorServices* currentAccessorFloor() = 0;
-    virtual std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates) = 0;
+    virtual std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates) = 0;
     virtual std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates) = 0;
     virtual std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* document, int reason,
                                                                           bool withUpdates) = 0;

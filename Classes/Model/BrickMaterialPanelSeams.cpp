@@ -2,7 +2,7 @@
 
 namespace {
 struct AbsentBrickMaterialPanels final : IBrickMaterialPanels {
-    void showBrickMaterialPanel(IModelDocument*) override { fw::logMissing("-[MyDocument showBrickMaterialPanel:]"); }
+    void showBrickMaterialPanel(IModelDocument*) override { fw::logMissing("-[Document showBrickMaterialPanel:]"); }
 };
 }  // namespace
 

@@ -123,7 +123,7 @@ void takeGeometry(fw::Dictionary& properties, fw::Point* pos, fw::Size* size, bo
 // ---------------------------------------------------------------------------
 // The document's material mappings of cell templates
 
-CompositeMConfigIDMappingCache* CompositeMConfigIDMappingCache::forDocument(MyDocument* document)
+CompositeMConfigIDMappingCache* CompositeMConfigIDMappingCache::forDocument(DocumentHandle* document)
 {
     return document ? fw::Seam<IDocumentServices>::get().compositeMConfigIDMappingCache(document) : nullptr;
 }
@@ -160,7 +160,7 @@ fw::Ref<fw::Dictionary> CompositeMConfigIDMappingCache::mconfigIDMappingForPrope
 // ---------------------------------------------------------------------------
 // Cells
 
-CompositeElement::CompositeElement(const fw::Dictionary& properties, MutableComposite* composite, MyDocument* document)
+CompositeElement::CompositeElement(const fw::Dictionary& properties, MutableComposite* composite, DocumentHandle* document)
     : _composite(composite), _document(document)
 {
     if (!composite)

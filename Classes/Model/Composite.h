@@ -7,6 +7,7 @@
 // whose hierarchy would give a node two parents, a cycle or an absurd depth; text values that
 // hold a separator are written escaped so that reading gives back the same front.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/SelectableProtocols.h"
 
@@ -23,7 +24,6 @@
 #include <vector>
 
 class Furniture;
-class MyDocument;
 class MutableComposite;
 class SelectableComposite;
 
@@ -39,10 +39,10 @@ class CompositeElement : public fw::Object, public InspectorEditable, public IMa
     FW_OBJECT(CompositeElement, fw::Object)
 public:
     CompositeElement() = default;
-    CompositeElement(const fw::Dictionary& properties, MutableComposite* composite, MyDocument* document);
+    CompositeElement(const fw::Dictionary& properties, MutableComposite* composite, DocumentHandle* document);
 
     MutableComposite* composite() const { return _composite; }
-    MyDocument* document() const override { return _document; }
+    DocumentHandle* document() const override { return _document; }
     fw::Dictionary* properties() const override { return _properties.get(); }
     fw::Dictionary* mconfigIDMapping() const { return _mconfigIDMapping.get(); }
     fw::Point pos() const { return _pos; }
@@ -114,7 +114,7 @@ public:
 
 protected:
     MutableComposite* _composite = nullptr;  // not retained
-    MyDocument* _document = nullptr;         // not retained
+    DocumentHandle* _document = nullptr;         // not retained
     fw::Ref<fw::Dictionary> _properties = fw::make<fw::Dictionary>();
     fw::Ref<fw::Dictionary> _mconfigIDMapping = fw::make<fw::Dictionary>();
     fw::Ref<fw::Dictionary> _userInterfaceProperties = fw::make<fw::Dictionary>();
@@ -272,11 +272,11 @@ class Composite : public fw::Object {
     FW_OBJECT(Composite, fw::Object)
 public:
     Composite() = default;
-    Composite(Furniture* furniture, MyDocument* document) : _furniture(furniture), _document(document) {}
+    Composite(Furniture* furniture, DocumentHandle* document) : _furniture(furniture), _document(document) {}
     ~Composite() override;
 
     Furniture* furniture() const { return _furniture; }
-    MyDocument* document() const { return _document; }
+    DocumentHandle* document() const { return _document; }
     QString compositeType() const { return _compositeType; }
     MutableCompositeHierarchy* rootHierarchy() const { return _rootHierarchy.get(); }
     QString nextCompositeElementUnique();
@@ -296,7 +296,7 @@ protected:
     void setRoot(fw::Ref<MutableCompositeHierarchy> root);
 
     Furniture* _furniture = nullptr;  // not retained
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     QString _compositeType;
     fw::Ref<MutableCompositeHierarchy> _rootHierarchy;
     int _maxCEUnique = 0;
@@ -375,16 +375,16 @@ class CompositeMConfigIDMappingCache : public fw::Object {
     FW_OBJECT(CompositeMConfigIDMappingCache, fw::Object)
 public:
     CompositeMConfigIDMappingCache() = default;  // of no document: every mapping is empty
-    explicit CompositeMConfigIDMappingCache(MyDocument* document) : _document(document) {}
-    MyDocument* document() const { return _document; }
+    explicit CompositeMConfigIDMappingCache(DocumentHandle* document) : _document(document) {}
+    DocumentHandle* document() const { return _document; }
     // The cached mapping (not to be changed by the caller; an empty path has the empty one).
     fw::Dictionary* mconfigIDMappingForIncompletePath(const QString& incompletePath);
     // "mconfig_id_<name>" -> name, value, for every name that does not begin with ".".
     static fw::Ref<fw::Dictionary> mconfigIDMappingForProperties(const fw::Dictionary& properties);
     // The document's cache (null without a document, or before the document made it).
-    static CompositeMConfigIDMappingCache* forDocument(MyDocument* document);
+    static CompositeMConfigIDMappingCache* forDocument(DocumentHandle* document);
 
 private:
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     QHash<QString, fw::Ref<fw::Dictionary>> _cache;
 };

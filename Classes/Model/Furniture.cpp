@@ -53,7 +53,7 @@ Furniture* Furniture::initWithAccessor(AccessorServices* accessor, const fw::Dic
     return this;
 }
 
-void Furniture::_xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document)
+void Furniture::_xmlSelectablePreInit(Floor* floor, Building* building, DocumentHandle* document)
 {
     XMLSelectable::_xmlSelectablePreInit(floor, building, document);
     _furniturePreInit();

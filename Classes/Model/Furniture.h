@@ -43,7 +43,7 @@ public:
                                 const QString& name, const QString& incompletePath,
                                 const fw::Dictionary* mconfigIDMapping, bool isImported, fw::Object* sketchImageGray,
                                 fw::Object* sketchImageBlue);
-    void _xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document) override;
+    void _xmlSelectablePreInit(Floor* floor, Building* building, DocumentHandle* document) override;
 protected:
     virtual void _furniturePreInit();
 public:

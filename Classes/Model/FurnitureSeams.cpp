@@ -4,7 +4,7 @@
 
 namespace {
 struct AbsentFurnitureFloors final : IFurnitureFloors {
-    QString nextFurnitureUnique(Floor*) override { fw::logMissing("-[MyDocument nextFurnitureUnique]"); return {}; }
+    QString nextFurnitureUnique(Floor*) override { fw::logMissing("-[Document nextFurnitureUnique]"); return {}; }
     std::vector<Floor*> buildingLevels(Floor*) override { fw::logMissing("-[Building floors]"); return {}; }
     QString floorUnique(Floor*) override { fw::logMissing("-[Floor unique]"); return {}; }
     float stackHeightSize(Floor*) override { fw::logMissing("-[Floor stackHeightSize]"); return 0; }
@@ -70,7 +70,7 @@ struct AbsentFurnitureEditing final : IFurnitureEditing {
     }
 };
 struct AbsentCompositeTemplateMaterials : ICompositeTemplateMaterials {
-    fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString&, MyDocument*) override
+    fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString&, DocumentHandle*) override
     {
         fw::logMissing("+[LibData mconfigIDMappingForObjectNode:]");
         return fw::make<fw::Dictionary>();

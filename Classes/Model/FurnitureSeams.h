@@ -4,6 +4,7 @@
 // assistants (snap and rotate managers, undo of moves, resizes and rotations). Each is a seam
 // installed at the composition root; the absent defaults log once.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Seam.h"
@@ -16,7 +17,6 @@
 class AccessorServices;
 class CompositeElement;
 class Floor;
-class MyDocument;
 class Selectable;
 class Furniture;
 class XMLSelectable;
@@ -27,7 +27,7 @@ class XMLSelectable;
 struct ICompositeTemplateMaterials {
     virtual ~ICompositeTemplateMaterials() = default;
     virtual fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString& incompletePath,
-                                                                      MyDocument* document) = 0;
+                                                                      DocumentHandle* document) = 0;
     static ICompositeTemplateMaterials& absent();
 };
 

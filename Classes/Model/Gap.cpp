@@ -56,7 +56,7 @@ Gap* Gap::initWithAccessor(AccessorServices* accessor, const fw::Dictionary* pro
     return this;
 }
 
-void Gap::_xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document)
+void Gap::_xmlSelectablePreInit(Floor* floor, Building* building, DocumentHandle* document)
 {
     // The gap's own record first: the base's pre-init adds the standard properties, which a gap
     // extends.

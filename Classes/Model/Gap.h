@@ -45,7 +45,7 @@ public:
     // Creation and life.
     Gap* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, fw::Point origin,
                           const QString& name, const QString& incompletePath, const fw::Dictionary* mconfigIDMapping);
-    void _xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document) override;
+    void _xmlSelectablePreInit(Floor* floor, Building* building, DocumentHandle* document) override;
 protected:
     void _gapPreInit();
 public:

@@ -8,6 +8,7 @@
 // visible and nothing scrolls.
 
 #include "Classes/Base/AppKitExt.h"
+#include "Classes/Base/DocumentHandle.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/Color.h"
@@ -21,7 +22,6 @@
 class GraphicsLayer;
 class SelectionRect;
 class AccessorServices;
-class MyDocument;
 class ScrollProgress;
 class ACContainer;
 class IAVTechnique;
@@ -70,7 +70,7 @@ public:
     fw::Color gridColor() const { return _gridColor; }
     bool neverSmallerSizeThanEnclosingScrollView() const { return _neverSmallerSizeThanEnclosingScrollView; }
     fw::Size size() const;
-    MyDocument* document() const { return _document; }
+    DocumentHandle* document() const { return _document; }
     // The on-view instruction messages (made when the document has loaded) and the technique
     // that draws overlay controls on this view.
     ACContainer* doGetACContainer() const;
@@ -185,7 +185,7 @@ private:
     void _setClipBoundsOrigin(fw::Point origin);
 
     GraphicsLayer* _hostGraphicsLayer = nullptr;  // not retained
-    MyDocument* _document = nullptr;              // not retained
+    DocumentHandle* _document = nullptr;              // not retained
     fw::Ref<SelectionRect> _selectionRect;
     bool _inMouseDown_ = false;
     float _zoomFactor = 1.0f;

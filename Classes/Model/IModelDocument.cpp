@@ -29,7 +29,7 @@ IModelDocument::~IModelDocument()
     std::erase(live(), this);
 }
 
-IModelDocument* IModelDocument::of(MyDocument* document)
+IModelDocument* IModelDocument::of(DocumentHandle* document)
 {
     if (!document)
         return nullptr;

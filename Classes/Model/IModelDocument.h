@@ -2,6 +2,8 @@
 // What the plan objects, the transactions and the building need of the document that owns the
 // model. The document class of the application shell implements it; the model keeps it unretained.
 
+#include "Classes/Base/DocumentHandle.h"
+
 #include <QtCore/QString>
 
 namespace fw {
@@ -15,7 +17,6 @@ class IDocumentScene;
 class ILibDataFactory;
 class CopyPasteManager;
 class GraphicsView;
-class MyDocument;
 class UndoFacade;
 
 class IModelDocument {
@@ -24,11 +25,11 @@ public:
     virtual ~IModelDocument();
     IModelDocument(const IModelDocument&) = delete;
     IModelDocument& operator=(const IModelDocument&) = delete;
-    // The live model document of a document, for the layers that know the document only by its
-    // class name (an item's refs, a temporary accessor); null when it has none.
-    static IModelDocument* of(MyDocument* document);
+    // The live model document of a handle, for the layers that keep only the handle (an item's
+    // refs, a temporary accessor); null when it has none.
+    static IModelDocument* of(DocumentHandle* document);
 
-    virtual MyDocument* myDocument() = 0;  // the document itself, as the plan objects know it
+    virtual DocumentHandle* myDocument() = 0;  // the document itself, as the plan objects know it
     virtual Building* building() = 0;
     virtual void setBuilding(Building* building) = 0;
     virtual GraphicsView* floorView() = 0;     // the plan view; null while there is none

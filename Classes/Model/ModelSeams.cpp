@@ -12,18 +12,18 @@ struct AbsentPlanFloors final : IPlanFloors {
     }
 };
 struct AbsentDocumentServices final : IDocumentServices {
-    IPlanItemUndo* undoFacade(MyDocument*) override { fw::logMissing("-[MyDocument undoFacade]"); return nullptr; }
-    fw::UndoManager* undoManager(MyDocument*) override { fw::logMissing("-[MyDocument undoManager]"); return nullptr; }
-    void beginDelayRelease(MyDocument*) override { fw::logMissing("-[MaterialCache beginDelayRelease]"); }
-    void endDelayRelease(MyDocument*) override { fw::logMissing("-[MaterialCache endDelayRelease]"); }
-    void deleteSelection(MyDocument*, AccessorServices*) override { fw::logMissing("-[CopyPasteManager deleteSelection:]"); }
-    void showInspectorContainer(MyDocument*, Selectable*) override
+    IPlanItemUndo* undoFacade(DocumentHandle*) override { fw::logMissing("-[Document undoFacade]"); return nullptr; }
+    fw::UndoManager* undoManager(DocumentHandle*) override { fw::logMissing("-[Document undoManager]"); return nullptr; }
+    void beginDelayRelease(DocumentHandle*) override { fw::logMissing("-[MaterialCache beginDelayRelease]"); }
+    void endDelayRelease(DocumentHandle*) override { fw::logMissing("-[MaterialCache endDelayRelease]"); }
+    void deleteSelection(DocumentHandle*, AccessorServices*) override { fw::logMissing("-[CopyPasteManager deleteSelection:]"); }
+    void showInspectorContainer(DocumentHandle*, Selectable*) override
     {
         fw::logMissing("-[SwitchController showInspectorContainer:]");
     }
-    CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument*) override
+    CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(DocumentHandle*) override
     {
-        fw::logMissing("-[MyDocument compositeMConfigIDMappingCache]");
+        fw::logMissing("-[Document compositeMConfigIDMappingCache]");
         return nullptr;
     }
 };

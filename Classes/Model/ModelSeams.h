@@ -4,6 +4,7 @@
 // (Classes/Application/Services.cpp); until then its absent() default does nothing visible and
 // logs once, naming the operation that is not connected.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
@@ -23,7 +24,6 @@ class Wall;
 class Selectable;
 class SelectableBox;
 class MultiSelectionRep;
-class MyDocument;
 class Floor;
 class IPlanItemUndo;
 struct FloorRefs;
@@ -49,14 +49,14 @@ struct IPlanFloors {
 struct IDocumentServices {
     virtual ~IDocumentServices() = default;
     // The undo facade as the plan items prepare their steps in it.
-    virtual IPlanItemUndo* undoFacade(MyDocument* document) = 0;
-    virtual fw::UndoManager* undoManager(MyDocument* document) = 0;
-    virtual void beginDelayRelease(MyDocument* document) = 0;  // MaterialCache
-    virtual void endDelayRelease(MyDocument* document) = 0;
-    virtual void deleteSelection(MyDocument* document, AccessorServices* accessor) = 0;  // CopyPasteManager
-    virtual void showInspectorContainer(MyDocument* document, Selectable* item) = 0;    // SwitchController
+    virtual IPlanItemUndo* undoFacade(DocumentHandle* document) = 0;
+    virtual fw::UndoManager* undoManager(DocumentHandle* document) = 0;
+    virtual void beginDelayRelease(DocumentHandle* document) = 0;  // MaterialCache
+    virtual void endDelayRelease(DocumentHandle* document) = 0;
+    virtual void deleteSelection(DocumentHandle* document, AccessorServices* accessor) = 0;  // CopyPasteManager
+    virtual void showInspectorContainer(DocumentHandle* document, Selectable* item) = 0;    // SwitchController
     // The document's material mappings of composite cells' templates.
-    virtual CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument* document) = 0;
+    virtual CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(DocumentHandle* document) = 0;
     static IDocumentServices& absent();
 };
 

@@ -56,7 +56,7 @@ Node* Node::initWithAccessor(AccessorServices* services, const fw::Dictionary* p
     return this;
 }
 
-void Node::_nodePreInit(Floor* floor, Building* building, MyDocument* document)
+void Node::_nodePreInit(Floor* floor, Building* building, DocumentHandle* document)
 {
     if (!floor)
         fw::logf("%s - %@ == NULL", "-[Node(PreInit) _nodePreInit:building:document:]", "pFloor");

@@ -50,7 +50,7 @@ public:
     Node* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, fw::Point origin, float height,
                            const QString& unique);
 protected:
-    void _nodePreInit(Floor* floor, Building* building, MyDocument* document);
+    void _nodePreInit(Floor* floor, Building* building, DocumentHandle* document);
 public:
     void addStandardProperties() override;
     void encodeWithCoder(fw::KeyedArchiver& coder) override;

@@ -9,7 +9,7 @@ struct AbsentPlanSymbols final : IPlanSymbols {
         fw::logMissing("+[SketchLoader loadSketch:]");
         return {};
     }
-    std::vector<FlapNodeProperties> flaps(const QString&, const fw::Dictionary&, MyDocument*) override
+    std::vector<FlapNodeProperties> flaps(const QString&, const fw::Dictionary&, DocumentHandle*) override
     {
         fw::logMissing("+[FlapLoader loadFlapProperties:]");
         return {};

@@ -3,6 +3,7 @@
 // renderers (above the plan): the top-view picture ("sketch") of a piece of furniture and the
 // flaps (door and window leaves) an opening's arcs are drawn from.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Classes/Base/FlapNodeProperties.h"
 
 #include "Platform/Core/Dictionary.h"
@@ -13,7 +14,6 @@
 
 #include <vector>
 
-class MyDocument;
 
 struct PlanSketchRequest {
     QString incompletePath;
@@ -23,7 +23,7 @@ struct PlanSketchRequest {
     float backingScale = 1;
     unsigned previewType = 1;  // the plan's current 2D render style's
     bool selected = false;     // tinted in the selection colour
-    MyDocument* document = nullptr;
+    DocumentHandle* document = nullptr;
     QString cacheKey;  // the item's unique: one picture per item, zoom and look
 };
 
@@ -33,7 +33,7 @@ struct IPlanSymbols {
     virtual fw::Ref<fw::Image> furnitureSketch(const PlanSketchRequest& request) = 0;
     // The model's flaps with the item's values as its variables; empty when none.
     virtual std::vector<FlapNodeProperties> flaps(const QString& incompletePath, const fw::Dictionary& properties,
-                                                  MyDocument* document) = 0;
+                                                  DocumentHandle* document) = 0;
     // Forgets the pictures of an item (its model or size changed).
     virtual void forgetSketches(const QString& cacheKey) = 0;
     static IPlanSymbols& absent();

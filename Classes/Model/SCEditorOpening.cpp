@@ -6,7 +6,7 @@ namespace {
 struct AbsentSCEditorOpening final : ISCEditorOpening {
     void showSCEditorPanelWithFieSender(fw::Object*, AccessorServices*) override
     {
-        fw::logMissing("-[MyDocument showSCEditorPanelWithFieSender:accessor:]");
+        fw::logMissing("-[Document showSCEditorPanelWithFieSender:accessor:]");
     }
 };
 }  // namespace

@@ -30,7 +30,7 @@ ScrollProgress* ScrollProgress::init()
     return this;
 }
 
-ScrollProgress* ScrollProgress::initWithDocument(MyDocument* document, fw::View* ownerView)
+ScrollProgress* ScrollProgress::initWithDocument(DocumentHandle* document, fw::View* ownerView)
 {
     _document = document;
     _ownerView = ownerView;

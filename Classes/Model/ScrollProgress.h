@@ -7,9 +7,9 @@
 // The owner view answers "myScrollProgressWillBegin" and "myScrollProgressDidEnd:" (with the
 // accessor wrapped as a value) by name.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Platform/Core/Object.h"
 
-class MyDocument;
 namespace fw {
 class Event;
 class View;
@@ -21,7 +21,7 @@ public:
     ScrollProgress() = default;
     ScrollProgress* init();  // not to be used: logs and answers the object
     // Starts the gesture now, tells the owner and joins the dispatcher.
-    ScrollProgress* initWithDocument(MyDocument* document, fw::View* ownerView);
+    ScrollProgress* initWithDocument(DocumentHandle* document, fw::View* ownerView);
 
     double durationYet() const;
     void scrollWheel(fw::Event* event);
@@ -41,7 +41,7 @@ public:
     static bool zoomStepAllowed(double elapsedSeconds, int stepsTaken);
 
 private:
-    MyDocument* _document = nullptr;   // not retained
+    DocumentHandle* _document = nullptr;   // not retained
     fw::View* _ownerView = nullptr;    // not retained
     double _start = 0;
     fw::Ref<ScrollProgress> _self;     // the gesture owns itself while it runs

@@ -51,7 +51,7 @@ static void setupSelectable(fw::Class& c)
 }
 FW_DEFINE_CLASS_WITH(Selectable, GraphicsBaseObject, fw::Abstract, setupSelectable)
 
-SelectableRefs::SelectableRefs(MyDocument* d, Building* b, Floor* f) : floor(f), building(b), document(d)
+SelectableRefs::SelectableRefs(DocumentHandle* d, Building* b, Floor* f) : floor(f), building(b), document(d)
 {
     hasObjects3DStack.reserve(1);
     if (!building)
@@ -60,7 +60,7 @@ SelectableRefs::SelectableRefs(MyDocument* d, Building* b, Floor* f) : floor(f),
         fw::logf("%s - %@ == NULL", "SelectableRefs", "this->document");
 }
 
-void SelectableRefs::Reset(MyDocument* d, Building* b, Floor* f)
+void SelectableRefs::Reset(DocumentHandle* d, Building* b, Floor* f)
 {
     floor = f;
     building = b;
@@ -119,7 +119,7 @@ bool Selectable::initWithCoder(fw::KeyedUnarchiver& coder)
     return true;
 }
 
-void Selectable::resetSelectableRefsWithDocument(MyDocument* document, Building* building, Floor* floor,
+void Selectable::resetSelectableRefsWithDocument(DocumentHandle* document, Building* building, Floor* floor,
                                                  GraphicsLayer* layer)
 {
     if (!document)
@@ -372,7 +372,7 @@ void Selectable::editInInspector()
     fw::Seam<IDocumentServices>::get().showInspectorContainer(document(), this);
 }
 
-static void withCurrentOrTemporaryAccessor(MyDocument* document, const std::function<void(AccessorServices*)>& work)
+static void withCurrentOrTemporaryAccessor(DocumentHandle* document, const std::function<void(AccessorServices*)>& work)
 {
     if (AccessorServices* a = AccessorServices::GetCurrentAccessor()) {
         work(a);
@@ -517,18 +517,18 @@ std::vector<fw::Ref<GraphicsBaseObject>> Selectable::_editItems(AccessorServices
     return accessor ? accessor->newSelection() : std::vector<fw::Ref<GraphicsBaseObject>>{};
 }
 
-static IPlanItemUndo* undoFacadeOf(MyDocument* document)
+static IPlanItemUndo* undoFacadeOf(DocumentHandle* document)
 {
     return fw::Seam<IDocumentServices>::get().undoFacade(document);
 }
 
-static void beginEditServices(MyDocument* document)
+static void beginEditServices(DocumentHandle* document)
 {
     fw::Seam<IDocumentServices>::get().beginDelayRelease(document);
     fw::Seam<IFieldEditorBlock>::get().beginBlockFieldEditor();
 }
 
-static void endEditServices(MyDocument* document)
+static void endEditServices(DocumentHandle* document)
 {
     fw::Seam<IFieldEditorBlock>::get().endBlockFieldEditor();
     fw::Seam<IDocumentServices>::get().endDelayRelease(document);

@@ -4,6 +4,7 @@
 // the scene and the undo services treat every kind alike, and the inspector side of an
 // object (field descriptions, edit brackets with undo, limits, undoable writes).
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Base/AABB.h"
 #include "Classes/Model/SelectableProtocols.h"
@@ -15,7 +16,6 @@ class Floor;
 struct FloorRefs;
 class Building;
 class IDocumentScene;
-class MyDocument;
 class Scene;
 namespace fw {
 class UndoManager;
@@ -24,13 +24,13 @@ class UndoManager;
 struct SelectableRefs {
     Floor* floor = nullptr;          // not retained
     Building* building = nullptr;    // not retained
-    MyDocument* document = nullptr;  // not retained
+    DocumentHandle* document = nullptr;  // not retained
     float sortLevel = 0;
     std::vector<bool> hasObjects3DStack;  // the saved answers of pushHasObjects3D
 
     SelectableRefs() = default;
-    SelectableRefs(MyDocument* document, Building* building, Floor* floor);
-    void Reset(MyDocument* document, Building* building, Floor* floor);
+    SelectableRefs(DocumentHandle* document, Building* building, Floor* floor);
+    void Reset(DocumentHandle* document, Building* building, Floor* floor);
 };
 
 // A plan rectangle between two heights as a scene box: a plan point (x, y) is the scene point
@@ -49,13 +49,13 @@ public:
 
     Selectable* initWithGraphicsLayer(GraphicsLayer* layer);
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    void resetSelectableRefsWithDocument(MyDocument* document, Building* building, Floor* floor, GraphicsLayer* graphicsLayer);
+    void resetSelectableRefsWithDocument(DocumentHandle* document, Building* building, Floor* floor, GraphicsLayer* graphicsLayer);
 
     // Identity and references.
     SelectableRefs* selectableRefs() const { return _selectableRefs.get(); }
     Floor* floor() const override { return _selectableRefs ? _selectableRefs->floor : nullptr; }
     Building* building() const override { return _selectableRefs ? _selectableRefs->building : nullptr; }
-    MyDocument* document() const override { return _selectableRefs ? _selectableRefs->document : nullptr; }
+    DocumentHandle* document() const override { return _selectableRefs ? _selectableRefs->document : nullptr; }
     float sortLevel() const { return _selectableRefs ? _selectableRefs->sortLevel : 0; }
     void setSortLevel(float level) { if (_selectableRefs) _selectableRefs->sortLevel = level; }
     QString floorUnique() override;

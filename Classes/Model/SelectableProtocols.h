@@ -2,6 +2,7 @@
 // The interfaces through which the inspector, the undo commands and the scene treat the
 // plan objects (and the other editable objects) alike.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Geometry.h"
@@ -12,7 +13,6 @@
 class AccessorServices;
 class Floor;
 class Building;
-class MyDocument;
 
 class IGraphicsBaseObject {
 public:
@@ -35,7 +35,7 @@ public:
     virtual QString floorUnique() = 0;
     virtual Floor* floor() const = 0;
     virtual Building* building() const = 0;
-    virtual MyDocument* document() const = 0;
+    virtual DocumentHandle* document() const = 0;
     virtual void editDidBeginForKey(const QString& key, AccessorServices* accessor) = 0;
     virtual void editDidEndForKey(const QString& key, AccessorServices* accessor) = 0;
     virtual void setFloatPropertyForKey(const QString& key, float value, float min, float max) = 0;

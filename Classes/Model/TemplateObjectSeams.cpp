@@ -5,8 +5,8 @@
 namespace {
 struct AbsentTemplateObjectFloors final : ITemplateObjectFloors {
     fw::Object* roomMap(Floor*, RoomMap) override { fw::logMissing("-[Floor floorRefs] room maps"); return nullptr; }
-    float documentZoomFactor(Floor*) override { fw::logMissing("-[MyDocument zoomFactor]"); return 1; }
-    QString nextGapUnique(Floor*) override { fw::logMissing("-[MyDocument nextGapUnique]"); return {}; }
+    float documentZoomFactor(Floor*) override { fw::logMissing("-[Document zoomFactor]"); return 1; }
+    QString nextGapUnique(Floor*) override { fw::logMissing("-[Document nextGapUnique]"); return {}; }
     float stackHeightStart(Floor*) override { fw::logMissing("-[Floor stackHeightStart]"); return 0; }
     float baseHeightAtPoint(fw::Point, const fw::Dictionary*, Floor*, AccessorServices*) override
     {
@@ -26,7 +26,7 @@ struct AbsentTemplateObjectFloors final : ITemplateObjectFloors {
         fw::logMissing("-[MyDocumentUnarchiver building]");
         return nullptr;
     }
-    MyDocument* documentWhileDecoding(fw::KeyedUnarchiver&, Floor*) override
+    DocumentHandle* documentWhileDecoding(fw::KeyedUnarchiver&, Floor*) override
     {
         fw::logMissing("-[MyDocumentUnarchiver document]");
         return nullptr;
@@ -34,12 +34,12 @@ struct AbsentTemplateObjectFloors final : ITemplateObjectFloors {
 };
 
 struct AbsentXMLTemplates final : IXMLTemplates {
-    bool templateForPath(const QString&, MyDocument*, XMLTemplateDesc&) override
+    bool templateForPath(const QString&, DocumentHandle*, XMLTemplateDesc&) override
     {
         fw::logMissing("ModelManager::GetTemplateRootNode");
         return false;
     }
-    std::vector<FlapNodeProperties> flapsForPath(const QString&, const fw::Dictionary&, MyDocument*) override
+    std::vector<FlapNodeProperties> flapsForPath(const QString&, const fw::Dictionary&, DocumentHandle*) override
     {
         fw::logMissing("+[FlapLoader loadFlapProperties:]");
         return {};
@@ -47,13 +47,13 @@ struct AbsentXMLTemplates final : IXMLTemplates {
 };
 
 struct AbsentTemplateMaterials final : ITemplateMaterials {
-    QString configIDForRef(MyDocument*, const QString&) override { fw::logMissing("-[MaterialConfig configForRef:]"); return {}; }
-    std::optional<bool> isTransparent(MyDocument*, const QString&) override
+    QString configIDForRef(DocumentHandle*, const QString&) override { fw::logMissing("-[MaterialConfig configForRef:]"); return {}; }
+    std::optional<bool> isTransparent(DocumentHandle*, const QString&) override
     {
         fw::logMissing("-[MaterialConfig configForID:]");
         return std::nullopt;
     }
-    QString brickConfigID(MyDocument*) override { fw::logMissing("-[Building brickConfigID]"); return {}; }
+    QString brickConfigID(DocumentHandle*) override { fw::logMissing("-[Building brickConfigID]"); return {}; }
 };
 
 struct AbsentGapSnapping final : IGapSnapping {
@@ -113,7 +113,7 @@ struct AbsentTemplateObjectScene final : ITemplateObjectScene {
         fw::logMissing("StandardLightDescInCeilingGroup::ApplyToObjectNode");
     }
     void deleteWindowLight(void*, bool, AccessorServices*) override { fw::logMissing("SceneNode::DeleteNode"); }
-    int sunlightIntensityMode(AccessorServices*) override { fw::logMissing("-[MyDocument sunlightIntensityMode]"); return 0; }
+    int sunlightIntensityMode(AccessorServices*) override { fw::logMissing("-[Document sunlightIntensityMode]"); return 0; }
 };
 }  // namespace
 

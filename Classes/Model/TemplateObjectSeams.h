@@ -4,6 +4,7 @@
 // editor's gap assistants (snap manager, undocked warnings, undo of moves) and the scene side
 // of a gap. Each is a seam installed at the composition root; the absent defaults log once.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Classes/Base/FlapNodeProperties.h"
 
 #include "Platform/Core/Dictionary.h"
@@ -26,7 +27,6 @@ class Building;
 class Floor;
 class Gap;
 class GraphicsLayer;
-class MyDocument;
 class Wall;
 class XMLSelectable;
 
@@ -48,7 +48,7 @@ struct ITemplateObjectFloors {
     virtual void encodeFloor(fw::KeyedArchiver& coder, Floor* floor, const QString& key) = 0;
     virtual Floor* decodeFloor(fw::KeyedUnarchiver& coder, const QString& key) = 0;
     virtual Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) = 0;
-    virtual MyDocument* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) = 0;
+    virtual DocumentHandle* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) = 0;
     static ITemplateObjectFloors& absent();
 };
 
@@ -65,10 +65,10 @@ struct XMLTemplateDesc {
 struct IXMLTemplates {
     virtual ~IXMLTemplates() = default;
     // False when the path names no readable template.
-    virtual bool templateForPath(const QString& incompletePath, MyDocument* document, XMLTemplateDesc& out) = 0;
+    virtual bool templateForPath(const QString& incompletePath, DocumentHandle* document, XMLTemplateDesc& out) = 0;
     // The flaps of the model with the item's properties as its variables; empty when none.
     virtual std::vector<FlapNodeProperties> flapsForPath(const QString& incompletePath, const fw::Dictionary& properties,
-                                                         MyDocument* document) = 0;
+                                                         DocumentHandle* document) = 0;
     static IXMLTemplates& absent();
 };
 
@@ -76,11 +76,11 @@ struct IXMLTemplates {
 struct ITemplateMaterials {
     virtual ~ITemplateMaterials() = default;
     // The id of the configuration whose reference is ref (the table's fallback when none).
-    virtual QString configIDForRef(MyDocument* document, const QString& ref) = 0;
+    virtual QString configIDForRef(DocumentHandle* document, const QString& ref) = 0;
     // Whether the configuration is transparent; nothing when the table has no such id.
-    virtual std::optional<bool> isTransparent(MyDocument* document, const QString& configID) = 0;
+    virtual std::optional<bool> isTransparent(DocumentHandle* document, const QString& configID) = 0;
     // The building's brick material id ("properties.mconfig_id_brickTexture").
-    virtual QString brickConfigID(MyDocument* document) = 0;
+    virtual QString brickConfigID(DocumentHandle* document) = 0;
     static ITemplateMaterials& absent();
 };
 

@@ -2,7 +2,7 @@
 
 namespace {
 struct AbsentViewInstructionContainers final : IViewInstructionContainers {
-    std::unique_ptr<IViewInstructions> makeInstructions(GraphicsView*, MyDocument*) override
+    std::unique_ptr<IViewInstructions> makeInstructions(GraphicsView*, DocumentHandle*) override
     {
         fw::logMissing("ACContainer");
         return nullptr;

@@ -3,13 +3,13 @@
 // container (ACContainer): the view has them made when its document has loaded and ends them when
 // the document closes. Provided by the overlay layer; the absent default makes none and logs once.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Platform/Core/Seam.h"
 
 #include <memory>
 
 class ACContainer;
 class GraphicsView;
-class MyDocument;
 
 struct IViewInstructions {
     virtual ~IViewInstructions() = default;
@@ -21,6 +21,6 @@ struct IViewInstructions {
 struct IViewInstructionContainers {
     virtual ~IViewInstructionContainers() = default;
     // The view's instructions for the document (which may be null); null when none are made.
-    virtual std::unique_ptr<IViewInstructions> makeInstructions(GraphicsView* view, MyDocument* document) = 0;
+    virtual std::unique_ptr<IViewInstructions> makeInstructions(GraphicsView* view, DocumentHandle* document) = 0;
     static IViewInstructionContainers& absent();
 };

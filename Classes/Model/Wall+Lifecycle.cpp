@@ -40,7 +40,7 @@ Wall* Wall::initWithAccessor(AccessorServices* services, const fw::Dictionary* p
     return this;
 }
 
-void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, Node* origin, Node* destination)
+void Wall::_wallPreInit(Floor* floor, Building* building, DocumentHandle* document, Node* origin, Node* destination)
 {
     static const char* const function = "-[Wall(PreInit) _wallPreInit:building:document:originNode:destinationNode:]";
     if (!fw::Seam<IWNCFloors>::get().modelDocument(floor))

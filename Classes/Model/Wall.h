@@ -46,7 +46,7 @@ public:
     Wall* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, Node* originNode,
                            Node* destinationNode);
 protected:
-    void _wallPreInit(Floor* floor, Building* building, MyDocument* document, Node* originNode, Node* destinationNode);
+    void _wallPreInit(Floor* floor, Building* building, DocumentHandle* document, Node* originNode, Node* destinationNode);
 public:
     void _buildUnique();
     void ensureUniqueExists() override { _buildUnique(); }

@@ -98,7 +98,7 @@ XMLSelectable* XMLSelectable::initWithAccessor(AccessorServices* accessor, const
     return this;
 }
 
-void XMLSelectable::_xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document)
+void XMLSelectable::_xmlSelectablePreInit(Floor* floor, Building* building, DocumentHandle* document)
 {
     resetSelectableRefsWithDocument(document, building, floor, fw::Seam<ITemplateObjectFloors>::get().buildingLayer(building));
     _incompletePath.clear();

@@ -49,7 +49,7 @@ public:
     XMLSelectable* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, fw::Point origin,
                                     const QString& name, const QString& incompletePath,
                                     const fw::Dictionary* mconfigIDMapping, bool isImported);
-    virtual void _xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document);
+    virtual void _xmlSelectablePreInit(Floor* floor, Building* building, DocumentHandle* document);
     void addStandardProperties() override;
 protected:
     // Reads the template's dictionaries (null: none could be read).

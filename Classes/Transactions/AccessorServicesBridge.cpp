@@ -49,7 +49,7 @@ GraphicsBaseObject* AccessorServicesBridge::GetSelectionRepresentative()
     return dynamic_cast<GraphicsBaseObject*>(accessor->GetSelectionRepresentative());
 }
 
-MyDocument* AccessorServicesBridge::document() const
+DocumentHandle* AccessorServicesBridge::document() const
 {
     return accessor->document ? accessor->document->myDocument() : nullptr;
 }
@@ -121,7 +121,7 @@ private:
     std::unique_ptr<AccessorDoc> owned_;
 };
 
-IModelDocument* documentFor(MyDocument* document)
+IModelDocument* documentFor(DocumentHandle* document)
 {
     for (AccessorDoc* a : {GetCurrentAccessor(), static_cast<AccessorDoc*>(GetCurrentAccessorFloor()), GetCurrentAccessorDoc()})
         if (a && a->document && a->document->myDocument() == document)
@@ -143,7 +143,7 @@ public:
         AccessorFloor* a = GetCurrentAccessorFloor();
         return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
     }
-    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates) override
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates) override
     {
         return std::make_unique<TemporaryAccessor>(
             std::make_unique<AccessorDoc>(documentFor(document), reason, withUpdates, AccessorDoc::KindDoc));

@@ -21,7 +21,7 @@ public:
     void RemoveFromSelection(GraphicsBaseObject* item) override;
     void ClearSelection() override;
     GraphicsBaseObject* GetSelectionRepresentative() override;
-    MyDocument* document() const override;
+    DocumentHandle* document() const override;
     Building* building() const override;
     float zoomFactor() const override;
     bool hasUpdateMap() const override;

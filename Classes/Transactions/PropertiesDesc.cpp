@@ -32,7 +32,7 @@ static void setupFloorPropertiesDesc(fw::Class& c)
 {
     c.addMethod("initWithFloorUnique:key:document:", [](fw::Object* o, const fw::Arguments& a) {
         static_cast<FloorPropertiesDesc*>(o)->initWithFloorUnique(a.at(0).toString(), a.at(1).toString(),
-                                                                  a.at(2).pointerAs<MyDocument>(), GetCurrentAccessor());
+                                                                  a.at(2).pointerAs<DocumentHandle>(), GetCurrentAccessor());
         return fw::Value(o);
     });
 }
@@ -238,7 +238,7 @@ QString ContainerPropertiesDesc::floorUnique(AccessorDoc& accessor)
 // FloorPropertiesDesc
 
 FloorPropertiesDesc* FloorPropertiesDesc::initWithFloorUnique(const QString& floorUnique, const QString& key,
-                                                              MyDocument* document, AccessorDoc* accessor)
+                                                              DocumentHandle* document, AccessorDoc* accessor)
 {
     _document = document;
     _floorUnique = floorUnique;

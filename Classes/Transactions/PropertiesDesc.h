@@ -4,6 +4,7 @@
 // without holding it; writing the recorded values back undoes the edit. The kinds differ in
 // how they find their object again.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Value.h"
@@ -14,7 +15,6 @@ class AccessorDoc;
 class CompositeElement;
 class Furniture;
 class IModelDocument;
-class MyDocument;
 class SelectableIdentifier;
 
 // The interface of every description.
@@ -72,7 +72,7 @@ protected:
     fw::Ref<ValuePropertiesDesc> _emptyClone() const override;
 
 private:
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     fw::Ref<SelectableIdentifier> _identifier;
 };
 
@@ -113,7 +113,7 @@ private:
 class FloorPropertiesDesc : public ValuePropertiesDesc {
     FW_OBJECT(FloorPropertiesDesc, ValuePropertiesDesc)
 public:
-    FloorPropertiesDesc* initWithFloorUnique(const QString& floorUnique, const QString& key, MyDocument* document,
+    FloorPropertiesDesc* initWithFloorUnique(const QString& floorUnique, const QString& key, DocumentHandle* document,
                                              AccessorDoc* accessor = nullptr);
     fw::Object* undoChangeable(AccessorDoc& accessor) override;
     QString floorUnique(AccessorDoc& accessor) override;
@@ -122,7 +122,7 @@ protected:
     fw::Ref<ValuePropertiesDesc> _emptyClone() const override;
 
 private:
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     QString _floorUnique;
 };
 

@@ -172,9 +172,9 @@ void UndoCommandBase::_execute(AccessorDoc& accessor)
 {
     AccessorDoc* const outer = _executing;
     _executing = &accessor;
-    MyDocument* myDocument = _document ? _document->myDocument() : nullptr;
+    DocumentHandle* handle = _document ? _document->myDocument() : nullptr;
     auto& documentServices = fw::Seam<IDocumentServices>::get();
-    documentServices.beginDelayRelease(myDocument);
+    documentServices.beginDelayRelease(handle);
     SFMarker* marker = accessor.sfMarker;
     const bool grouped = marker && SceneFeed::BeginGroupMessages(marker);
 
@@ -210,7 +210,7 @@ void UndoCommandBase::_execute(AccessorDoc& accessor)
 
     if (grouped)
         SceneFeed::EndGroupMessages(marker);
-    documentServices.endDelayRelease(myDocument);
+    documentServices.endDelayRelease(handle);
     accessor.MarkTrigger(UpdateMap::CURSOR);
     if (auto* view = accessor.floorView)
         view->setNeedsDisplay(true);

@@ -128,7 +128,7 @@ UndoFacade* UndoFacade::init()
 
 UndoFacade::~UndoFacade() { fw::NotificationCenter::defaultCenter().removeObserver(this); }
 
-UndoFacade* UndoFacade::initWithDocument(MyDocument* document, fw::UndoManager* documentUndoManager)
+UndoFacade* UndoFacade::initWithDocument(DocumentHandle* document, fw::UndoManager* documentUndoManager)
 {
     _document = document;
     _documentUndoManager = fw::Ref<fw::UndoManager>(documentUndoManager);

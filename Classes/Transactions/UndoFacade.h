@@ -4,6 +4,7 @@
 // the action, and registers it on the current undo manager. Levels nest undo managers for
 // sheet panels.
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Classes/Model/PlanItemUndo.h"
 
 #include "Platform/Core/Array.h"
@@ -22,7 +23,6 @@ namespace UndoGraphEditing {
 struct WallPlaces;
 }
 
-class MyDocument;
 class Selectable;
 class USIDesc;
 class AccessorServices;
@@ -57,7 +57,7 @@ class UndoFacade : public fw::Object, public IPlanItemUndo {
 public:
     ~UndoFacade() override;
     UndoFacade* init();  // not to be used
-    UndoFacade* initWithDocument(MyDocument* document, fw::UndoManager* documentUndoManager);
+    UndoFacade* initWithDocument(DocumentHandle* document, fw::UndoManager* documentUndoManager);
 
     // The Edit menu's titles for the current undo manager's next steps.
     QString undoMenuItemTitle() const;
@@ -200,7 +200,7 @@ private:
     void _observeGroupClose(fw::UndoManager* undoManager);
     void _undoGroupWillClose(fw::UndoManager* undoManager);
 
-    MyDocument* _document = nullptr;  // not retained: the document owns the facade
+    DocumentHandle* _document = nullptr;  // not retained: the document owns the facade
     fw::Ref<fw::UndoManager> _documentUndoManager;
     std::vector<fw::Ref<UndoManagerStackElement>> _undoManagerStack;
     std::vector<PendingChange> _pending;
