@@ -153,7 +153,7 @@ void MyDocument::_blInitObjects()
     if (accessor)
         _building = Building::buildingWithAccessor(*accessor);
     _undoFacade = fw::make<UndoFacade>();
-    _undoFacade->initWithDocument(this, _undoManager.get());
+    _undoFacade->initWithUndoManager(_undoManager.get());
     _copyPasteManager = fw::make<CopyPasteManager>();
     _copyPasteManager->initWithDocument(this);
     _characteristicCache = fw::make<CharacteristicCache>();

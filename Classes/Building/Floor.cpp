@@ -414,9 +414,8 @@ void Floor::fieldEditorsWillBeRebuilt(AccessorDoc&)
 fw::Ref<fw::Array> Floor::undoPropertiesDescsForKey(const QString& key, AccessorServices*)
 {
     auto descs = fw::make<fw::Array>();
-    IModelDocument* doc = document();
     auto desc = fw::make<FloorPropertiesDesc>();
-    desc->initWithFloorUnique(sourceFloorUnique(), key, doc ? doc->myDocument() : nullptr, GetCurrentAccessor());
+    desc->initWithFloorUnique(sourceFloorUnique(), key, GetCurrentAccessor());
     descs->addObject(desc);
     return descs;
 }

@@ -28,15 +28,7 @@ static void setupContainerPropertiesDesc(fw::Class& c)
     });
 }
 FW_DEFINE_CLASS_WITH(ContainerPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable, setupContainerPropertiesDesc)
-static void setupFloorPropertiesDesc(fw::Class& c)
-{
-    c.addMethod("initWithFloorUnique:key:document:", [](fw::Object* o, const fw::Arguments& a) {
-        static_cast<FloorPropertiesDesc*>(o)->initWithFloorUnique(a.at(0).toString(), a.at(1).toString(),
-                                                                  a.at(2).pointerAs<DocumentHandle>(), GetCurrentAccessor());
-        return fw::Value(o);
-    });
-}
-FW_DEFINE_CLASS_WITH(FloorPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable, setupFloorPropertiesDesc)
+FW_DEFINE_CLASS(FloorPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
 FW_DEFINE_CLASS(MConfigPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
 
 // ---------------------------------------------------------------------------
@@ -105,8 +97,6 @@ QString describeIdentified(const QString& descClass, const SelectableIdentifier*
 
 SelectablePropertiesDesc* SelectablePropertiesDesc::initWithSelectable(fw::Object* item, const QString& key)
 {
-    if (auto* s = dynamic_cast<Selectable*>(item))
-        _document = s->document();
     _identifier = SelectableIdentifier::selectableIdentifier(item);
     _recordKey(item, key);
     return this;
@@ -115,7 +105,6 @@ SelectablePropertiesDesc* SelectablePropertiesDesc::initWithSelectable(fw::Objec
 fw::Ref<ValuePropertiesDesc> SelectablePropertiesDesc::_emptyClone() const
 {
     auto c = fw::make<SelectablePropertiesDesc>();
-    c->_document = _document;
     c->_identifier = _identifier;
     return c;
 }
@@ -238,13 +227,12 @@ QString ContainerPropertiesDesc::floorUnique(AccessorDoc& accessor)
 // FloorPropertiesDesc
 
 FloorPropertiesDesc* FloorPropertiesDesc::initWithFloorUnique(const QString& floorUnique, const QString& key,
-                                                              DocumentHandle* document, AccessorDoc* accessor)
+                                                              AccessorDoc* accessor)
 {
-    _document = document;
     _floorUnique = floorUnique;
     fw::Object* floor = accessor ? fw::Seam<IUndoBuilding>::get().floorForUnique(*accessor, floorUnique) : nullptr;
     if (accessor && !floor)
-        fw::logf("%s - %@ == NULL", "-[FloorPropertiesDesc initWithFloorUnique:key:document:]", "floor");
+        fw::logf("%s - %@ == NULL", "-[FloorPropertiesDesc initWithFloorUnique:key:]", "floor");
     _recordKey(floor, key);
     return this;
 }
@@ -252,7 +240,6 @@ FloorPropertiesDesc* FloorPropertiesDesc::initWithFloorUnique(const QString& flo
 fw::Ref<ValuePropertiesDesc> FloorPropertiesDesc::_emptyClone() const
 {
     auto c = fw::make<FloorPropertiesDesc>();
-    c->_document = _document;
     c->_floorUnique = _floorUnique;
     return c;
 }

@@ -72,7 +72,6 @@ protected:
     fw::Ref<ValuePropertiesDesc> _emptyClone() const override;
 
 private:
-    DocumentHandle* _document = nullptr;  // not retained
     fw::Ref<SelectableIdentifier> _identifier;
 };
 
@@ -113,8 +112,7 @@ private:
 class FloorPropertiesDesc : public ValuePropertiesDesc {
     FW_OBJECT(FloorPropertiesDesc, ValuePropertiesDesc)
 public:
-    FloorPropertiesDesc* initWithFloorUnique(const QString& floorUnique, const QString& key, DocumentHandle* document,
-                                             AccessorDoc* accessor = nullptr);
+    FloorPropertiesDesc* initWithFloorUnique(const QString& floorUnique, const QString& key, AccessorDoc* accessor = nullptr);
     fw::Object* undoChangeable(AccessorDoc& accessor) override;
     QString floorUnique(AccessorDoc& accessor) override;
 
@@ -122,7 +120,6 @@ protected:
     fw::Ref<ValuePropertiesDesc> _emptyClone() const override;
 
 private:
-    DocumentHandle* _document = nullptr;  // not retained
     QString _floorUnique;
 };
 

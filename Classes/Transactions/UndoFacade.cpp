@@ -128,9 +128,8 @@ UndoFacade* UndoFacade::init()
 
 UndoFacade::~UndoFacade() { fw::NotificationCenter::defaultCenter().removeObserver(this); }
 
-UndoFacade* UndoFacade::initWithDocument(DocumentHandle* document, fw::UndoManager* documentUndoManager)
+UndoFacade* UndoFacade::initWithUndoManager(fw::UndoManager* documentUndoManager)
 {
-    _document = document;
     _documentUndoManager = fw::Ref<fw::UndoManager>(documentUndoManager);
     _undoManagerStack.reserve(2);
     _observeGroupClose(documentUndoManager);

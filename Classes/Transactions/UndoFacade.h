@@ -57,7 +57,8 @@ class UndoFacade : public fw::Object, public IPlanItemUndo {
 public:
     ~UndoFacade() override;
     UndoFacade* init();  // not to be used
-    UndoFacade* initWithDocument(DocumentHandle* document, fw::UndoManager* documentUndoManager);
+    // The document's own undo manager; the facade needs nothing else of the document.
+    UndoFacade* initWithUndoManager(fw::UndoManager* documentUndoManager);
 
     // The Edit menu's titles for the current undo manager's next steps.
     QString undoMenuItemTitle() const;
@@ -200,7 +201,6 @@ private:
     void _observeGroupClose(fw::UndoManager* undoManager);
     void _undoGroupWillClose(fw::UndoManager* undoManager);
 
-    DocumentHandle* _document = nullptr;  // not retained: the document owns the facade
     fw::Ref<fw::UndoManager> _documentUndoManager;
     std::vector<fw::Ref<UndoManagerStackElement>> _undoManagerStack;
     std::vector<PendingChange> _pending;

@@ -71,7 +71,7 @@ TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
     fw::Seam<IBuildingEditorTitles>::Scope panel(&titles);
     auto undo = fw::make<fw::UndoManager>();
     auto facade = fw::make<UndoFacade>();
-    facade->initWithDocument(nullptr, undo.get());
+    facade->initWithUndoManager(undo.get());
     document.undoFacade_ = facade.get();
     const float widthBefore = building->defaultWallWidth();
     ASSERT_NE(widthBefore, 24.0f);

@@ -24,7 +24,7 @@ struct DragToolFixture : FloorViewFixture {
     void SetUp() override
     {
         FloorViewFixture::SetUp();
-        facade->initWithDocument(nullptr, undoManager.get());
+        facade->initWithUndoManager(undoManager.get());
         document.facade = facade.get();
         floor = addFloor(true);
     }

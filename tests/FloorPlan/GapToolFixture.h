@@ -68,7 +68,7 @@ struct GapToolFixture : FloorViewFixture {
     void SetUp() override
     {
         FloorViewFixture::SetUp();
-        facade->initWithDocument(nullptr, documentUndo.get());
+        facade->initWithUndoManager(documentUndo.get());
         document.facade = facade.get();
         document.documentUndo = documentUndo.get();
         document.libFactory = &models;

@@ -23,7 +23,7 @@ void WallToolFixture::SetUp()
     fw::UserDefaults::useIsolatedStore();
     fvTrace().clear();
     splittingScope = std::make_unique<fw::Seam<IWallToolSplitting>::Scope>(&splitting);
-    facade->initWithDocument(nullptr, undoManager.get());
+    facade->initWithUndoManager(undoManager.get());
     document.facade = facade.get();
     document.undo = undoManager.get();
     {

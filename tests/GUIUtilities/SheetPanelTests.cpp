@@ -33,7 +33,7 @@ struct SheetDocument : IExtPanelDocument {
     fw::Ref<fw::Window> main = fw::Window::create(fw::Rect(100, 100, 700, 500), fw::WindowStyleTitled);
     SheetDocument()
     {
-        facade->initWithDocument(fakeDocument(), undo.get());
+        facade->initWithUndoManager(undo.get());
         main->makeKeyAndOrderFront(nullptr);
     }
     ~SheetDocument() { main->close(); }

@@ -56,7 +56,7 @@ struct UndoFixture : ::testing::Test {
 
     void SetUp() override
     {
-        facade->initWithDocument(nullptr, documentUndo.get());
+        facade->initWithUndoManager(documentUndo.get());
         documentServices.facade = facade.get();
     }
 

@@ -40,7 +40,7 @@ struct BackgroundFixture : ::testing::Test {
         doc.layersPath = QDir(package.path()).filePath("Contents/BgLayers");
         doc.undo = fw::UndoManager::undoManager();
         facade = fw::make<UndoFacade>();
-        facade->initWithDocument(nullptr, doc.undo.get());
+        facade->initWithUndoManager(doc.undo.get());
         doc.undoFacade_ = facade.get();
         AccessorDoc accessor(&doc, AccessorReason::DocumentInit, true);
         building = Building::buildingWithAccessor(accessor);

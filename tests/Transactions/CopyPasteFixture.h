@@ -55,7 +55,7 @@ struct CopyPasteFixture : ::testing::Test {
     void SetUp() override
     {
         fw::UserDefaults::useIsolatedStore();
-        facade->initWithDocument(nullptr, undo.get());
+        facade->initWithUndoManager(undo.get());
         document.facade = facade.get();
         document.undo = undo.get();
         {

@@ -92,7 +92,7 @@ struct EditorWorld : ::testing::Test {
     void SetUp() override
     {
         fw::UserDefaults::useIsolatedStore();
-        facade->initWithDocument(nullptr, documentUndo.get());
+        facade->initWithUndoManager(documentUndo.get());
         document.facade = facade.get();
         document.documentUndo = documentUndo.get();
         {

@@ -25,7 +25,7 @@ struct UndoWorld : MaterialsFixture {
     {
         MaterialsFixture::SetUp();
         fw::UserDefaults::useIsolatedStore();
-        facade->initWithDocument(nullptr, documentUndo.get());
+        facade->initWithUndoManager(documentUndo.get());
         doc.undoFacade_ = facade.get();
         doc.documentUndo = documentUndo.get();
         doc.table = table();
