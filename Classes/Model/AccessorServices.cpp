@@ -59,7 +59,8 @@ AccessorServices* AccessorServices::GetCurrentAccessorFloor()
     return fw::Seam<IAccessorRegistry>::get().currentAccessorFloor();
 }
 
-std::unique_ptr<AccessorServices> AccessorServices::makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates)
+std::unique_ptr<AccessorServices> AccessorServices::makeDocumentAccessor(DocumentHandle* document, int reason,
+                                                                        bool withUpdates)
 {
     return fw::Seam<IAccessorRegistry>::get().makeDocumentAccessor(document, reason, withUpdates);
 }

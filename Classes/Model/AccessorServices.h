@@ -111,7 +111,8 @@ public:
     // transaction layer defines them: 24 view changes, 37 ad-hoc changes).
     static AccessorServices* GetCurrentAccessor();
     static AccessorServices* GetCurrentAccessorFloor();
-    static std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates);
+    static std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason,
+                                                                  bool withUpdates);
     static std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates);
     // A temporary document accessor on the model's document as the floors know it.
     static std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* document, int reason,
@@ -136,7 +137,8 @@ struct IAccessorRegistry {
     virtual ~IAccessorRegistry() = default;
     virtual AccessorServices* currentAccessor() = 0;
     virtual AccessorServices* currentAccessorFloor() = 0;
-    virtual std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates) = 0;
+    virtual std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason,
+                                                                   bool withUpdates) = 0;
     virtual std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates) = 0;
     virtual std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* document, int reason,
                                                                           bool withUpdates) = 0;

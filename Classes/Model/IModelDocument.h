@@ -29,7 +29,7 @@ public:
     // refs, a temporary accessor); null when it has none.
     static IModelDocument* of(DocumentHandle* document);
 
-    virtual DocumentHandle* myDocument() = 0;  // the document itself, as the plan objects know it
+    virtual DocumentHandle* myDocument() = 0;  // the document's handle, as the plan objects keep it
     virtual Building* building() = 0;
     virtual void setBuilding(Building* building) = 0;
     virtual GraphicsView* floorView() = 0;     // the plan view; null while there is none

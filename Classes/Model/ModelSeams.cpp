@@ -16,7 +16,10 @@ struct AbsentDocumentServices final : IDocumentServices {
     fw::UndoManager* undoManager(DocumentHandle*) override { fw::logMissing("-[Document undoManager]"); return nullptr; }
     void beginDelayRelease(DocumentHandle*) override { fw::logMissing("-[MaterialCache beginDelayRelease]"); }
     void endDelayRelease(DocumentHandle*) override { fw::logMissing("-[MaterialCache endDelayRelease]"); }
-    void deleteSelection(DocumentHandle*, AccessorServices*) override { fw::logMissing("-[CopyPasteManager deleteSelection:]"); }
+    void deleteSelection(DocumentHandle*, AccessorServices*) override
+    {
+        fw::logMissing("-[CopyPasteManager deleteSelection:]");
+    }
     void showInspectorContainer(DocumentHandle*, Selectable*) override
     {
         fw::logMissing("-[SwitchController showInspectorContainer:]");

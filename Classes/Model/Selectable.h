@@ -49,7 +49,8 @@ public:
 
     Selectable* initWithGraphicsLayer(GraphicsLayer* layer);
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    void resetSelectableRefsWithDocument(DocumentHandle* document, Building* building, Floor* floor, GraphicsLayer* graphicsLayer);
+    void resetSelectableRefsWithDocument(DocumentHandle* document, Building* building, Floor* floor,
+                                         GraphicsLayer* graphicsLayer);
 
     // Identity and references.
     SelectableRefs* selectableRefs() const { return _selectableRefs.get(); }

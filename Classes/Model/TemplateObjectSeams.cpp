@@ -47,7 +47,11 @@ struct AbsentXMLTemplates final : IXMLTemplates {
 };
 
 struct AbsentTemplateMaterials final : ITemplateMaterials {
-    QString configIDForRef(DocumentHandle*, const QString&) override { fw::logMissing("-[MaterialConfig configForRef:]"); return {}; }
+    QString configIDForRef(DocumentHandle*, const QString&) override
+    {
+        fw::logMissing("-[MaterialConfig configForRef:]");
+        return {};
+    }
     std::optional<bool> isTransparent(DocumentHandle*, const QString&) override
     {
         fw::logMissing("-[MaterialConfig configForID:]");

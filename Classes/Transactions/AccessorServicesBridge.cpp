@@ -143,7 +143,8 @@ public:
         AccessorFloor* a = GetCurrentAccessorFloor();
         return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
     }
-    std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason, bool withUpdates) override
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* document, int reason,
+                                                           bool withUpdates) override
     {
         return std::make_unique<TemporaryAccessor>(
             std::make_unique<AccessorDoc>(documentFor(document), reason, withUpdates, AccessorDoc::KindDoc));

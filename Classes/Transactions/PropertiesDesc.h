@@ -112,7 +112,8 @@ private:
 class FloorPropertiesDesc : public ValuePropertiesDesc {
     FW_OBJECT(FloorPropertiesDesc, ValuePropertiesDesc)
 public:
-    FloorPropertiesDesc* initWithFloorUnique(const QString& floorUnique, const QString& key, AccessorDoc* accessor = nullptr);
+    FloorPropertiesDesc* initWithFloorUnique(const QString& floorUnique, const QString& key,
+                                             AccessorDoc* accessor = nullptr);
     fw::Object* undoChangeable(AccessorDoc& accessor) override;
     QString floorUnique(AccessorDoc& accessor) override;
 

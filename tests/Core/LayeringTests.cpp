@@ -135,7 +135,7 @@ struct DocumentPassThrough {
     const char* file;
     const char* why;
 };
-const char* const kDocHandle = "declares the handle as the application's document: the one line below it that names the class";
+const char* const kDocHandle = "declares the handle as the application's document, the one line naming it below";
 const char* const kDocLogLine = "names the document only in the log line of a link that is not connected";
 const char* const kDocScene = "the scene and its containers keep the document for its materials and library models";
 const char* const kDocReaders = "the model readers hand the document to the material table of the model they read";
