@@ -18,16 +18,7 @@ FW_DEFINE_CLASS(PropertiesDesc, fw::Object, fw::Abstract)
 FW_DEFINE_CLASS(ValuePropertiesDesc, PropertiesDesc, fw::Abstract)
 FW_DEFINE_CLASS(SelectablePropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
 FW_DEFINE_CLASS(CompositePropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
-
-// The building and the floors make their descriptions by these initialisers.
-static void setupContainerPropertiesDesc(fw::Class& c)
-{
-    c.addMethod("initWithTarget:key:", [](fw::Object* o, const fw::Arguments& a) {
-        static_cast<ContainerPropertiesDesc*>(o)->initWithTarget(a.at(0).toObject(), a.at(1).toString());
-        return fw::Value(o);
-    });
-}
-FW_DEFINE_CLASS_WITH(ContainerPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable, setupContainerPropertiesDesc)
+FW_DEFINE_CLASS(ContainerPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
 FW_DEFINE_CLASS(FloorPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
 FW_DEFINE_CLASS(MConfigPropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
 
