@@ -113,14 +113,12 @@ public:
     template <class T>
     T* pointerAs() const
     {
-        if (type() != Type::Pointer)
+        const fw::Pointer* b = std::get_if<fw::Pointer>(&v_);
+        if (!b || !b->p)
             return nullptr;
-        const fw::Pointer& b = std::get<fw::Pointer>(v_);
-        if (!b.p)
-            return nullptr;
-        if (b.type && *b.type == typeid(T*))
-            return static_cast<T*>(b.p);
-        logPointerTypeMismatch(b.type ? *b.type : typeid(void*), typeid(T*));
+        if (b->type && *b->type == typeid(T*))
+            return static_cast<T*>(b->p);
+        logPointerTypeMismatch(b->type ? *b->type : typeid(void*), typeid(T*));
         return nullptr;
     }
     fw::Object* toObject() const;  // not retained

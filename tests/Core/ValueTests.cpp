@@ -231,13 +231,16 @@ TEST(Values, PointerBoxesKeepTheirType)
     int x = 0;
     const Value boxed = Value::pointer(&m);
     EXPECT_EQ(boxed.pointerAs<Marker>(), &m);
-    EXPECT_EQ(Value::pointer(&x).pointerAs<int>(), &x);
-    EXPECT_EQ(Value::pointer(nullptr).pointerAs<Marker>(), nullptr);
-    EXPECT_EQ(Value(3).pointerAs<Marker>(), nullptr);  // not a pointer: null, nothing logged
+    const Value boxedInt = Value::pointer(&x);
+    const Value nullBox = Value::pointer(nullptr);
+    const Value three(3);
+    EXPECT_EQ(boxedInt.pointerAs<int>(), &x);
+    EXPECT_EQ(nullBox.pointerAs<Marker>(), nullptr);
+    EXPECT_EQ(three.pointerAs<Marker>(), nullptr);  // not a pointer: null, nothing logged
     // Read as another type: a logged error and a null answer, never a reinterpretation.
     fw::LogCapture log;
     EXPECT_EQ(boxed.pointerAs<Context>(), nullptr);
-    EXPECT_EQ(Value::pointer(&x).pointerAs<double>(), nullptr);
+    EXPECT_EQ(boxedInt.pointerAs<double>(), nullptr);
     ASSERT_EQ(log.lines().size(), 2);
     EXPECT_TRUE(log.lines()[0].contains("Value::pointerAs - pointer of another type")) << log.lines()[0].toStdString();
     EXPECT_TRUE(log.lines()[1].contains("int*")) << log.lines()[1].toStdString();
