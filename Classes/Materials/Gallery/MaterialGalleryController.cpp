@@ -23,7 +23,6 @@
 const QString MaterialGalleryController::SearchCategory = QStringLiteral("$SEARCH$");
 const QString MaterialGalleryController::ItemSizeModeKey = QStringLiteral("matGalleryItemSizeMode");
 const QString MaterialGalleryController::DisplayModeKey = QStringLiteral("matLibDisplayMode");
-const QString MaterialGalleryController::DisplayModeDidChangeKey = QStringLiteral("matLibDisplayModeDidChange");
 
 namespace {
 struct AbsentMaterialGalleryDocument final : IMaterialGalleryDocument {
@@ -171,7 +170,7 @@ MaterialGalleryController::~MaterialGalleryController()
 {
     if (_observing) {
         fw::UserDefaults::standardUserDefaults().removeObserver(this, ItemSizeModeKey);
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, DisplayModeDidChangeKey);
+        MaterialDisplayMode::removeListener(this);
     }
     fw::NotificationCenter::defaultCenter().removeObserver(this);
 }
@@ -327,7 +326,7 @@ void MaterialGalleryController::documentDidLoad(const fw::Rect& frame, AccessorD
     if (!_observing) {
         _observing = true;
         fw::UserDefaults::standardUserDefaults().addObserver(this, ItemSizeModeKey);
-        fw::UserDefaults::standardUserDefaults().addObserver(this, DisplayModeDidChangeKey);
+        MaterialDisplayMode::addListener(this);
     }
     _gallery->documentDidLoad();
     _gallery->reorderItems();
@@ -338,7 +337,7 @@ void MaterialGalleryController::documentWillClose()
     if (_observing) {
         _observing = false;
         fw::UserDefaults::standardUserDefaults().removeObserver(this, ItemSizeModeKey);
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, DisplayModeDidChangeKey);
+        MaterialDisplayMode::removeListener(this);
     }
     if (_gallery)
         _gallery->documentWillClose();
@@ -358,14 +357,19 @@ void MaterialGalleryController::removeFromDocument()
 
 void MaterialGalleryController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
 {
+    if (!_gallery || keyPath != ItemSizeModeKey)
+        return;
+    _gallery->resetPreferredItemSize();
+    sizeModeDidChange();
+    _gallery->reloadGallery();
+    _gallery->reorderItems();
+}
+
+void MaterialGalleryController::materialDisplayModeDidChange()
+{
     if (!_gallery)
         return;
-    if (keyPath == ItemSizeModeKey) {
-        _gallery->resetPreferredItemSize();
-        sizeModeDidChange();
-    } else if (keyPath == DisplayModeDidChangeKey) {
-        displayModeDidChange();
-    }
+    displayModeDidChange();
     _gallery->reloadGallery();
     _gallery->reorderItems();
 }
