@@ -158,8 +158,7 @@ void PrefGroup2D::observeValueForKeyPath(const QString& keyPath, fw::Object*, co
 {
     if (keyPath != Metrics::MetricsIndexKey)
         return;
-    willChangeValueForKey(QStringLiteral("kmStepDescs"));
-    didChangeValueForKey(QStringLiteral("kmStepDescs"));
+    _stepTextsListeners.notify([this](IKMStepTextsListener* l) { l->kmStepTextsDidChange(this); });
 }
 
 // --- 3D -------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // every launch, before anything reads a setting); the groups with a pane also restore them on the
 // pane's factory-settings button, writing only what differs so that observers hear real changes.
 
+#include "Classes/Base/ListenerList.h"
+
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Value.h"
 
@@ -39,6 +41,15 @@ public:
     void restoreFactorySettings(fw::Object* sender);
 };
 
+class PrefGroup2D;
+
+// Who shows the 2D group's step texts (the 2D pane's step menu): told when the unit changed them.
+class IKMStepTextsListener {
+public:
+    virtual ~IKMStepTextsListener() = default;
+    virtual void kmStepTextsDidChange(PrefGroup2D* group) = 0;
+};
+
 class PrefGroup2D : public PrefGroupBase {
     FW_OBJECT(PrefGroup2D, PrefGroupBase)
 public:
@@ -54,6 +65,8 @@ public:
     static float kmStepBase();
     // The five step lengths as text of the centimetre or the inch unit.
     QStringList kmStepDescs() const;
+    void addStepTextsListener(IKMStepTextsListener* listener) { _stepTextsListeners.add(listener); }
+    void removeStepTextsListener(IKMStepTextsListener* listener) { _stepTextsListeners.remove(listener); }
 
     // The step menu follows the unit from loading until release.
     void awakeFromNib();
@@ -63,6 +76,7 @@ public:
 
 private:
     bool _observing = false;
+    ListenerList<IKMStepTextsListener> _stepTextsListeners;
 };
 
 class PrefGroup3D : public PrefGroupBase {

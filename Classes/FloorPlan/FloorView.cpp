@@ -185,6 +185,7 @@ FloorView::FloorView() = default;
 FloorView::~FloorView()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    PlanAttributes::removeListener(this);
     // A view that goes before its document closed stops observing it (the document outlives its view).
     if (_observing)
         _unregisterObservations();
@@ -372,9 +373,7 @@ void FloorView::_registerObservations()
     }
     for (const char* key : kFVDefaultsKeys)
         fw::UserDefaults::standardUserDefaults().addObserver(this, key, 0);
-    fw::NotificationCenter::defaultCenter().addObserver(this, "prefAttributeDidChange",
-                                                        &fw::UserDefaults::standardUserDefaults(),
-                                                        [this](const fw::Notification&) { setNeedsDisplay(true); });
+    PlanAttributes::addListener(this);
 }
 
 void FloorView::_unregisterObservations()
@@ -394,6 +393,7 @@ void FloorView::_unregisterObservations()
     }
     for (const char* key : kFVDefaultsKeys)
         fw::UserDefaults::standardUserDefaults().removeObserver(this, key);
+    PlanAttributes::removeListener(this);
 }
 
 void FloorView::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
