@@ -173,6 +173,8 @@ MaterialGalleryController::~MaterialGalleryController()
         MaterialDisplayMode::removeListener(this);
     }
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_background)
+        _background->removeFrameListener(this);
 }
 
 void MaterialGalleryController::initWithDocument(IMaterialDocument* document) { _document = document; }
@@ -321,8 +323,7 @@ void MaterialGalleryController::documentDidLoad(const fw::Rect& frame, AccessorD
     _background->addSubview(_scrollView);
     _scrollView->setDocumentView(_gallery);
     _layOut();
-    fw::NotificationCenter::defaultCenter().addObserver(this, fw::ViewFrameDidChangeNotification, _background.get(),
-                                                        [this](const fw::Notification&) { _layOut(); });
+    _background->addFrameListener(this);
     if (!_observing) {
         _observing = true;
         fw::UserDefaults::standardUserDefaults().addObserver(this, ItemSizeModeKey);
@@ -348,6 +349,8 @@ void MaterialGalleryController::documentWillClose()
 void MaterialGalleryController::removeFromDocument()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_background)
+        _background->removeFrameListener(this);
     if (_gallery)
         _gallery->releaseDelegate();
     if (_searchField)

@@ -65,7 +65,8 @@ private:
 class MaterialGalleryController : public fw::Object,
                                   public IGalleryDelegate,
                                   public fw::TextFieldDelegate,
-                                  public IMaterialDisplayModeListener {
+                                  public IMaterialDisplayModeListener,
+                                  public IGalleryResizeParentListener {
     FW_OBJECT(MaterialGalleryController, fw::Object)
 public:
     static const QString SearchCategory;  // "$SEARCH$"
@@ -124,7 +125,8 @@ public:
     GalleryGroupDescCollection galleryItemInitizalistionData() override;
     std::vector<fw::Object*> galleryItemCurrentStateData() override;
     fw::Ref<GalleryItem> createItem(fw::Object* object) override;
-    fw::View* galleryResizeParent() override { return _background.get(); }
+    GalleryResizeParent* galleryResizeParent() override { return _background.get(); }
+    void resizeParentFrameDidChange(GalleryResizeParent*) override { _layOut(); }
 
     void controlTextDidChange(fw::TextField*) override { searchTextDidChange(); }
     // The thumbnail caches have let go of the old mode's pictures: tick the mode, draw the cells again.
