@@ -5,6 +5,7 @@
 // pane's factory-settings button, writing only what differs so that observers hear real changes.
 
 #include "Classes/Base/ListenerList.h"
+#include "Classes/GUIUtilities/MetricsLabel.h"
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Value.h"
@@ -50,7 +51,7 @@ public:
     virtual void kmStepTextsDidChange(PrefGroup2D* group) = 0;
 };
 
-class PrefGroup2D : public PrefGroupBase {
+class PrefGroup2D : public PrefGroupBase, public IMetricsUnitsListener {
     FW_OBJECT(PrefGroup2D, PrefGroupBase)
 public:
     static const QString KMStepIndexKey;  // "kmStepIndex"
@@ -71,11 +72,9 @@ public:
     // The step menu follows the unit from loading until release.
     void awakeFromNib();
     ~PrefGroup2D() override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void metricsUnitsDidChange(const QString& key) override;
 
 private:
-    bool _observing = false;
     ListenerList<IKMStepTextsListener> _stepTextsListeners;
 };
 
