@@ -88,8 +88,6 @@ FW_DEFINE_CLASS_WITH(PerspectiveTabView, fw::TabView, fw::NotArchivable, setupPe
 
 // --- PConfig --------------------------------------------------------------------------------
 
-const QString PConfig::PrefAttributeDidChangeNotification = QStringLiteral("prefAttributeDidChange");
-
 QString PConfig::snappingPrefix() { return QStringLiteral("snappingConfig"); }
 
 fw::Ref<fw::Dictionary> PConfig::snappingFactorySettings()
@@ -144,8 +142,7 @@ fw::Ref<fw::Control> ItemBuilderBase::itemWithVPos(float, const QString&, qint64
 
 void ItemBuilderBase::informFloorView()
 {
-    fw::NotificationCenter::defaultCenter().postNotification(PConfig::PrefAttributeDidChangeNotification,
-                                                             &pconfigDefaults());
+    PlanAttributes::announce();
 }
 
 void ItemBuilderBase::registerItem(fw::Control* item, const QString& prefixedKey)

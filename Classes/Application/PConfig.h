@@ -1,8 +1,8 @@
 #pragma once
 // The plan editor's drawing options (per render style, on screen and for printing) and its snapping
 // options: integer user defaults named "<prefix>_<key>". Option panels build one check box or
-// pop-up per key from a factory dictionary, bound to its default both ways; every change posts
-// "prefAttributeDidChange", on which the plan views redraw.
+// pop-up per key from a factory dictionary, bound to its default both ways; every change tells the
+// PlanAttributes listeners, on which the plan views redraw.
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/UI/Button.h"
@@ -15,8 +15,7 @@
 
 class PConfig {
 public:
-    static const QString PrefAttributeDidChangeNotification;  // "prefAttributeDidChange"
-    static QString snappingPrefix();                          // "snappingConfig"
+    static QString snappingPrefix();  // "snappingConfig"
     static fw::Ref<fw::Dictionary> snappingFactorySettings();
     static QString prefixForPrinting(const QString& prefix);  // "%@ForPrinting"
     static QString prefixedKey(const QString& prefix, const QString& key);

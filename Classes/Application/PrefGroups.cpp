@@ -140,26 +140,15 @@ QStringList PrefGroup2D::kmStepDescs() const
     return descs;
 }
 
-void PrefGroup2D::awakeFromNib()
-{
-    if (_observing)
-        return;
-    prefDefaults().addObserver(this, Metrics::MetricsIndexKey, 0, nullptr);
-    _observing = true;
-}
+void PrefGroup2D::awakeFromNib() { MetricsUnits::addListener(this); }
 
-PrefGroup2D::~PrefGroup2D()
-{
-    if (_observing)
-        prefDefaults().removeObserver(this, Metrics::MetricsIndexKey);
-}
+PrefGroup2D::~PrefGroup2D() { MetricsUnits::removeListener(this); }
 
-void PrefGroup2D::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void PrefGroup2D::metricsUnitsDidChange(const QString& key)
 {
-    if (keyPath != Metrics::MetricsIndexKey)
+    if (key != Metrics::MetricsIndexKey)
         return;
-    willChangeValueForKey(QStringLiteral("kmStepDescs"));
-    didChangeValueForKey(QStringLiteral("kmStepDescs"));
+    _stepTextsListeners.notify([this](IKMStepTextsListener* l) { l->kmStepTextsDidChange(this); });
 }
 
 // --- 3D -------------------------------------------------------------------------------------

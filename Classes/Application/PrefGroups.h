@@ -4,6 +4,9 @@
 // every launch, before anything reads a setting); the groups with a pane also restore them on the
 // pane's factory-settings button, writing only what differs so that observers hear real changes.
 
+#include "Classes/Base/ListenerList.h"
+#include "Classes/GUIUtilities/MetricsLabel.h"
+
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Value.h"
 
@@ -39,7 +42,16 @@ public:
     void restoreFactorySettings(fw::Object* sender);
 };
 
-class PrefGroup2D : public PrefGroupBase {
+class PrefGroup2D;
+
+// Who shows the 2D group's step texts (the 2D pane's step menu): told when the unit changed them.
+class IKMStepTextsListener {
+public:
+    virtual ~IKMStepTextsListener() = default;
+    virtual void kmStepTextsDidChange(PrefGroup2D* group) = 0;
+};
+
+class PrefGroup2D : public PrefGroupBase, public IMetricsUnitsListener {
     FW_OBJECT(PrefGroup2D, PrefGroupBase)
 public:
     static const QString KMStepIndexKey;  // "kmStepIndex"
@@ -54,15 +66,16 @@ public:
     static float kmStepBase();
     // The five step lengths as text of the centimetre or the inch unit.
     QStringList kmStepDescs() const;
+    void addStepTextsListener(IKMStepTextsListener* listener) { _stepTextsListeners.add(listener); }
+    void removeStepTextsListener(IKMStepTextsListener* listener) { _stepTextsListeners.remove(listener); }
 
     // The step menu follows the unit from loading until release.
     void awakeFromNib();
     ~PrefGroup2D() override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void metricsUnitsDidChange(const QString& key) override;
 
 private:
-    bool _observing = false;
+    ListenerList<IKMStepTextsListener> _stepTextsListeners;
 };
 
 class PrefGroup3D : public PrefGroupBase {

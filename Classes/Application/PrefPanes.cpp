@@ -255,8 +255,8 @@ FW_DEFINE_CLASS_WITH(PreferencePaneView, fw::View, fw::NotArchivable, setupPrefe
 
 PreferencePaneView::~PreferencePaneView()
 {
-    if (_followsSteps && _group)
-        _group->removeObserver(this, QStringLiteral("kmStepDescs"));
+    if (_stepGroup)
+        _stepGroup->removeStepTextsListener(this);
 }
 
 void PreferencePaneView::restoreFactorySettings(fw::Object*)
@@ -276,14 +276,16 @@ fw::View* PreferencePaneView::controlForKey(const QString& key) const
 void PreferencePaneView::followStepTexts(PrefGroup2D* group, fw::PopUpButton* menu)
 {
     _stepMenu = menu;
-    _followsSteps = true;
-    group->addObserver(this, QStringLiteral("kmStepDescs"), 0);
+    if (_stepGroup)
+        _stepGroup->removeStepTextsListener(this);
+    _stepGroup = group;
+    if (group)
+        group->addStepTextsListener(this);
 }
 
-void PreferencePaneView::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void PreferencePaneView::kmStepTextsDidChange(PrefGroup2D* group)
 {
-    auto* group = dynamic_cast<PrefGroup2D*>(_group.get());
-    if (keyPath != QLatin1String("kmStepDescs") || !group || !_stepMenu)
+    if (!group || !_stepMenu)
         return;
     const qint64 selected = _stepMenu->indexOfSelectedItem();
     _stepMenu->removeAllItems();

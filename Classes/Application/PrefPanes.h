@@ -3,18 +3,19 @@
 // built in code: each control bound to its user default both ways, and a factory-settings button
 // that restores the pane's group.
 
+#include "Classes/Application/PrefGroups.h"
+
 #include "Platform/UI/View.h"
 
 #include <QtCore/QStringList>
 #include <functional>
 
-class PrefGroup2D;
 namespace fw {
 class PopUpButton;
 }
 
 // A pane's whole content; keeps the pane's preference group and restores it on its button.
-class PreferencePaneView : public fw::View {
+class PreferencePaneView : public fw::View, public IKMStepTextsListener {
     FW_OBJECT(PreferencePaneView, fw::View)
 public:
     void setGroup(const fw::Ref<fw::Object>& group) { _group = group; }
@@ -26,8 +27,7 @@ public:
     void noteControl(const QString& key, fw::View* control) { _controls.emplace_back(key, control); }
     ~PreferencePaneView() override;
 
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void kmStepTextsDidChange(PrefGroup2D* group) override;
     // The step menu of the 2D pane takes its texts from the group, which follows the unit.
     void followStepTexts(PrefGroup2D* group, fw::PopUpButton* menu);
 
@@ -36,7 +36,7 @@ private:
     std::function<void()> _restore;
     std::vector<std::pair<QString, fw::View*>> _controls;  // subviews, held by the view tree
     fw::PopUpButton* _stepMenu = nullptr;
-    bool _followsSteps = false;
+    PrefGroup2D* _stepGroup = nullptr;  // the pane's group, held in _group
 };
 
 struct PrefPanes {

@@ -1,8 +1,8 @@
 #pragma once
-// What the building's undoable property writes need of the building properties panel, which is
-// not built yet: the editor title of a property key, which names the undo step. Reached with
-// fw::Seam<IBuildingEditorTitles>::get(); until the panel is connected its absent() default
-// answers no title and logs once.
+// What the building's undoable property writes need of the building properties panel, which lies
+// above this folder: the editor title of a property key, which names the undo step. Reached with
+// fw::Seam<IBuildingEditorTitles>::get(); the application installs the panel's titles at start-up,
+// and without them the absent() default answers no title and logs once.
 
 #include "Platform/Core/Seam.h"
 

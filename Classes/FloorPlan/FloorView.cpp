@@ -22,6 +22,7 @@
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PlacementHints.h"
+#include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/FloorPlan/ShiftManager.h"
 #include "Classes/FloorPlan/ContextMenuManager.h"
 #include "Classes/FloorPlan/StairHintManager.h"
@@ -46,6 +47,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/ClipView.h"
 #include "Platform/UI/Pasteboard.h"
@@ -183,6 +185,7 @@ FloorView::FloorView() = default;
 FloorView::~FloorView()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    PlanAttributes::removeListener(this);
     // A view that goes before its document closed stops observing it (the document outlives its view).
     if (_observing)
         _unregisterObservations();
@@ -370,9 +373,7 @@ void FloorView::_registerObservations()
     }
     for (const char* key : kFVDefaultsKeys)
         fw::UserDefaults::standardUserDefaults().addObserver(this, key, 0);
-    fw::NotificationCenter::defaultCenter().addObserver(this, "prefAttributeDidChange",
-                                                        &fw::UserDefaults::standardUserDefaults(),
-                                                        [this](const fw::Notification&) { setNeedsDisplay(true); });
+    PlanAttributes::addListener(this);
 }
 
 void FloorView::_unregisterObservations()
@@ -392,6 +393,7 @@ void FloorView::_unregisterObservations()
     }
     for (const char* key : kFVDefaultsKeys)
         fw::UserDefaults::standardUserDefaults().removeObserver(this, key);
+    PlanAttributes::removeListener(this);
 }
 
 void FloorView::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
@@ -529,7 +531,8 @@ std::vector<fw::Ref<GraphicsBaseObject>> planObjectsOf(fw::Array* items, fw::Obj
 ViewRegion FloorView::optimalRectForAllObjectsInCurrentLayer(AccessorDoc& accessor)
 {
     ViewRegion region = doGetRegionOfItemsInCurrentLayer(accessor.services.get());
-    // The background editor's layer joins here once it is built.
+    if (fw::Object* bgLayer = CurrentPlanBackgroundLayer(accessor))
+        uniteFVRegion(region, fw::Seam<IPlanBackground>::get().bgLayerRegion(bgLayer, zoomFactor()));
     if (_messageManager)
         uniteFVRegion(region, _messageManager->optimalRectForMessages());
     return region;

@@ -13,6 +13,7 @@
 #include "Classes/FloorPlan/ForwardedMouseMoves.h"
 #include "Classes/FloorPlan/ITool.h"
 #include "Classes/FloorPlan/Manager.h"
+#include "Classes/FloorPlan/PerspectiveSettings.h"
 #include "Classes/FloorPlan/PlanItemIndex.h"
 #include "Classes/Model/GraphicsView.h"
 
@@ -68,7 +69,10 @@ class WallSnapManager;
 class WallDragSnapManager;
 class ZoomManager;
 
-class FloorView : public GraphicsView, public IForwardedMouseMovedEventListener, public IPlanViewDeletions {
+class FloorView : public GraphicsView,
+                  public IForwardedMouseMovedEventListener,
+                  public IPlanViewDeletions,
+                  public IPlanAttributesListener {
     FW_OBJECT(FloorView, GraphicsView)
 public:
     static constexpr int ManagerCount = 36;
@@ -175,6 +179,8 @@ public:
     void cleanManagers();
     void stopRunningTimers();
     void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor) override;
+    // A style's attribute was chosen in the preferences or the print sheet.
+    void planAttributesDidChange() override { setNeedsDisplay(true); }
     ITool* gvTool() const;
     ViewRegion optimalRectForAllObjectsInCurrentLayer(AccessorDoc& accessor);
     std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Drag(AccessorServices* accessor) override;

@@ -345,8 +345,9 @@ void MatDragAndDropManager::_furnitureWasHit(Selectable* furniture, const QStrin
         cell->gboUndoSupportSetPropertyValue(fw::Value(configID), key, hit.nodeName, accessor.services.get(), false);
         return;
     }
-    // Always one undo step: a model whose materials the editor does not list (no material table
-    // yet) would otherwise take the change without one. The title is the slot's, as the editor's.
+    // Always one undo step: a model whose materials the editor does not list (one without a
+    // material table) would otherwise take the change without one. The title is the slot's, as the
+    // editor's.
     furniture->gboUndoSupportSetPropertyValue(fw::Value(configID), key, hit.nodeName, accessor.services.get(), false);
 }
 

@@ -1,5 +1,7 @@
 #include "Classes/FloorPlan/PerspectiveSettings.h"
 
+#include "Classes/Base/ListenerList.h"
+
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
@@ -110,4 +112,21 @@ void PerspectiveSettingsManager::_unregisterKVO()
 void PerspectiveSettingsManager::observeValueForKeyPath(const QString&, fw::Object*, const fw::Dictionary&, void*)
 {
     _load();
+}
+
+namespace {
+ListenerList<IPlanAttributesListener>& planAttributesListeners()
+{
+    static ListenerList<IPlanAttributesListener> list;
+    return list;
+}
+}  // namespace
+
+void PlanAttributes::addListener(IPlanAttributesListener* listener) { planAttributesListeners().add(listener); }
+
+void PlanAttributes::removeListener(IPlanAttributesListener* listener) { planAttributesListeners().remove(listener); }
+
+void PlanAttributes::announce()
+{
+    planAttributesListeners().notify([](IPlanAttributesListener* l) { l->planAttributesDidChange(); });
 }

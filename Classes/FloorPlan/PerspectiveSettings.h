@@ -7,6 +7,20 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+// Who redraws when a style's attribute is chosen in the preferences or the print sheet (the plan
+// views). Listeners are not retained; each removes itself before it goes.
+class IPlanAttributesListener {
+public:
+    virtual ~IPlanAttributesListener() = default;
+    virtual void planAttributesDidChange() = 0;
+};
+
+namespace PlanAttributes {
+void addListener(IPlanAttributesListener* listener);
+void removeListener(IPlanAttributesListener* listener);
+void announce();
+}  // namespace PlanAttributes
+
 struct PerspectiveSettings {
     qint32 showWallDetails = 0;
     qint32 showGapRuler = 0;

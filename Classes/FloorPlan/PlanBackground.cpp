@@ -12,6 +12,7 @@ struct AbsentPlanBackground final : IPlanBackground {
     {
         fw::logMissing("+[BgLayer drawInClipRect:view:maxOpacity:itemsAreEditable:bgItems:]");
     }
+    ViewRegion bgLayerRegion(fw::Object*, float) override { return {}; }
     void previewDraggedImage(const fw::Image&, fw::Rect, fw::Point, fw::Size) override
     {
         fw::logMissing("+[BgItem previewDraggedImage:clipRect:view:origin:size:]");

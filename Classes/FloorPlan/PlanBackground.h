@@ -4,6 +4,8 @@
 // dragged over the plan, and dropped image files placed on the plan. The background model lives
 // above this folder and provides the seam.
 
+#include "Classes/Model/GraphicsBaseObject.h"
+
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
@@ -24,6 +26,9 @@ public:
     virtual fw::Object* currentBgLayer(IModelDocument* document) = 0;
     virtual void drawBgLayer(fw::Rect clipRect, fw::Object* bgLayer, GraphicsView* view, float maxOpacity,
                              bool itemsAreEditable) = 0;
+    // The extent the layer's images need in the plan: each image's bounds at the zoom, grown by 100
+    // on every side, united; empty without images.
+    virtual ViewRegion bgLayerRegion(fw::Object* bgLayer, float zoomFactor) = 0;
     virtual void previewDraggedImage(const fw::Image& image, fw::Rect clipRect, fw::Point origin, fw::Size size) = 0;
     // Checked image files dropped at a plan point: the background editor opens with them placed
     // there (copied into the document's package under names of the program's own).

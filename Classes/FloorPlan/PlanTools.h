@@ -70,8 +70,8 @@ protected:
     FloorView* _floorView = nullptr;          // not retained
 };
 
-// A tool of the toolbar as it stands until its editing is built: it blocks nothing, asks for no
-// autoscroll and shows its kind's cursor.
+// The base of the plan's tools (drag, wall, placing): it blocks nothing, asks for no autoscroll
+// and shows its kind's cursor; each tool overrides what its editing needs.
 class PlanToolBase : public ToolBase {
     FW_OBJECT(PlanToolBase, ToolBase)
 public:

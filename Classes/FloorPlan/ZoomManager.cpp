@@ -121,8 +121,6 @@ void ZoomManager::updateZoom()
     _floorView->resetCursorRects();
     live->services->invalidateTrigger("CURSOR");
     live->services->invalidateTrigger("FV DID RESIZE");
+    // The update's view-size updater refits the view, keeping the model point at its centre.
     live->fullUpdateRequested = true;
-    // The update graph's view-size updater is not built yet: the view refits (keeping the model
-    // point at its centre) here.
-    _floorView->optimalRectDidChange(live->services.get());
 }

@@ -16,7 +16,7 @@ namespace fw {
 class View;
 }
 
-// The animator of a document; not connected until the document class exists.
+// The animator of a document, which lies above this folder; the application installs it at start-up.
 struct IDocumentAnimator {
     virtual ~IDocumentAnimator() = default;
     virtual AUAnimator* auAnimator(MyDocument* document) = 0;

@@ -8,7 +8,8 @@
 
 class MyDocument;
 
-// The document's open material gallery window; not connected until the panel facade exists.
+// The document's open material gallery window, which the inspector's panel facade above this folder
+// holds; the application installs the source at start-up.
 struct IMaterialGalleryWindowSource {
     virtual ~IMaterialGalleryWindowSource() = default;
     virtual fw::Window* materialGalleryWindow(MyDocument* document) = 0;

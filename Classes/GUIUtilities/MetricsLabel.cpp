@@ -1,16 +1,61 @@
 #include "Classes/GUIUtilities/MetricsLabel.h"
 
+#include "Classes/Base/ListenerList.h"
 #include "Classes/Base/Metrics.h"
 
 #include "Platform/Core/UserDefaults.h"
 
+namespace {
+// The one observer of the units' defaults, watching while the list has listeners.
+class MetricsUnitsWatcher : public fw::Object {
+    FW_OBJECT(MetricsUnitsWatcher, fw::Object)
+public:
+    void add(IMetricsUnitsListener* l)
+    {
+        _listeners.add(l);
+        if (_watching || _listeners.empty())
+            return;
+        _watching = true;
+        for (const QString& key : {Metrics::MetricsIndexKey, Metrics::SquareMetricsIndexKey})
+            fw::UserDefaults::standardUserDefaults().addObserver(this, key, 0, nullptr);
+    }
+    void remove(IMetricsUnitsListener* l)
+    {
+        _listeners.remove(l);
+        if (!_watching || !_listeners.empty())
+            return;
+        _watching = false;
+        for (const QString& key : {Metrics::MetricsIndexKey, Metrics::SquareMetricsIndexKey})
+            fw::UserDefaults::standardUserDefaults().removeObserver(this, key);
+    }
+    void observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*) override
+    {
+        if (keyPath == Metrics::MetricsIndexKey || keyPath == Metrics::SquareMetricsIndexKey)
+            _listeners.notify([&keyPath](IMetricsUnitsListener* l) { l->metricsUnitsDidChange(keyPath); });
+    }
+
+private:
+    ListenerList<IMetricsUnitsListener> _listeners;
+    bool _watching = false;
+};
+
+MetricsUnitsWatcher& metricsUnitsWatcher()
+{
+    // Kept to the end of the process: the defaults may still name it while the last windows go.
+    static fw::Ref<MetricsUnitsWatcher>* watcher = new fw::Ref<MetricsUnitsWatcher>(fw::make<MetricsUnitsWatcher>());
+    return **watcher;
+}
+}  // namespace
+
+FW_DEFINE_CLASS(MetricsUnitsWatcher, fw::Object, fw::NotArchivable)
+
+void MetricsUnits::addListener(IMetricsUnitsListener* listener) { metricsUnitsWatcher().add(listener); }
+
+void MetricsUnits::removeListener(IMetricsUnitsListener* listener) { metricsUnitsWatcher().remove(listener); }
+
 FW_DEFINE_CLASS(MetricsLabel, fw::TextField, fw::NotArchivable)
 
-MetricsLabel::~MetricsLabel()
-{
-    if (_observing)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, Metrics::MetricsIndexKey);
-}
+MetricsLabel::~MetricsLabel() { MetricsUnits::removeListener(this); }
 
 fw::Ref<MetricsLabel> MetricsLabel::metricsLabel(const fw::Rect& frame)
 {
@@ -27,10 +72,7 @@ fw::Ref<MetricsLabel> MetricsLabel::metricsLabel(const fw::Rect& frame)
 void MetricsLabel::awakeFromNib()
 {
     _showAbbreviation();
-    if (_observing)
-        return;
-    fw::UserDefaults::standardUserDefaults().addObserver(this, Metrics::MetricsIndexKey, 0, nullptr);
-    _observing = true;
+    MetricsUnits::addListener(this);
 }
 
 void MetricsLabel::_showAbbreviation()
@@ -39,12 +81,8 @@ void MetricsLabel::_showAbbreviation()
     setNeedsDisplay(true);
 }
 
-void MetricsLabel::observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                          void* context)
+void MetricsLabel::metricsUnitsDidChange(const QString& key)
 {
-    if (keyPath == Metrics::MetricsIndexKey) {
+    if (key == Metrics::MetricsIndexKey)
         _showAbbreviation();
-        return;
-    }
-    fw::TextField::observeValueForKeyPath(keyPath, of, change, context);
 }

@@ -102,8 +102,8 @@ std::vector<std::pair<QString, fw::Ref<fw::Dictionary>>> GraphicsInspectorView::
         // A title without an editor (a pair's side names its undo steps so) is no field.
         if (!d || (!d->containsKey("editorClass") && d->containsKey("editorTitle")))
             continue;
-        // A description whose editor is of a kind not built yet takes no part, so that no topic
-        // heads an empty group.
+        // A description naming an editor class the inspector does not register takes no part (logged
+        // once), so that no topic heads an empty group.
         const QString abbreviation = d->objectForKey("editorClass").toString();
         if (!abbreviation.isEmpty() && !isAdditional(abbreviation) &&
             !FieClassDefinition::instantiateFieEditorClass(abbreviation).isValid()) {

@@ -118,10 +118,7 @@ InspectorController::~InspectorController()
     // A document dropped without closing: the building must not reach the preview's view any more.
     if (const fw::Ref<BuildingScene> building = _buildingScene.lock())
         building->setInspectorScene(nullptr);
-    if (_observingUnits) {
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, Metrics::MetricsIndexKey);
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, Metrics::SquareMetricsIndexKey);
-    }
+    MetricsUnits::removeListener(this);
 }
 
 InspectorController* InspectorController::initWithDocument(MyDocument* document, IModelDocument* modelDocument)
@@ -142,9 +139,7 @@ void InspectorController::documentDidLoad(AccessorDoc& accessor, const fw::Rect&
     _panel->resizeSubviewsWithOldSize(frame.size);
     _buildPreview(accessor);
     rebuildFieldEditors(accessor);
-    fw::UserDefaults::standardUserDefaults().addObserver(this, Metrics::MetricsIndexKey, 0, nullptr);
-    fw::UserDefaults::standardUserDefaults().addObserver(this, Metrics::SquareMetricsIndexKey, 0, nullptr);
-    _observingUnits = true;
+    MetricsUnits::addListener(this);
     // A sheet takes the keys from the window: what is being typed there is ended first.
     fw::NotificationCenter& center = fw::NotificationCenter::defaultCenter();
     center.removeObserver(this, fw::WindowDidBecomeKeyNotification);
@@ -217,11 +212,7 @@ void InspectorController::documentWillClose(AccessorDoc&)
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this, fw::WindowDidBecomeKeyNotification);
     releasePreview();
-    if (_observingUnits) {
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, Metrics::MetricsIndexKey);
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, Metrics::SquareMetricsIndexKey);
-        _observingUnits = false;
-    }
+    MetricsUnits::removeListener(this);
     if (_inspectorView) {
         _inspectorView->removeAllFieldEditors();
         _inspectorView->flushSelection();
@@ -271,13 +262,8 @@ void InspectorController::_applySelection(AccessorDoc& accessor)
         _panel->setNeedsDisplay(true);
 }
 
-void InspectorController::observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                                 void* context)
+void InspectorController::metricsUnitsDidChange(const QString&)
 {
-    if (keyPath != Metrics::MetricsIndexKey && keyPath != Metrics::SquareMetricsIndexKey) {
-        fw::Object::observeValueForKeyPath(keyPath, of, change, context);
-        return;
-    }
     if (AccessorDoc* live = GetCurrentAccessor()) {
         rebuildFieldEditors(*live);
         return;

@@ -6,6 +6,7 @@
 
 #include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/View/GCGLView.h"
+#include "Classes/GUIUtilities/MetricsLabel.h"
 #include "Classes/Inspector/GraphicsInspectorView.h"
 
 #include "Platform/Core/Array.h"
@@ -60,7 +61,7 @@ public:
     bool standardLightIsSelected() override { return false; }
 };
 
-class InspectorController : public fw::Object {
+class InspectorController : public fw::Object, public IMetricsUnitsListener {
     FW_OBJECT(InspectorController, fw::Object)
 public:
     InspectorController();
@@ -79,8 +80,8 @@ public:
     // Ends the typing in the field list (before the document is saved or closed, and when a sheet
     // opens on the panel's window); whether there was any.
     bool endTyping();
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    // A unit chosen in the preferences: the fields are built again in it.
+    void metricsUnitsDidChange(const QString& key) override;
 
     InspectorPanel* panel() const { return _panel.get(); }
     InspectorFieldsView* inspectorView() const { return _inspectorView.get(); }
@@ -104,5 +105,4 @@ private:
     std::unique_ptr<FocusPanelController> _focusPanel;
     InspectorGLViewSelectionManager _glViewSelectionManager;
     fw::Ref<fw::Array> _selection = fw::make<fw::Array>();
-    bool _observingUnits = false;
 };

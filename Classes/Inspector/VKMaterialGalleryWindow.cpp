@@ -95,8 +95,10 @@ fw::Point VKMaterialGalleryWindow::originClearOfToolbar(const fw::Rect& frame, c
 VKPanelFacade::~VKPanelFacade()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
-    if (_materialGalleryWindow)
+    if (_materialGalleryWindow) {
+        _materialGalleryWindow->setCloseListener(nullptr);
         fw::logf("%s - %@ != NULL", "-[VKPanelFacade dealloc]", QStringLiteral("_materialGalleryWindow"));
+    }
     if (_materialGalleryWindowOwner)
         fw::logf("%s - %@ != NULL", "-[VKPanelFacade dealloc]", QStringLiteral("_materialGalleryWindowOwner"));
 }
@@ -176,9 +178,7 @@ fw::Ref<VKMaterialGalleryWindow> VKPanelFacade::_openBlankInspectorWindowForView
 
 void VKPanelFacade::_fill(AccessorDoc& accessor)
 {
-    fw::NotificationCenter::defaultCenter().addObserver(this, VKInspectorWindow::ClosedNotificationName,
-                                                        _materialGalleryWindow.get(),
-                                                        [this](const fw::Notification&) { _windowClosed(); });
+    _materialGalleryWindow->setCloseListener(this);
     _materialGalleryController = fw::make<MaterialGalleryController>();
     _materialGalleryController->initWithDocument(_document);
     fw::View* root = _materialGalleryWindow->getRootView();
@@ -232,9 +232,9 @@ void VKPanelFacade::ensureMaterialGalleryIsClosedIfOwnerIs(fw::Object* owner)
         ensureMaterialGalleryIsClosed();
 }
 
-void VKPanelFacade::_windowClosed()
+void VKPanelFacade::inspectorWindowDidClose(VKInspectorWindow* window)
 {
-    if (!_materialGalleryWindow)
+    if (!_materialGalleryWindow || window != _materialGalleryWindow.get())
         return;
     VKMaterialGalleryWindow_StoreOrigin(_materialGalleryWindow.get());
     if (AccessorDoc* live = GetCurrentAccessor()) {
@@ -249,8 +249,7 @@ void VKPanelFacade::materialGalleryWindowWillClose(AccessorDoc&)
 {
     const fw::Ref<VKPanelFacade> keep(this);
     if (_materialGalleryWindow)
-        fw::NotificationCenter::defaultCenter().removeObserver(this, VKInspectorWindow::ClosedNotificationName,
-                                                               _materialGalleryWindow.get());
+        _materialGalleryWindow->setCloseListener(nullptr);
     if (_materialGalleryController) {
         _materialGalleryController->documentWillClose();
         _materialGalleryController->removeFromDocument();

@@ -29,7 +29,7 @@ public:
     static fw::Point originClearOfToolbar(const fw::Rect& frame, const fw::Rect& mainFrame, const fw::Rect& mainContent);
 };
 
-class VKPanelFacade : public fw::Object {
+class VKPanelFacade : public fw::Object, public IVKInspectorWindowCloseListener {
     FW_OBJECT(VKPanelFacade, fw::Object)
 public:
     ~VKPanelFacade() override;
@@ -62,7 +62,7 @@ private:
     fw::Ref<VKMaterialGalleryWindow> _openBlankInspectorWindow();
     fw::Ref<VKMaterialGalleryWindow> _openBlankInspectorWindowForView(fw::View* view);
     void _fill(AccessorDoc& accessor);
-    void _windowClosed();
+    void inspectorWindowDidClose(VKInspectorWindow* window) override;
     IMaterialDocument* _document = nullptr;  // not retained
     fw::Ref<MaterialGalleryController> _materialGalleryController;
     fw::Ref<VKMaterialGalleryWindow> _materialGalleryWindow;

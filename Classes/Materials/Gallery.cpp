@@ -24,7 +24,18 @@
 #include <cmath>
 
 FW_DEFINE_CLASS(GalleryGroup, fw::View, fw::NotArchivable)
+FW_DEFINE_CLASS(GalleryResizeParent, fw::View, fw::NotArchivable)
 FW_DEFINE_CLASS(Gallery, fw::View, fw::NotArchivable)
+
+void GalleryResizeParent::setFrame(const fw::Rect& f)
+{
+    if (f == frame()) {
+        fw::View::setFrame(f);
+        return;
+    }
+    fw::View::setFrame(f);
+    _frameListeners.notify([this](IGalleryResizeParentListener* l) { l->resizeParentFrameDidChange(this); });
+}
 FW_DEFINE_CLASS(DraggableGallery, Gallery, fw::NotArchivable)
 FW_DEFINE_CLASS(GalleryItem, fw::View, fw::NotArchivable)
 
@@ -184,23 +195,23 @@ void Gallery::initWithDelegate(IGalleryDelegate* delegate, IMaterialDocument* do
 void Gallery::documentDidLoad()
 {
     _initSubviews();
-    fw::View* parent = _delegate ? _delegate->galleryResizeParent() : nullptr;
+    GalleryResizeParent* parent = _delegate ? _delegate->galleryResizeParent() : nullptr;
     if (!parent) {
         fw::logf("%s - %@ == NULL", "-[Gallery documentDidLoad:]", QStringLiteral("resizeParent"));
         return;
     }
     _stopObservingResizeParent();
-    _resizeParent = parent;
-    parent->setPostsFrameChangedNotifications(true);
-    fw::NotificationCenter::defaultCenter().addObserver(this, fw::ViewFrameDidChangeNotification, parent,
-                                                        [this](const fw::Notification&) { reorderItems(); });
+    _resizeParent = fw::WeakRef<GalleryResizeParent>(parent);
+    parent->addFrameListener(this);
 }
+
+void Gallery::resizeParentFrameDidChange(GalleryResizeParent*) { reorderItems(); }
 
 void Gallery::_stopObservingResizeParent()
 {
-    if (_resizeParent)
-        fw::NotificationCenter::defaultCenter().removeObserver(this, fw::ViewFrameDidChangeNotification, _resizeParent);
-    _resizeParent = nullptr;
+    if (const fw::Ref<GalleryResizeParent> parent = _resizeParent.lock())
+        parent->removeFrameListener(this);
+    _resizeParent = fw::WeakRef<GalleryResizeParent>();
 }
 
 void Gallery::documentWillClose()

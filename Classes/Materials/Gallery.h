@@ -4,6 +4,8 @@
 // lays it out to the width of its scroll view, again whenever its panel changes size, reloads
 // keeping the relative scroll position, and knows while one of its cells is being dragged.
 
+#include "Classes/Base/ListenerList.h"
+
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/StringDrawing.h"
@@ -56,6 +58,29 @@ private:
     std::vector<GalleryGroupDesc> _groupDescs;
 };
 
+class GalleryResizeParent;
+
+// Who hears that the panel holding a gallery moved or changed size (its controller lays the panel
+// out, then the gallery its cells). Not retained; each stops listening before it goes.
+class IGalleryResizeParentListener {
+public:
+    virtual ~IGalleryResizeParentListener() = default;
+    virtual void resizeParentFrameDidChange(GalleryResizeParent* parent) = 0;
+};
+
+// The panel a gallery lays itself out in: it tells its listeners of every new frame, in the order
+// they started listening.
+class GalleryResizeParent : public fw::View {
+    FW_OBJECT(GalleryResizeParent, fw::View)
+public:
+    void setFrame(const fw::Rect& frame) override;
+    void addFrameListener(IGalleryResizeParentListener* l) { _frameListeners.add(l); }
+    void removeFrameListener(IGalleryResizeParentListener* l) { _frameListeners.remove(l); }
+
+private:
+    ListenerList<IGalleryResizeParentListener> _frameListeners;
+};
+
 class IGalleryDelegate {
 public:
     virtual ~IGalleryDelegate() = default;
@@ -64,7 +89,7 @@ public:
     virtual std::vector<fw::Object*> galleryItemCurrentStateData() = 0;
     virtual fw::Ref<GalleryItem> createItem(fw::Object* object) = 0;
     // The view whose frame changes lay the gallery out again.
-    virtual fw::View* galleryResizeParent() = 0;
+    virtual GalleryResizeParent* galleryResizeParent() = 0;
 };
 
 // Text looks of every gallery: cell names, and the grey of group and panel captions.
@@ -89,7 +114,7 @@ private:
     bool _forIsolatedSubcat = false;
 };
 
-class Gallery : public fw::View {
+class Gallery : public fw::View, public IGalleryResizeParentListener {
     FW_OBJECT(Gallery, fw::View)
 public:
     ~Gallery() override;
@@ -99,6 +124,8 @@ public:
     void reloadGallery();
     void reloadGallery_IfNecessary();
     void reorderItems();
+    // The panel it lays itself out in moved or changed size.
+    void resizeParentFrameDidChange(GalleryResizeParent* parent) override;
     void resetPreferredItemSize() { _preferredItemSize = doFindPreferredItemSize(); }
     double availableWidth() const;
     int itemsPerLine() const;
@@ -130,7 +157,7 @@ protected:
 private:
     void _stopObservingResizeParent();
     IGalleryDelegate* _delegate = nullptr;  // not owned: the delegate owns the gallery
-    fw::View* _resizeParent = nullptr;
+    fw::WeakRef<GalleryResizeParent> _resizeParent;
     float _preferredItemSize = 128;
     bool _isInDragSession = false;
     std::vector<fw::Ref<GalleryGroup>> _groups;

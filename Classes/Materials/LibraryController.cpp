@@ -97,7 +97,7 @@ void setupLibraryController(fw::Class& c)
 }
 }  // namespace
 
-FW_DEFINE_CLASS_WITH(LibraryBackground, fw::View, fw::NotArchivable, setupLibraryBackground)
+FW_DEFINE_CLASS_WITH(LibraryBackground, GalleryResizeParent, fw::NotArchivable, setupLibraryBackground)
 FW_DEFINE_CLASS(LibraryGallery, DraggableGallery, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(LibraryController, fw::Object, fw::NotArchivable, setupLibraryController)
 FW_SEAM_NAME(ILibraryImport);
@@ -360,6 +360,8 @@ void LibraryGallery::doEndReloadGallery() { libraryGalleryDelay(_document, false
 LibraryController::~LibraryController()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_libraryBackground)
+        _libraryBackground->removeFrameListener(this);
     if (_observing)
         fw::UserDefaults::standardUserDefaults().removeObserver(this, kItemSizeModeKey);
     if (libraryControllers().value(_document) == this)
@@ -472,10 +474,7 @@ void LibraryController::documentDidLoad(const fw::Rect& frame)
     _scrollView->setDocumentView(_gallery);
     _layOut();
 
-    fw::NotificationCenter::defaultCenter().addObserver(this, fw::ViewFrameDidChangeNotification,
-                                                        _libraryBackground.get(), [this](const fw::Notification&) {
-                                                            _layOut();
-                                                        });
+    _libraryBackground->addFrameListener(this);
     if (!_observing) {
         _observing = true;
         fw::UserDefaults::standardUserDefaults().addObserver(this, kItemSizeModeKey);
@@ -505,8 +504,10 @@ void LibraryController::menuWillOpen()
 
 void LibraryController::removeFromDocument()
 {
-    if (_libraryBackground)
+    if (_libraryBackground) {
         fw::NotificationCenter::defaultCenter().removeObserver(this);
+        _libraryBackground->removeFrameListener(this);
+    }
     if (_gallery)
         _gallery->releaseDelegate();
     if (_searchField)

@@ -39,8 +39,8 @@ struct ILibraryPanelWindow {
     static ILibraryPanelWindow& absent();
 };
 
-class LibraryBackground : public fw::View {
-    FW_OBJECT(LibraryBackground, fw::View)
+class LibraryBackground : public GalleryResizeParent {
+    FW_OBJECT(LibraryBackground, GalleryResizeParent)
 public:
     void initWithFrame(const fw::Rect& frame) override;
     void documentDidLoad(IMaterialDocument* document) { _document = document; }
@@ -111,7 +111,10 @@ private:
     LibraryController* _controller = nullptr;  // owns the gallery
 };
 
-class LibraryController : public fw::Object, public IGalleryDelegate, public fw::TextFieldDelegate {
+class LibraryController : public fw::Object,
+                          public IGalleryDelegate,
+                          public fw::TextFieldDelegate,
+                          public IGalleryResizeParentListener {
     FW_OBJECT(LibraryController, fw::Object)
 public:
     ~LibraryController() override;
@@ -152,7 +155,8 @@ public:
     GalleryGroupDescCollection galleryItemInitizalistionData() override;
     std::vector<fw::Object*> galleryItemCurrentStateData() override;
     fw::Ref<GalleryItem> createItem(fw::Object* object) override;
-    fw::View* galleryResizeParent() override { return _libraryBackground.get(); }
+    GalleryResizeParent* galleryResizeParent() override { return _libraryBackground.get(); }
+    void resizeParentFrameDidChange(GalleryResizeParent*) override { _layOut(); }
 
     void controlTextDidChange(fw::TextField*) override { searchTextDidChange(); }
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,

@@ -334,13 +334,9 @@ void MaterialsThumbnailCache::observeValueForKeyPath(const QString& keyPath, fw:
 {
     if (keyPath != kMatLibDisplayMode)
         return;
-    // The old shapes go first; those who hear of it then render the new ones (the gallery observes
-    // the pseudo key).
+    // The old shapes go first; those who hear of it then render the new ones.
     invalidateForDisplayMode();
     MaterialDisplayMode::announce();
-    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
-    defaults.willChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
-    defaults.didChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
 }
 
 fw::Ref<fw::Image> MaterialsThumbnailCache::thumbnailForMConfig(MConfig* config)

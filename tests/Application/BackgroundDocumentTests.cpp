@@ -2,6 +2,7 @@
 // and come back, images and files, when it is opened.
 #include "DocumentFixture.h"
 
+#include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgBundle.h"
@@ -61,4 +62,41 @@ TEST_F(DocumentTest, PlanImagesTravelWithThePackage)
     EXPECT_EQ(QImage(file).size(), QSize(64, 48));
     // New imports continue after the stored counter.
     EXPECT_GT(read->nextBgItemUnique().toInt(), item->unique().toInt());
+}
+
+TEST_F(DocumentTest, APlanImageFarFromTheRoomsWidensThePlansExtent)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(path("far.png"), "PNG"));
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    doc->makeWindowControllers();
+    auto* view = dynamic_cast<FloorView*>(doc->floorView());
+    ASSERT_NE(view, nullptr);
+    auto extent = [&] {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+        return view->optimalRectForAllObjectsInCurrentLayer(a);
+    };
+    const ViewRegion before = extent();
+    {
+        AccessorDoc drop(doc.get(), AccessorReason::PerformDrop, true);
+        fw::Seam<IPlanBackground>::get().showBackgroundEditorPanel(doc.get(), {path("far.png")},
+                                                                 fw::Point(40000, 30000), drop);
+    }
+    BackgroundEditorController::openEditorOfDocument(doc.get())->doEndSheetConfirm(nullptr);
+    auto* container = dynamic_cast<BgContainer*>(doc->bgContainer());
+    ASSERT_EQ(container->currentLayer()->storedBgItems()->count(), 1);
+    auto* item = container->currentLayer()->storedBgItems()->objectAtIndex(0).as<BgItem>();
+    const fw::Rect image = item->bounds(view->zoomFactor());
+    const ViewRegion after = extent();
+    ASSERT_FALSE(after.isEmpty);
+    // The image with its margin of 100 lies inside, and what was there before stays.
+    EXPECT_LE(after.rect.maxX(), std::max(before.rect.maxX(), image.maxX() + 100) + 0.5);
+    EXPECT_GE(after.rect.maxX(), image.maxX() + 100 - 0.5);
+    EXPECT_GE(after.rect.maxY(), image.maxY() + 100 - 0.5);
+    if (!before.isEmpty) {
+        EXPECT_LE(after.rect.minX(), before.rect.minX());
+        EXPECT_LE(after.rect.minY(), before.rect.minY());
+    }
+    doc->close();
 }

@@ -2,6 +2,7 @@
 #include "Classes/Application/PConfig.h"
 #include "Classes/Application/PrefGroups.h"
 #include "Classes/Base/Metrics.h"
+#include "Classes/FloorPlan/PerspectiveSettings.h"
 #include "Classes/FloorPlan/StandardStyle.h"
 
 #include "Platform/Core/Log.h"
@@ -49,18 +50,11 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 };
 
-struct PrefCenterCounter {
-    PrefCenterCounter()
-    {
-        fw::NotificationCenter::defaultCenter().addObserver(this, PConfig::PrefAttributeDidChangeNotification, nullptr,
-                                                            [this](const fw::Notification& n) {
-                                                                ++count;
-                                                                fromDefaults = n.object == &defaults();
-                                                            });
-    }
-    ~PrefCenterCounter() { fw::NotificationCenter::defaultCenter().removeObserver(this); }
+struct PlanAttributesCounter final : IPlanAttributesListener {
+    PlanAttributesCounter() { PlanAttributes::addListener(this); }
+    ~PlanAttributesCounter() override { PlanAttributes::removeListener(this); }
+    void planAttributesDidChange() override { ++count; }
     int count = 0;
-    bool fromDefaults = false;
 };
 }  // namespace
 
@@ -195,11 +189,16 @@ TEST_F(PreferenceTest, StepFactorsScaleFactorsAndTheirTexts)
     EXPECT_EQ(metric[0], cm->lineStringFromValue(0.1f));
     EXPECT_EQ(metric[4], cm->lineStringFromValue(20.0f));
 
-    KeyWatcher descWatcher;
-    group->addObserver(&descWatcher, "kmStepDescs", 0);
+    struct StepTexts final : IKMStepTextsListener {
+        void kmStepTextsDidChange(PrefGroup2D* g) override { heard.push_back(g); }
+        std::vector<PrefGroup2D*> heard;
+    } texts;
+    group->addStepTextsListener(&texts);
     defaults().setInteger(9, "metricsIndex");
-    group->removeObserver(&descWatcher, "kmStepDescs");
-    EXPECT_EQ(descWatcher.changes, QStringList({"kmStepDescs"}));
+    group->removeStepTextsListener(&texts);
+    defaults().setInteger(0, "metricsIndex");
+    defaults().setInteger(9, "metricsIndex");
+    EXPECT_EQ(texts.heard, std::vector<PrefGroup2D*>({group.get()}));
     EXPECT_FLOAT_EQ(PrefGroup2D::kmStepBase(), 1.27f);
     IMUnit* inch = Metrics::shared()->smallestUnit();
     const QStringList inches = group->kmStepDescs();
@@ -275,11 +274,10 @@ TEST_F(PreferenceTest, ClicksWriteTheDefaultAndOutsideChangesMoveTheControl)
     EXPECT_EQ(ruler->numberOfItems(), 3);
     EXPECT_NE(dynamic_cast<AttributedPopupButton*>(screen->itemForKey("showXMLItemSize")), nullptr);
 
-    PrefCenterCounter notices;
+    PlanAttributesCounter notices;
     ruler->userSelectedItemAtIndex(1);
     EXPECT_EQ(defaults().integerForKey("standardPerspectiveConfig_showGapRuler"), 1);
     EXPECT_EQ(notices.count, 2);  // the click and the observed write
-    EXPECT_TRUE(notices.fromDefaults);
     shadows->performClick(nullptr);
     EXPECT_EQ(defaults().integerForKey("standardPerspectiveConfig_showShadows"), 1);
 

@@ -2,6 +2,7 @@
 // Resources/: a missing one reaches the screen as the raw key ("STR_ITEM_ROTATION_X") or as a
 // "NOT LOCALIZED >> … <<" placeholder.
 #include "Platform/Core/Bundle.h"
+#include "tests/support/SourceText.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QDir>
@@ -15,12 +16,6 @@
 namespace {
 QString keysSourceRoot() { return QDir(testSourceDir() + QStringLiteral("/..")).absolutePath(); }
 
-QString readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // Table name ("Localizable", "OrvaneKit" …) -> its keys, from the English tables.
 QHash<QString, QSet<QString>> stringTables()
 {
@@ -33,7 +28,7 @@ QHash<QString, QSet<QString>> stringTables()
             continue;
         QHash<QString, QString> parsed;
         QString error;
-        EXPECT_TRUE(fw::Bundle::parseStringsFile(readAll(path), parsed, &error)) << path.toStdString() << ": " << error.toStdString();
+        EXPECT_TRUE(fw::Bundle::parseStringsFile(readSourceFile(path), parsed, &error)) << path.toStdString() << ": " << error.toStdString();
         auto& keys = tables[QFileInfo(path).completeBaseName()];
         for (auto i = parsed.constBegin(); i != parsed.constEnd(); ++i) {
             keys.insert(i.key());
@@ -41,40 +36,6 @@ QHash<QString, QSet<QString>> stringTables()
         }
     }
     return tables;
-}
-
-// The code with its comments blanked out (string literals kept as they stand).
-QString withoutComments(const QString& text)
-{
-    QString out = text;
-    enum { Code, Line, Block, Str, Chr } state = Code;
-    for (int i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        const QChar next = i + 1 < out.size() ? out[i + 1] : QChar();
-        switch (state) {
-        case Code:
-            if (c == '/' && next == '/') state = Line;
-            else if (c == '/' && next == '*') state = Block;
-            else if (c == '"') state = Str;
-            else if (c == '\'') state = Chr;
-            if (state == Line || state == Block) out[i] = ' ';
-            break;
-        case Line:
-            if (c == '\n') state = Code;
-            else out[i] = ' ';
-            break;
-        case Block:
-            if (c == '*' && next == '/') { out[i] = out[i + 1] = ' '; ++i; state = Code; }
-            else if (c != '\n') out[i] = ' ';
-            break;
-        case Str:
-        case Chr:
-            if (c == '\\') ++i;
-            else if ((state == Str && c == '"') || (state == Chr && c == '\'')) state = Code;
-            break;
-        }
-    }
-    return out;
 }
 
 struct Lookup {
@@ -105,7 +66,7 @@ QList<Lookup> lookupsIn(const QString& file, const QString& text)
     static const QRegularExpression nonEmptyFallback(
         QStringLiteral("^\\s*,\\s*(?:QStringLiteral\\(|QString::fromUtf8\\()?\\s*\"[^\"]+\""));
     static const QRegularExpression tableArg(QStringLiteral("^\\s*,[^,]*,\\s*(?:QStringLiteral\\()?\\s*\"([^\"]+)\""));
-    const QString code = withoutComments(text);
+    const QString code = sourceWithoutComments(text);
     QSet<qsizetype> seen;
     for (auto m = call.globalMatch(code); m.hasNext();) {
         const auto c = m.next();
@@ -140,7 +101,7 @@ QList<Lookup> literalLookups()
         QDirIterator it(root + QLatin1Char('/') + folder, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            found += lookupsIn(QDir(root).relativeFilePath(path), readAll(path));
+            found += lookupsIn(QDir(root).relativeFilePath(path), readSourceFile(path));
         }
     }
     return found;

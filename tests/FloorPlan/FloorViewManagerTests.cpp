@@ -75,6 +75,13 @@ TEST_F(FloorViewManagers, ZoomNamesAreTwiceTheValueWithAPercentSign)
         EXPECT_EQ(names[i], expected[i]);
 }
 
+TEST_F(FloorViewManagers, AStylesAttributeChosenElsewhereRedrawsThePlan)
+{
+    view->setNeedsDisplay(false);
+    PlanAttributes::announce();
+    EXPECT_TRUE(view->needsDisplay());
+}
+
 TEST_F(FloorViewManagers, AZoomIndexFromADamagedDocumentIsClamped)
 {
     for (const auto& [stored, used] : std::vector<std::pair<int, int>>{{-4, 0}, {7, 6}, {1000, 6}, {2, 2}}) {

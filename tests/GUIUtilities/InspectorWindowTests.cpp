@@ -182,13 +182,14 @@ TEST(InspectorWindows, DraggingDetachesAndClosingPutsTheMainWindowBack)
     EXPECT_TRUE(w->isDetached());
     EXPECT_EQ(w->parentWindow(), nullptr);
 
-    int closed = 0;
-    int token;
-    fw::NotificationCenter::defaultCenter().addObserver(&token, VKInspectorWindow::ClosedNotificationName, w.get(),
-                                                        [&](const fw::Notification&) { ++closed; });
+    struct CloseListener final : IVKInspectorWindowCloseListener {
+        void inspectorWindowDidClose(VKInspectorWindow* window) override { closed.push_back(window); }
+        std::vector<VKInspectorWindow*> closed;
+    } listener;
+    w->setCloseListener(&listener);
     w->closeCurrentInspector(nullptr);
-    EXPECT_EQ(closed, 1);
-    fw::NotificationCenter::defaultCenter().removeObserver(&token);
+    w->closeCurrentInspector(nullptr);  // heard once: the listener is let go at the first close
+    EXPECT_EQ(listener.closed, std::vector<VKInspectorWindow*>({w.get()}));
     parent->close();
 
     fw::LogCapture log;

@@ -101,6 +101,25 @@ TEST_F(LibraryPanel, ShowsTheCategoryInGroupsAndEveryCellGetsItsThumbnail)
     EXPECT_NEAR(s.width, gallery()->availableWidth() / gallery()->itemsPerLine(), 1e-6);
 }
 
+TEST_F(LibraryPanel, APanelMadeWiderLaysOutItsScrollViewThenItsCells)
+{
+    LibraryBackground* panel = controller->libraryBackground();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(cells().empty());
+    for (double width : {600.0, 240.0}) {
+        fw::Size size = panel->frame().size;
+        size.width = width;
+        panel->setFrameSize(size);
+        // The scroll view follows the panel, and the cells the scroll view, in that order.
+        EXPECT_NEAR(controller->scrollView()->frame().size.width, width, 1.0) << width;
+        EXPECT_EQ(gallery()->itemsPerLine(),
+                  GroupGeometrics::calculateItemsPerLine(float(gallery()->availableWidth()), 128))
+            << width;
+        EXPECT_NEAR(cells()[0]->frame().size.width, gallery()->availableWidth() / gallery()->itemsPerLine(), 1e-6)
+            << width;
+    }
+}
+
 TEST_F(LibraryPanel, ClosingBeforeTheThumbnailsArriveLeavesNothingQueued)
 {
     // The window closes at once: the cells withdraw before the queue gets to them.

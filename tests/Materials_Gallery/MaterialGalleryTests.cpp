@@ -385,6 +385,20 @@ TEST_F(MaterialGalleryTest, TheGearTicksTheStoredModesAndKeepsThem)
     EXPECT_TRUE(controller->validateSprocketItem(controller->sprocketItemForAction("addNewMat:")));
 }
 
+TEST_F(MaterialGalleryTest, AModeChosenElsewhereTicksTheGearOnceTheOldPicturesAreGone)
+{
+    // The preferences write the stored mode; the thumbnail cache lets go of the old pictures and
+    // tells the display mode's listeners, the gallery among them.
+    openGallery();
+    controller->setDisplayMode(0);
+    fw::UserDefaults::standardUserDefaults().setInteger(1, MaterialGalleryController::DisplayModeKey);
+    EXPECT_EQ(controller->sprocketItemForAction("displayAsCube:")->state(), fw::OnState);
+    EXPECT_EQ(controller->sprocketItemForAction("displayAsSphere:")->state(), fw::OffState);
+    fw::UserDefaults::standardUserDefaults().setInteger(0, MaterialGalleryController::DisplayModeKey);
+    EXPECT_EQ(controller->sprocketItemForAction("displayAsSphere:")->state(), fw::OnState);
+    EXPECT_EQ(controller->sprocketItemForAction("displayAsCube:")->state(), fw::OffState);
+}
+
 namespace {
 // The material editor, which the gallery's edit opens: what it was opened on.
 struct RecordingEditorPanel final : IMaterialEditorPanel {

@@ -11,10 +11,10 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 FW_DEFINE_CLASS(VKInspectorWindow, VKSemiTransparentWindow, fw::NotArchivable)
 
-const QString VKInspectorWindow::ClosedNotificationName = QStringLiteral("VistrelInspectorClosedNotificationName");
 
 VKInspectorWindow::~VKInspectorWindow()
 {
@@ -96,7 +96,8 @@ void VKInspectorWindow::closeCurrentInspector(fw::Object*)
         _mainWindow->setFrame(f, true, true);
         _toMoveBack.x = 0;
     }
-    fw::NotificationCenter::defaultCenter().postNotification(ClosedNotificationName, this);
+    if (IVKInspectorWindowCloseListener* listener = std::exchange(_closeListener, nullptr))
+        listener->inspectorWindowDidClose(this);
     _stopObserving();
     if (fw::Window* parent = parentWindow())
         parent->removeChildWindow(this);

@@ -11,10 +11,20 @@
 
 class IModelDocument;
 
+class VKInspectorWindow;
+
+// Who hears that an inspector window was closed by its mark or its owner (the material gallery's
+// facade); not retained, it stops listening before it goes.
+class IVKInspectorWindowCloseListener {
+public:
+    virtual ~IVKInspectorWindowCloseListener() = default;
+    virtual void inspectorWindowDidClose(VKInspectorWindow* window) = 0;
+};
+
 class VKInspectorWindow : public VKSemiTransparentWindow, public IMouseMovedForwarding {
     FW_OBJECT(VKInspectorWindow, VKSemiTransparentWindow)
 public:
-    static const QString ClosedNotificationName;  // "VistrelInspectorClosedNotificationName"
+    void setCloseListener(IVKInspectorWindowCloseListener* listener) { _closeListener = listener; }
 
     // Null when the kind builds no root view.
     template <class W>
@@ -66,6 +76,7 @@ public:
     virtual fw::Ref<fw::View> doMakeRootView();
 
 private:
+    IVKInspectorWindowCloseListener* _closeListener = nullptr;  // not retained
     void _makeSureWindowIsUnclipped();
     void _initInspector(const fw::Ref<fw::View>& root, const fw::Size& initialSize, IModelDocument* document,
                         bool isAttached);

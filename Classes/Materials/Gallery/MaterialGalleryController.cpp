@@ -23,7 +23,6 @@
 const QString MaterialGalleryController::SearchCategory = QStringLiteral("$SEARCH$");
 const QString MaterialGalleryController::ItemSizeModeKey = QStringLiteral("matGalleryItemSizeMode");
 const QString MaterialGalleryController::DisplayModeKey = QStringLiteral("matLibDisplayMode");
-const QString MaterialGalleryController::DisplayModeDidChangeKey = QStringLiteral("matLibDisplayModeDidChange");
 
 namespace {
 struct AbsentMaterialGalleryDocument final : IMaterialGalleryDocument {
@@ -171,9 +170,11 @@ MaterialGalleryController::~MaterialGalleryController()
 {
     if (_observing) {
         fw::UserDefaults::standardUserDefaults().removeObserver(this, ItemSizeModeKey);
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, DisplayModeDidChangeKey);
+        MaterialDisplayMode::removeListener(this);
     }
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_background)
+        _background->removeFrameListener(this);
 }
 
 void MaterialGalleryController::initWithDocument(IMaterialDocument* document) { _document = document; }
@@ -322,12 +323,11 @@ void MaterialGalleryController::documentDidLoad(const fw::Rect& frame, AccessorD
     _background->addSubview(_scrollView);
     _scrollView->setDocumentView(_gallery);
     _layOut();
-    fw::NotificationCenter::defaultCenter().addObserver(this, fw::ViewFrameDidChangeNotification, _background.get(),
-                                                        [this](const fw::Notification&) { _layOut(); });
+    _background->addFrameListener(this);
     if (!_observing) {
         _observing = true;
         fw::UserDefaults::standardUserDefaults().addObserver(this, ItemSizeModeKey);
-        fw::UserDefaults::standardUserDefaults().addObserver(this, DisplayModeDidChangeKey);
+        MaterialDisplayMode::addListener(this);
     }
     _gallery->documentDidLoad();
     _gallery->reorderItems();
@@ -338,7 +338,7 @@ void MaterialGalleryController::documentWillClose()
     if (_observing) {
         _observing = false;
         fw::UserDefaults::standardUserDefaults().removeObserver(this, ItemSizeModeKey);
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, DisplayModeDidChangeKey);
+        MaterialDisplayMode::removeListener(this);
     }
     if (_gallery)
         _gallery->documentWillClose();
@@ -349,6 +349,8 @@ void MaterialGalleryController::documentWillClose()
 void MaterialGalleryController::removeFromDocument()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_background)
+        _background->removeFrameListener(this);
     if (_gallery)
         _gallery->releaseDelegate();
     if (_searchField)
@@ -358,14 +360,19 @@ void MaterialGalleryController::removeFromDocument()
 
 void MaterialGalleryController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
 {
+    if (!_gallery || keyPath != ItemSizeModeKey)
+        return;
+    _gallery->resetPreferredItemSize();
+    sizeModeDidChange();
+    _gallery->reloadGallery();
+    _gallery->reorderItems();
+}
+
+void MaterialGalleryController::materialDisplayModeDidChange()
+{
     if (!_gallery)
         return;
-    if (keyPath == ItemSizeModeKey) {
-        _gallery->resetPreferredItemSize();
-        sizeModeDidChange();
-    } else if (keyPath == DisplayModeDidChangeKey) {
-        displayModeDidChange();
-    }
+    displayModeDidChange();
     _gallery->reloadGallery();
     _gallery->reorderItems();
 }

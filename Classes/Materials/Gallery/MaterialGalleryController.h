@@ -7,6 +7,7 @@
 
 #include "Classes/Materials/Gallery/MaterialGallery.h"
 #include "Classes/Materials/LibraryController.h"
+#include "Classes/Materials/MaterialDisplayMode.h"
 
 #include "Platform/Core/Seam.h"
 #include "Platform/UI/Alert.h"
@@ -61,13 +62,16 @@ private:
     fw::Ref<fw::Menu> _menu;
 };
 
-class MaterialGalleryController : public fw::Object, public IGalleryDelegate, public fw::TextFieldDelegate {
+class MaterialGalleryController : public fw::Object,
+                                  public IGalleryDelegate,
+                                  public fw::TextFieldDelegate,
+                                  public IMaterialDisplayModeListener,
+                                  public IGalleryResizeParentListener {
     FW_OBJECT(MaterialGalleryController, fw::Object)
 public:
     static const QString SearchCategory;  // "$SEARCH$"
     static const QString ItemSizeModeKey;  // "matGalleryItemSizeMode"
     static const QString DisplayModeKey;   // "matLibDisplayMode"
-    static const QString DisplayModeDidChangeKey;  // "matLibDisplayModeDidChange"
 
     ~MaterialGalleryController() override;
     void initWithDocument(IMaterialDocument* document);
@@ -121,9 +125,12 @@ public:
     GalleryGroupDescCollection galleryItemInitizalistionData() override;
     std::vector<fw::Object*> galleryItemCurrentStateData() override;
     fw::Ref<GalleryItem> createItem(fw::Object* object) override;
-    fw::View* galleryResizeParent() override { return _background.get(); }
+    GalleryResizeParent* galleryResizeParent() override { return _background.get(); }
+    void resizeParentFrameDidChange(GalleryResizeParent*) override { _layOut(); }
 
     void controlTextDidChange(fw::TextField*) override { searchTextDidChange(); }
+    // The thumbnail caches have let go of the old mode's pictures: tick the mode, draw the cells again.
+    void materialDisplayModeDidChange() override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
 

@@ -122,6 +122,23 @@ struct PlanBackground final : IPlanBackground {
         if (fw::Array* items = bgLayer ? bgLayer->storedBgItems() : nullptr)
             BgLayer::drawInClipRect(clipRect, view, maxOpacity, itemsAreEditable, *items);
     }
+    ViewRegion bgLayerRegion(fw::Object* layer, float zoomFactor) override
+    {
+        ViewRegion region;
+        auto* bgLayer = dynamic_cast<BgLayer*>(layer);
+        fw::Array* items = bgLayer ? bgLayer->storedBgItems() : nullptr;
+        if (!items)
+            return region;
+        for (const fw::Value& v : *items) {
+            auto* item = dynamic_cast<BgItem*>(v.toObject());
+            if (!item)
+                continue;
+            const fw::Rect r = fw::insetRect(item->bounds(zoomFactor), -100, -100);
+            region.rect = region.isEmpty ? r : fw::unionRect(region.rect, r);
+            region.isEmpty = false;
+        }
+        return region;
+    }
     void previewDraggedImage(const fw::Image& image, fw::Rect clipRect, fw::Point origin, fw::Size size) override
     {
         BgItem::previewDraggedImage(image, clipRect, origin, size);

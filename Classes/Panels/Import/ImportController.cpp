@@ -114,6 +114,7 @@ ImportController::ImportController() = default;
 
 ImportController::~ImportController()
 {
+    MetricsUnits::removeListener(this);
     if (_selection)
         _selection->Close(_materials);
 }
@@ -500,7 +501,7 @@ void ImportController::doRegisterKVO()
 {
     fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
     defaults.addObserver(this, kScaleModeKey, 0, nullptr);
-    defaults.addObserver(this, Metrics::MetricsIndexKey, 0, nullptr);
+    MetricsUnits::addListener(this);
     _observing = true;
 }
 
@@ -510,13 +511,25 @@ void ImportController::doUnregisterKVO()
         return;
     fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
     defaults.removeObserver(this, kScaleModeKey);
-    defaults.removeObserver(this, Metrics::MetricsIndexKey);
+    MetricsUnits::removeListener(this);
     _observing = false;
+}
+
+void ImportController::metricsUnitsDidChange(const QString& key)
+{
+    if (key == Metrics::MetricsIndexKey)
+        _followScaleModeAndUnit(true);
 }
 
 void ImportController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
 {
-    if (keyPath == Metrics::MetricsIndexKey && _scaleModePopUp && _scaleModePopUp->numberOfItems() == 2) {
+    if (keyPath == kScaleModeKey)
+        _followScaleModeAndUnit(false);
+}
+
+void ImportController::_followScaleModeAndUnit(bool unitChanged)
+{
+    if (unitChanged && _scaleModePopUp && _scaleModePopUp->numberOfItems() == 2) {
         // The unit's entry of the scale modes names the new unit.
         _scaleModePopUp->removeItemAtIndex(0);
         _scaleModePopUp->insertItemWithTitle(Metrics::shared()->textFieldAbbreviation(), 0);

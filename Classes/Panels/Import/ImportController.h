@@ -6,6 +6,7 @@
 // the model and its temporary materials away. The panel changes nothing in the document itself.
 
 #include "Classes/3D/View/GLPanelController.h"
+#include "Classes/GUIUtilities/MetricsLabel.h"
 #include "Classes/Panels/Import/ImportOptions.h"
 
 #include "Platform/UI/Button.h"
@@ -37,7 +38,7 @@ public:
     static IImportResultDisplay& absent();
 };
 
-class ImportController : public GLPanelController {
+class ImportController : public GLPanelController, public IMetricsUnitsListener {
     FW_OBJECT(ImportController, GLPanelController)
 public:
     ImportController();
@@ -90,6 +91,8 @@ protected:
     void doRegisterKVO() override;
     void doUnregisterKVO() override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change, void* context) override;
+    void metricsUnitsDidChange(const QString& key) override;
+    void _followScaleModeAndUnit(bool unitChanged);
     fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;
     void _applyAndSetupFinalUndo(bool, fw::Object*, AccessorServices*) override {}
     void _cleanUpEditingData(AccessorServices* accessor) override;
