@@ -5,6 +5,7 @@
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPCopyPreview.h"
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/DisplayingStubs.h"
@@ -44,7 +45,7 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
         } else {
             // The containers read the levels' heights and planes through the levels' stand-ins.
             for (EditingFloorStub* level : floorStubs())
-                level->rebuildDisplayingStubs();
+                level->display().rebuildDisplayingStubs();
             _assemblyContainer->Construct(graph, this, &accessor);
             _materialsShown = _materialsState();
             ++_previewConstructions;
@@ -76,7 +77,7 @@ void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
     SceneNode::DeleteNodeIn(scene ? scene->sceneNode() : nullptr, _assemblyContainer);
     _assemblyContainer = nullptr;
     for (EditingFloorStub* level : floorStubs())
-        level->releaseDisplayingStubs();
+        level->display().releaseDisplayingStubs();
 }
 
 void FloorPropertiesController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool)
@@ -120,7 +121,7 @@ bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, Ac
         return level && std::find(changed.begin(), changed.end(), level) != changed.end();
     };
     for (EditingFloorStub* level : levels)
-        for (DisplayingStub* stub : level->displayingStubs())
+        for (DisplayingStub* stub : level->display().displayingStubs())
             if (auto* stair = dynamic_cast<DisplayingStairStub*>(stub)) {
                 const std::vector<EditingFloorStub*> storeys = stair->stairPanelFloors();
                 if (std::any_of(storeys.begin(), storeys.end(), isChanged) ||
@@ -129,7 +130,7 @@ bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, Ac
             }
     graph->GetLock().LockWrite();
     for (EditingFloorStub* level : changed)
-        level->doUpdateScreen(accessor, false);
+        level->display().doUpdateScreen(accessor, false);
     graph->GetLock().UnlockWrite();
     _levelsUpdatedInPlace += int(changed.size());
     _builtLevels = now;
