@@ -2,6 +2,7 @@
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPLevelDisplay.h"
+#include "Classes/Panels/Floor/FloorPropertiesController.h"
 
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -81,6 +82,7 @@ void FPCopyPreview::construct(SceneNode* graph, bool copyIsSelected, AccessorDoc
     if (!_assembly || !graph)
         return;
     _assembly->Construct(graph, this, &accessor);
+    FloorPropertiesController::showMirrorsFromTheFirstFrame(_assembly);
     ObjectNodeWriteContext context(graph);
     context.InsertSubNode(graph, _assembly);
     context.Clear();

@@ -50,6 +50,7 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
             _materialsShown = _materialsState();
             ++_previewConstructions;
             _builtLevels = _currentLevels();
+            showMirrorsFromTheFirstFrame(_assemblyContainer);
             ObjectNodeWriteContext context(graph);
             context.InsertSubNode(graph, _assemblyContainer);
             context.Clear();
@@ -63,6 +64,17 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
     }
     if (GLPanelGLView* view = glView())
         view->setNeedsDisplay(true);
+}
+
+void FloorPropertiesController::showMirrorsFromTheFirstFrame(AssemblyContainer* assembly)
+{
+    // A mirror plane is captured in the frames that begin with it in use, and a frame that finds
+    // it used asks for another: marked in use as it is built, the first frame already shows the
+    // reflections in the levels' floors instead of a second frame of the whole preview.
+    if (assembly)
+        for (IDisplayingLevel* level : assembly->GetLevels())
+            if (ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(level->unique()))
+                plane->IncrementUseCount();
 }
 
 void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
