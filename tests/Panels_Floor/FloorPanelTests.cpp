@@ -670,3 +670,39 @@ TEST_F(FloorPanelTest, ThePreviewIsBuiltOnceAsTheSheetOpens)
     panel->duplicateSelectedStub(nullptr);
     EXPECT_EQ(panel->previewConstructions(), 2) << "a new level builds the preview anew";
 }
+
+// The preview's mirror planes are in use before its first frame: that frame captures the
+// reflections in the levels' floors, and a frame does not change which planes are used (a change
+// would ask for a second frame of the whole preview).
+TEST_F(FloorPanelTest, ThePreviewsMirrorsAreInUseBeforeItsFirstFrame)
+{
+    addStorey(ground);
+    open();
+    panel->duplicateSelectedStub(nullptr);  // built anew, with a copy's preview, and not drawn yet
+    std::vector<AssemblyContainer*> assemblies{panel->assemblyContainer()};
+    for (const auto& copy : panel->copyPreviews())
+        assemblies.push_back(copy->assembly());
+    ASSERT_EQ(assemblies.size(), 2u);
+    int planes = 0;
+    for (AssemblyContainer* assembly : assemblies) {
+        ASSERT_NE(assembly, nullptr);
+        for (IDisplayingLevel* level : assembly->GetLevels()) {
+            ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(level->unique());
+            ASSERT_NE(plane, nullptr) << level->unique().toStdString();
+            EXPECT_GT(plane->GetUseCount(), 0u) << level->unique().toStdString();
+            ++planes;
+        }
+    }
+    EXPECT_EQ(planes, 4) << "three levels and the copy's own";
+    SceneNode* previewGraph = panel->sceneNode();
+    GLPanelGLView* view = panel->glView();
+    ASSERT_NE(previewGraph, nullptr);
+    ASSERT_NE(view, nullptr);
+    settleScene(previewGraph);
+    const std::vector<bool> before = previewGraph->GetReflectionPlaneUseStates();
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+        view->drawFrame(a);
+    }
+    EXPECT_EQ(previewGraph->GetReflectionPlaneUseStates(), before);
+}
