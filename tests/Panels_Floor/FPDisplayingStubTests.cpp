@@ -48,8 +48,8 @@ protected:
     EditingFloorStub* groundLevel()
     {
         EditingFloorStub* g = level(ground->unique());
-        if (g && g->displayingStubs().empty())
-            g->rebuildDisplayingStubs();
+        if (g && g->display().displayingStubs().empty())
+            g->display().rebuildDisplayingStubs();
         return g;
     }
     template <class T>
@@ -95,7 +95,7 @@ TEST_F(FPStubTest, EachStandInAnswersItsItemButForTheStoreyTheNeighboursAndTheIn
 
     // No library model is part of a room's structure, so the level lists no furniture: the sofa's
     // stand-in is made as the level makes one.
-    ASSERT_EQ(g->furnitureStubForUnique(sofa->unique()), nullptr);
+    ASSERT_EQ(g->display().furnitureStubForUnique(sofa->unique()), nullptr);
     auto sofaStub = fw::make<DisplayingFurnitureStub>();
     sofaStub->initWithItem(sofa, g);
     const struct {
@@ -104,14 +104,14 @@ TEST_F(FPStubTest, EachStandInAnswersItsItemButForTheStoreyTheNeighboursAndTheIn
         DisplayingStub* stub;
         const char* className;
     } cases[] = {
-        {"room wall", roomWall, g->roomWallForUnique(roomWall->unique()), "DisplayingRoomWallStub"},
-        {"free wall", freeWall, g->freeWallForUnique(freeWall->unique()), "FPEditingFreeWallStub"},
-        {"node", roomWall->originNode(), g->nodeStubForUnique(roomWall->originNode()->unique()), "FPEditingNodeStub"},
-        {"ceiling", aCeiling(), g->ceilingStubForUnique(aCeiling()->unique()), "FPEditingCeilingStub"},
-        {"ceiling group", group, g->ceilingGroupStubForUnique(group->unique()), "DisplayingCeilingGroupStub"},
-        {"window", window, g->gapStubForUnique(window->unique()), "FPDisplayingGapStub"},
+        {"room wall", roomWall, g->display().roomWallForUnique(roomWall->unique()), "DisplayingRoomWallStub"},
+        {"free wall", freeWall, g->display().freeWallForUnique(freeWall->unique()), "FPEditingFreeWallStub"},
+        {"node", roomWall->originNode(), g->display().nodeStubForUnique(roomWall->originNode()->unique()), "FPEditingNodeStub"},
+        {"ceiling", aCeiling(), g->display().ceilingStubForUnique(aCeiling()->unique()), "FPEditingCeilingStub"},
+        {"ceiling group", group, g->display().ceilingGroupStubForUnique(group->unique()), "DisplayingCeilingGroupStub"},
+        {"window", window, g->display().gapStubForUnique(window->unique()), "FPDisplayingGapStub"},
         {"furniture", sofa, sofaStub.get(), "DisplayingFurnitureStub"},
-        {"stair", stair, g->stairStubForUnique(stair->unique()), "FPDisplayingStairStub"},
+        {"stair", stair, g->display().stairStubForUnique(stair->unique()), "FPDisplayingStairStub"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -138,28 +138,28 @@ TEST_F(FPStubTest, EachStandInAnswersItsItemButForTheStoreyTheNeighboursAndTheIn
     }
 
     // The items a stand-in names are the level's stand-ins.
-    DisplayingWallStub* w = g->roomWallForUnique(roomWall->unique());
-    EXPECT_EQ(w->originNode(), g->nodeStubForUnique(roomWall->originNode()->unique()));
-    EXPECT_EQ(w->destinationNode(), g->nodeStubForUnique(roomWall->destinationNode()->unique()));
+    DisplayingWallStub* w = g->display().roomWallForUnique(roomWall->unique());
+    EXPECT_EQ(w->originNode(), g->display().nodeStubForUnique(roomWall->originNode()->unique()));
+    EXPECT_EQ(w->destinationNode(), g->display().nodeStubForUnique(roomWall->destinationNode()->unique()));
     EXPECT_EQ(w->leftSideCeiling() != nullptr, roomWall->hasLeftSideCeiling());
     EXPECT_EQ(w->rightSideCeiling() != nullptr, roomWall->hasRightSideCeiling());
     if (DisplayingCeilingStub* side = w->leftSideCeiling() ? w->leftSideCeiling() : w->rightSideCeiling()) {
-        EXPECT_EQ(side, g->ceilingStubForUnique(side->unique()));
+        EXPECT_EQ(side, g->display().ceilingStubForUnique(side->unique()));
     }
     ASSERT_EQ(w->gaps().size(), 1u);
-    EXPECT_EQ(w->gaps().front(), g->gapStubForUnique(window->unique()));
-    EXPECT_EQ(g->gapStubForUnique(window->unique())->wall(), w);
+    EXPECT_EQ(w->gaps().front(), g->display().gapStubForUnique(window->unique()));
+    EXPECT_EQ(g->display().gapStubForUnique(window->unique())->wall(), w);
     EXPECT_EQ(w->leftLine().start, roomWall->leftLine().start);
     EXPECT_EQ(w->wallType(), 1);
-    EXPECT_EQ(g->freeWallForUnique(freeWall->unique())->wallType(), 2);
-    EXPECT_EQ(g->ceilingStubForUnique(aCeiling()->unique())->ceilingGroup()->unique(), aCeiling()->ceilingGroupUnique());
+    EXPECT_EQ(g->display().freeWallForUnique(freeWall->unique())->wallType(), 2);
+    EXPECT_EQ(g->display().ceilingStubForUnique(aCeiling()->unique())->ceilingGroup()->unique(), aCeiling()->ceilingGroupUnique());
     EXPECT_FALSE(sofaStub->isStair());
     // It stands on the level's start height.
     EXPECT_EQ(sofaStub->makeTransform3D(), Furniture::makeTransform3DWithFurniture(sofa, g->stackHeightStart()));
-    EXPECT_TRUE(g->stairStubForUnique(stair->unique())->isStair());
+    EXPECT_TRUE(g->display().stairStubForUnique(stair->unique())->isStair());
     {
         fw::LogCapture log;
-        EXPECT_EQ(g->gapStubForUnique(window->unique())->wallSetBySF(), nullptr);
+        EXPECT_EQ(g->display().gapStubForUnique(window->unique())->wallSetBySF(), nullptr);
         EXPECT_TRUE(log.contains("should be used only in BuildingScene"));
     }
 }
@@ -226,7 +226,7 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
     Wall* roomWall = window->wall();
     ASSERT_NE(roomWall, nullptr);
     for (Wall* item : {roomWall, freeWall}) {
-        IDisplayedWall* stub = g->displayingWallForUnique(item->unique());
+        IDisplayedWall* stub = g->display().displayingWallForUnique(item->unique());
         ASSERT_NE(stub, nullptr);
         ASSERT_NE(stub, static_cast<IDisplayedWall*>(item));
         for (const auto& c : wallAnswers)
@@ -238,13 +238,13 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
         for (bool atOrigin : {true, false}) {
             IDisplayedNode* end = stub->displayedEndNode(atOrigin);
             EXPECT_EQ(uniqueOf(end), uniqueOf(item->displayedEndNode(atOrigin)));
-            EXPECT_EQ(end, static_cast<IDisplayedNode*>(g->nodeStubForUnique(uniqueOf(end)))) << "the level's stand-in";
+            EXPECT_EQ(end, static_cast<IDisplayedNode*>(g->display().nodeStubForUnique(uniqueOf(end)))) << "the level's stand-in";
         }
         for (bool left : {true, false}) {
             IDisplayedCeiling* side = stub->displayedSideCeiling(left, services);
             EXPECT_EQ(uniqueOf(side), uniqueOf(item->displayedSideCeiling(left, services)));
             if (side) {
-                EXPECT_EQ(side, static_cast<IDisplayedCeiling*>(g->ceilingStubForUnique(uniqueOf(side))));
+                EXPECT_EQ(side, static_cast<IDisplayedCeiling*>(g->display().ceilingStubForUnique(uniqueOf(side))));
             }
         }
     }
@@ -267,7 +267,7 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
          }},
     };
     for (Node* item : {roomWall->originNode(), roomWall->destinationNode(), freeWall->originNode()}) {
-        IDisplayedNode* stub = g->displayingNodeForUnique(item->unique());
+        IDisplayedNode* stub = g->display().displayingNodeForUnique(item->unique());
         ASSERT_NE(stub, nullptr);
         ASSERT_NE(stub, static_cast<IDisplayedNode*>(item));
         for (const auto& c : nodeAnswers)
@@ -307,7 +307,7 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
     };
     Ceiling* ceiling = aCeiling();
     ASSERT_NE(ceiling, nullptr);
-    IDisplayedCeiling* ceilingStub = g->displayingCeilingForUnique(ceiling->unique());
+    IDisplayedCeiling* ceilingStub = g->display().displayingCeilingForUnique(ceiling->unique());
     ASSERT_NE(ceilingStub, nullptr);
     ASSERT_NE(ceilingStub, static_cast<IDisplayedCeiling*>(ceiling));
     for (const auto& c : ceilingAnswers)
@@ -319,21 +319,21 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
     // The window and the stair as the template and stair scenes read them: the item, its place and
     // steps as on the building's floor, the storeys the level's.
     TemplateItemOnItsFloor windowOnFloor(window);
-    IDisplayedTemplateItem* windowStub = g->displayingTemplateItemForUnique(window->unique());
+    IDisplayedTemplateItem* windowStub = g->display().displayingTemplateItemForUnique(window->unique());
     ASSERT_NE(windowStub, nullptr);
     EXPECT_EQ(windowStub->displayedTemplateItem(), windowOnFloor.displayedTemplateItem());
     EXPECT_EQ(windowStub->displayedTransform(), windowOnFloor.displayedTransform());
-    EXPECT_EQ(windowStub->displayedStorey(), static_cast<IFloor*>(g));
+    EXPECT_EQ(windowStub->displayedStorey(), static_cast<IFloor*>(&g->display()));
     EXPECT_EQ(windowOnFloor.displayedStorey(), static_cast<IFloor*>(ground));
     StairOnItsFloors stairOnFloors(stair);
-    IDisplayedStair* stairStub = g->displayingStairForUnique(stair->unique());
+    IDisplayedStair* stairStub = g->display().displayingStairForUnique(stair->unique());
     ASSERT_NE(stairStub, nullptr);
     EXPECT_EQ(stairStub->displayedStair(), stair);
     EXPECT_EQ(stairStub->displayedTransform(), stairOnFloors.displayedTransform());
-    EXPECT_EQ(stairStub->displayedFloorsForStairModels(), std::vector<IFloor*>{g});
+    EXPECT_EQ(stairStub->displayedFloorsForStairModels(), std::vector<IFloor*>{&g->display()});
     EXPECT_EQ(stairOnFloors.displayedFloorsForStairModels(), std::vector<IFloor*>{ground});
-    EXPECT_EQ(stairStub->displayedFloorPairsForStairPanels(), (std::vector<std::pair<IFloor*, IFloor*>>{{g, nullptr}}));
-    EXPECT_EQ(stairStub->displayedStairCount(g), stairOnFloors.displayedStairCount(ground));
+    EXPECT_EQ(stairStub->displayedFloorPairsForStairPanels(), (std::vector<std::pair<IFloor*, IFloor*>>{{&g->display(), nullptr}}));
+    EXPECT_EQ(stairStub->displayedStairCount(&g->display()), stairOnFloors.displayedStairCount(ground));
 }
 
 TEST_F(FPStubTest, TheStandInsFollowTheLevelsEditedWallHeightAndTheFloorPlaneStays)
@@ -345,19 +345,19 @@ TEST_F(FPStubTest, TheStandInsFollowTheLevelsEditedWallHeightAndTheFloorPlaneSta
     ASSERT_NE(ceiling, nullptr);
     ASSERT_NE(ceiling->ceilingPlaneDesc(), nullptr);
     // δ = 0: every answer is the item's.
-    EXPECT_FLOAT_EQ(g->nodeStubForUnique(node->unique())->height(), node->height());
-    EXPECT_FLOAT_EQ(g->freeWallForUnique(freeWall->unique())->originHeight(), freeWall->originHeight());
-    EXPECT_EQ(g->ceilingStubForUnique(ceiling->unique())->ceilingPlaneDesc(), ceiling->ceilingPlaneDesc());
+    EXPECT_FLOAT_EQ(g->display().nodeStubForUnique(node->unique())->height(), node->height());
+    EXPECT_FLOAT_EQ(g->display().freeWallForUnique(freeWall->unique())->originHeight(), freeWall->originHeight());
+    EXPECT_EQ(g->display().ceilingStubForUnique(ceiling->unique())->ceilingPlaneDesc(), ceiling->ceilingPlaneDesc());
 
     edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 25));
     ASSERT_FLOAT_EQ(g->fpDelta(), 25);
-    g->rebuildDisplayingStubs();
-    EXPECT_FLOAT_EQ(g->nodeStubForUnique(node->unique())->height(), node->height() + 25);
-    EXPECT_FLOAT_EQ(g->nodeStubForUnique(node->unique())->offsetToFloor(), node->offsetToFloor());
-    DisplayingWallStub* free = g->freeWallForUnique(freeWall->unique());
+    g->display().rebuildDisplayingStubs();
+    EXPECT_FLOAT_EQ(g->display().nodeStubForUnique(node->unique())->height(), node->height() + 25);
+    EXPECT_FLOAT_EQ(g->display().nodeStubForUnique(node->unique())->offsetToFloor(), node->offsetToFloor());
+    DisplayingWallStub* free = g->display().freeWallForUnique(freeWall->unique());
     EXPECT_FLOAT_EQ(free->originHeight(), freeWall->originHeight() + 25);
     EXPECT_FLOAT_EQ(free->destinationHeight(), freeWall->destinationHeight() + 25);
-    DisplayingCeilingStub* c = g->ceilingStubForUnique(ceiling->unique());
+    DisplayingCeilingStub* c = g->display().ceilingStubForUnique(ceiling->unique());
     for (const fw::Point p : {fw::Point(0, 0), fw::Point(150, 200), fw::Point(300, 400)})
         EXPECT_NEAR(planeHeightAt(c->ceilingPlaneDesc(), p.x, p.y), planeHeightAt(ceiling->ceilingPlaneDesc(), p.x, p.y) + 25, 1e-3);
     EXPECT_EQ(c->floorPlaneDesc(), ceiling->floorPlaneDesc());
@@ -391,14 +391,14 @@ TEST_F(FPStubTest, TheContainersShowTheEditedStoreysOwnWallsJunctionsAndRooms)
     };
     std::vector<std::vector<float>> before;
     for (const auto& c : cases) {
-        before.push_back(c.heights(g));
+        before.push_back(c.heights(&g->display()));
         EXPECT_FALSE(before.back().empty()) << c.what;
         EXPECT_EQ(before.back(), c.heights(ground)) << c.what << ": unedited, the level shows the floor";
     }
     edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 40));
-    g->rebuildDisplayingStubs();
+    g->display().rebuildDisplayingStubs();
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const std::vector<float> now = cases[i].heights(g);
+        const std::vector<float> now = cases[i].heights(&g->display());
         ASSERT_EQ(now.size(), before[i].size()) << cases[i].what;
         for (size_t k = 0; k < now.size(); ++k)
             EXPECT_NEAR(now[k] - before[i][k], cases[i].follows ? 40 : 0, 1e-3) << cases[i].what << " at " << k;
@@ -412,7 +412,7 @@ TEST_F(FPStubTest, AStairReachesOnlyThePanelsLevelsAboveItsOwn)
     addStorey(second);
     open();
     EditingFloorStub* g = groundLevel();
-    DisplayingStairStub* s = g->stairStubForUnique(stair->unique());
+    DisplayingStairStub* s = g->display().stairStubForUnique(stair->unique());
     ASSERT_NE(s, nullptr);
     const struct {
         unsigned span, clipped;
@@ -442,18 +442,18 @@ std::map<std::string, AABB> fpsBoxesOf(FloorAssemblyContainer* assembly, Editing
         if (c && box.minY <= box.maxY)  // a node without a column has no box
             out[std::string(kind) + " " + unique.toStdString()] = box;
     };
-    for (const auto& walls : {level->roomWallStubs(), level->freeWallStubs()})
+    for (const auto& walls : {level->display().roomWallStubs(), level->display().freeWallStubs()})
         for (Wall* w : walls)
             put("wall", w->unique(), assembly->GetLineContainerForWallUnique(w->unique(), u));
-    for (Node* n : level->nodeStubs())
+    for (Node* n : level->display().nodeStubs())
         put("node", n->unique(), assembly->GetNodeContainerForNodeUnique(n->unique(), u));
-    for (Ceiling* c : level->ceilingStubs()) {
+    for (Ceiling* c : level->display().ceilingStubs()) {
         put("floor side", c->unique(), assembly->GetCeilingContainerFloorForCeilingUnique(c->unique(), u));
         put("ceiling side", c->unique(), assembly->GetCeilingContainerCeilingForCeilingUnique(c->unique(), u));
     }
-    for (Gap* g : level->gapStubs())
+    for (Gap* g : level->display().gapStubs())
         put("gap", g->unique(), assembly->GetGapContainerForGapUnique(g->unique(), u));
-    for (Stair* s : level->stairStubs())
+    for (Stair* s : level->display().stairStubs())
         put("stair", s->unique(), assembly->GetStairContainerForStairUnique(s->unique(), u));
     put("mirror", u, assembly->GetReflectionPlaneForFloorUnique(u));
     return out;
@@ -626,7 +626,7 @@ TEST_F(FPStubTest, FurnitureOnALevelStandsOnTheLevelsEditedStoreyAndRooms)
 
     edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 40));
     viewtest::settle(graph);
-    ASSERT_NE(g->ceilingStubForUnique(groundRoom.ceiling->unique()), nullptr);
+    ASSERT_NE(g->display().ceilingStubForUnique(groundRoom.ceiling->unique()), nullptr);
     const struct {
         const char* what;
         Furniture* item;
@@ -642,10 +642,10 @@ TEST_F(FPStubTest, FurnitureOnALevelStandsOnTheLevelsEditedStoreyAndRooms)
         auto stub = fw::make<DisplayingFurnitureStub>();
         stub->initWithItem(c.item, c.level);
         EXPECT_EQ(stub->displayedTemplateItem(), c.item);
-        EXPECT_EQ(stub->displayedStorey(), static_cast<IFloor*>(c.level));
+        EXPECT_EQ(stub->displayedStorey(), static_cast<IFloor*>(&c.level->display()));
         const FloorHeightsAtPoint onLevel(c.item, a, stub->displayedStorey());
         EXPECT_EQ(onLevel.ceiling, nullptr);
-        EXPECT_EQ(onLevel.shownCeiling, static_cast<IDisplayedCeiling*>(c.level->ceilingStubForUnique(c.building.ceiling->unique())))
+        EXPECT_EQ(onLevel.shownCeiling, static_cast<IDisplayedCeiling*>(c.level->display().ceilingStubForUnique(c.building.ceiling->unique())))
             << "the room as the level shows it";
         EXPECT_NEAR(onLevel.GetFloorHeight() - c.building.GetFloorHeight(), c.floorRise, 1e-3);
         EXPECT_NEAR(onLevel.GetCeilingHeight() - c.building.GetCeilingHeight(), c.ceilingRise, 1e-3);
@@ -699,7 +699,7 @@ TEST_F(FPStubTest, TheStandInsForcedOpacitiesAreAskedOfTheSelection)
         for (Wall* item : {roomWall, freeWall}) {
             WallForcedOpacityDesc o;
             o.left = o.right = o.origin = o.destination = o.top = o.bottom = o.panel = -1;
-            g->displayingWallForUnique(item->unique())->displayedForcedOpacity(&o, &selection, a.services.get());
+            g->display().displayingWallForUnique(item->unique())->displayedForcedOpacity(&o, &selection, a.services.get());
             EXPECT_EQ((std::vector<float>{o.left, o.right, o.origin, o.destination, o.top, o.bottom, o.panel}),
                       (std::vector<float>{shown(c.left), shown(c.right), shown(c.origin), shown(c.destination), shown(c.top),
                                           shown(c.bottom), 1}))
@@ -707,7 +707,7 @@ TEST_F(FPStubTest, TheStandInsForcedOpacitiesAreAskedOfTheSelection)
         }
         NodeForcedOpacityDesc n;
         n.interior = n.exterior = -1;
-        g->displayingNodeForUnique(roomWall->originNode()->unique())->displayedForcedOpacity(&n, &selection, a.services.get());
+        g->display().displayingNodeForUnique(roomWall->originNode()->unique())->displayedForcedOpacity(&n, &selection, a.services.get());
         EXPECT_EQ(n.exterior, shown(c.node));
         EXPECT_EQ(n.interior, -1) << "left as it was";
     }
@@ -720,9 +720,9 @@ TEST_F(FPStubTest, ARoomsNeighboursBelowAndAboveAreTheRoomsOfItsShapeOnTheLevels
     EditingFloorStub* g = groundLevel();
     EditingFloorStub* s = level(second->unique());
     ASSERT_NE(s, nullptr);
-    s->rebuildDisplayingStubs();
+    s->display().rebuildDisplayingStubs();
     std::vector<DisplayingCeilingStub*> rooms;
-    for (DisplayingStub* stub : g->displayingStubs())
+    for (DisplayingStub* stub : g->display().displayingStubs())
         if (auto* c = dynamic_cast<DisplayingCeilingStub*>(stub))
             rooms.push_back(c);
     ASSERT_EQ(rooms.size(), 2u);
@@ -749,19 +749,19 @@ TEST_F(FPStubTest, TheOpeningsAlongARoomsWallsAreTheLevelsStandInsAndAMissingOne
     EditingFloorStub* g = groundLevel();
     EditingFloorStub* s = level(second->unique());
     ASSERT_NE(s, nullptr);
-    s->rebuildDisplayingStubs();
+    s->display().rebuildDisplayingStubs();
     AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
     Ceiling* withWindow = dynamic_cast<Ceiling*>(Ceiling::ceilingForPoint({150, 200}, ground, a));
     Ceiling* without = dynamic_cast<Ceiling*>(Ceiling::ceilingForPoint({450, 200}, ground, a));
     ASSERT_NE(withWindow, nullptr);
     ASSERT_NE(without, nullptr);
-    const std::vector<DisplayingGapStub*> gaps = g->ceilingStubForUnique(withWindow->unique())->gapsAttachedToRoomWalls();
+    const std::vector<DisplayingGapStub*> gaps = g->display().ceilingStubForUnique(withWindow->unique())->gapsAttachedToRoomWalls();
     ASSERT_EQ(gaps.size(), 1u);
-    EXPECT_EQ(gaps.front(), g->gapStubForUnique(window->unique()));
-    EXPECT_TRUE(g->ceilingStubForUnique(without->unique())->gapsAttachedToRoomWalls().empty());
+    EXPECT_EQ(gaps.front(), g->display().gapStubForUnique(window->unique()));
+    EXPECT_TRUE(g->display().ceilingStubForUnique(without->unique())->gapsAttachedToRoomWalls().empty());
 
     // Seen from a level that has no stand-in of the window.
-    ASSERT_EQ(s->gapStubForUnique(window->unique()), nullptr);
+    ASSERT_EQ(s->display().gapStubForUnique(window->unique()), nullptr);
     auto elsewhere = fw::make<FPEditingCeilingStub>();
     elsewhere->initWithItem(withWindow, s);
     fw::LogCapture log;
@@ -780,7 +780,7 @@ TEST_F(FPStubTest, AScreenUpdateSkipsAJunctionWithoutAColumnQuietlyAndTriesBothS
     ASSERT_FALSE(end->hasIntersectionPath()) << "a free wall's loose end has no column";
     {
         fw::LogCapture log;
-        g->nodeStubForUnique(end->unique())->updateScreen(a, false);
+        g->display().nodeStubForUnique(end->unique())->updateScreen(a, false);
         EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
     }
     // A room of the storey above seen from the ground level has no containers there: each side

@@ -13,6 +13,8 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Panels/Floor/EditingFloorStub.h"
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
+#include "Classes/Panels/Floor/FPLevelRow.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -78,7 +80,11 @@ protected:
         ASSERT_NE(panel, nullptr);
         viewtest::settle(graph);
     }
-    EditingFloorStub* level(const QString& unique) const { return dynamic_cast<EditingFloorStub*>(panel->levelForUnique(unique)); }
+    EditingFloorStub* level(const QString& unique) const
+    {
+        auto* shown = dynamic_cast<FPLevelDisplay*>(panel->levelForUnique(unique));
+        return shown ? shown->level() : nullptr;
+    }
     QStringList activeUniques() const
     {
         QStringList out;

@@ -207,7 +207,7 @@ TEST_F(FloorPanelTest, ASecondApplyWorksOnTheFloorsTheFirstLeft)
     EditingFloorStub* c = level(copy);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->representedFloor(), made);
-    EXPECT_FALSE(c->roomWallStubs().empty()) << "the applied copy shows its own walls";
+    EXPECT_FALSE(c->display().roomWallStubs().empty()) << "the applied copy shows its own walls";
     EXPECT_EQ(panel->uniqueOfSelectedStub(), copy);
 
     // A second Apply: the new height reaches the copy's floor, nothing is created or deleted again.
@@ -286,7 +286,7 @@ TEST_F(FloorPanelTest, TheListShowsTheSelectedLevelOpenAndAClickInThePreviewSele
     for (qint64 row = 0; row < panel->floorStubCount(); ++row) {
         const bool selected = row == panel->selectedIndex();
         EXPECT_FLOAT_EQ(float(list->rectOfRow(row).size.height),
-                        selected ? EditingFloorStub::ExpandedRowHeight : EditingFloorStub::CollapsedRowHeight);
+                        selected ? FPLevelRow::ExpandedHeight : FPLevelRow::CollapsedHeight);
         if (!selected)
             continue;
         // The open row's fields take it all but 14 on every side; each of them, the order buttons
@@ -455,7 +455,7 @@ TEST_F(FloorPanelTest, TheRowsOfTheOldAndTheNewSelectionChangeHeightInFourTenths
     now += 1;
     panel->animator()->handleTimer(nullptr);
     ASSERT_FALSE(panel->inAnimation());
-    ASSERT_FLOAT_EQ(g->rowHeight(), EditingFloorStub::ExpandedRowHeight);
+    ASSERT_FLOAT_EQ(g->row()->height(), FPLevelRow::ExpandedHeight);
 
     {
         AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
@@ -470,8 +470,8 @@ TEST_F(FloorPanelTest, TheRowsOfTheOldAndTheNewSelectionChangeHeightInFourTenths
     for (const Row& r : rows) {
         now = start + r.at;
         panel->animator()->handleTimer(nullptr);
-        EXPECT_NEAR(f->rowHeight(), r.opening, 0.5) << r.at;
-        EXPECT_NEAR(g->rowHeight(), r.closing, 0.5) << r.at;
+        EXPECT_NEAR(f->row()->height(), r.opening, 0.5) << r.at;
+        EXPECT_NEAR(g->row()->height(), r.closing, 0.5) << r.at;
         // The list lays its rows out with the heights of the moment.
         EXPECT_NEAR(panel->levelList()->rectOfRow(0).size.height, r.opening, 0.5) << r.at;
     }
@@ -558,7 +558,7 @@ std::pair<float, float> wallSpan(FloorAssemblyContainer* assembly, EditingFloorS
 {
     float low = 1e9f, high = -1e9f;
     if (assembly && items)
-        for (Wall* w : items->roomWallStubs())
+        for (Wall* w : items->display().roomWallStubs())
             if (ObjectNode* c = assembly->GetLineContainerForWallUnique(w->unique(), filedUnder)) {
                 low = std::min(low, c->GetAABB_Recursive().minY);
                 high = std::max(high, c->GetAABB_Recursive().maxY);
@@ -669,4 +669,40 @@ TEST_F(FloorPanelTest, ThePreviewIsBuiltOnceAsTheSheetOpens)
     EXPECT_EQ(panel->assemblyContainer(), built);
     panel->duplicateSelectedStub(nullptr);
     EXPECT_EQ(panel->previewConstructions(), 2) << "a new level builds the preview anew";
+}
+
+// The preview's mirror planes are in use before its first frame: that frame captures the
+// reflections in the levels' floors, and a frame does not change which planes are used (a change
+// would ask for a second frame of the whole preview).
+TEST_F(FloorPanelTest, ThePreviewsMirrorsAreInUseBeforeItsFirstFrame)
+{
+    addStorey(ground);
+    open();
+    panel->duplicateSelectedStub(nullptr);  // built anew, with a copy's preview, and not drawn yet
+    std::vector<AssemblyContainer*> assemblies{panel->assemblyContainer()};
+    for (const auto& copy : panel->copyPreviews())
+        assemblies.push_back(copy->assembly());
+    ASSERT_EQ(assemblies.size(), 2u);
+    int planes = 0;
+    for (AssemblyContainer* assembly : assemblies) {
+        ASSERT_NE(assembly, nullptr);
+        for (IDisplayingLevel* level : assembly->GetLevels()) {
+            ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(level->unique());
+            ASSERT_NE(plane, nullptr) << level->unique().toStdString();
+            EXPECT_GT(plane->GetUseCount(), 0u) << level->unique().toStdString();
+            ++planes;
+        }
+    }
+    EXPECT_EQ(planes, 4) << "three levels and the copy's own";
+    SceneNode* previewGraph = panel->sceneNode();
+    GLPanelGLView* view = panel->glView();
+    ASSERT_NE(previewGraph, nullptr);
+    ASSERT_NE(view, nullptr);
+    settleScene(previewGraph);
+    const std::vector<bool> before = previewGraph->GetReflectionPlaneUseStates();
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+        view->drawFrame(a);
+    }
+    EXPECT_EQ(previewGraph->GetReflectionPlaneUseStates(), before);
 }

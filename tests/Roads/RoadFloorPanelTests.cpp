@@ -13,6 +13,8 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPCopyPreview.h"
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
+#include "Classes/Panels/Floor/FPLevelRow.h"
 #include "Classes/Panels/Floor/FPLList.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
@@ -126,7 +128,7 @@ TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
         });
         const QRect list = listView ? d.screenRect(listView) : QRect();
         ASSERT_FALSE(list.isEmpty()) << "no level list";
-        const int groundRowY = int(EditingFloorStub::ExpandedRowHeight + EditingFloorStub::CollapsedRowHeight / 2);
+        const int groundRowY = int(FPLevelRow::ExpandedHeight + FPLevelRow::CollapsedHeight / 2);
         d.clickAt(QPoint(list.x() + 120, list.y() + groundRowY), Qt::RightButton);
         ASSERT_TRUE(d.waitUntil([&] { return d.openPopupMenu() != nullptr; }, 15)) << "no context menu";
         QMenu* menu = d.openPopupMenu();
@@ -172,10 +174,11 @@ TEST_F(RoadFloorPanel, AWallHeightTypedInTheSheetRaisesTheStoreysOwnWallsInThePr
             return d.onMain([&] {
                 FloorPropertiesController* panel = FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc));
                 FloorAssemblyContainer* assembly = panel ? panel->assemblyContainer() : nullptr;
-                EditingFloorStub* level = panel ? dynamic_cast<EditingFloorStub*>(panel->levelForUnique(ground)) : nullptr;
+                auto* shown = panel ? dynamic_cast<FPLevelDisplay*>(panel->levelForUnique(ground)) : nullptr;
+                EditingFloorStub* level = shown ? shown->level() : nullptr;
                 float top = -1;
                 if (assembly && level)
-                    for (Wall* w : level->roomWallStubs())
+                    for (Wall* w : level->display().roomWallStubs())
                         if (ObjectNode* c = assembly->GetLineContainerForWallUnique(w->unique(), ground))
                             top = std::max(top, c->GetAABB_Recursive().maxY);
                 return top;
@@ -235,10 +238,11 @@ TEST_F(RoadFloorPanel, AStairsFlightInThePreviewClimbsToTheWallHeightTypedInTheS
         // The top of the ground's stair's flights in the preview.
         auto flightsTop = [&] {
             return d.onMain([&] {
-                EditingFloorStub* level = panel() ? dynamic_cast<EditingFloorStub*>(panel()->levelForUnique(ground)) : nullptr;
+                auto* shown = panel() ? dynamic_cast<FPLevelDisplay*>(panel()->levelForUnique(ground)) : nullptr;
+                EditingFloorStub* level = shown ? shown->level() : nullptr;
                 FloorAssemblyContainer* assembly = panel() ? panel()->assemblyContainer() : nullptr;
                 float top = -1;
-                for (Stair* s : level && assembly ? level->stairStubs() : std::vector<Stair*>())
+                for (Stair* s : level && assembly ? level->display().stairStubs() : std::vector<Stair*>())
                     if (auto* c = dynamic_cast<StairContainer*>(assembly->GetStairContainerForStairUnique(s->unique(), ground)))
                         for (StairModelNode* flight : c->StairModels())
                             top = std::max(top, flight->GetAABB_Recursive().maxY);
@@ -296,7 +300,7 @@ TEST_F(RoadFloorPanel, ThreeStoreysStandStackedInThePreviewAndAClickOnOneSelects
                 FloorAssemblyContainer* assembly = panel() ? panel()->assemblyContainer() : nullptr;
                 for (EditingFloorStub* level : panel() ? panel()->floorStubs() : std::vector<EditingFloorStub*>()) {
                     float top = -1;
-                    for (Wall* w : level->roomWallStubs())
+                    for (Wall* w : level->display().roomWallStubs())
                         if (ObjectNode* c = assembly ? assembly->GetLineContainerForWallUnique(w->unique(), level->unique()) : nullptr)
                             top = std::max(top, c->GetAABB_Recursive().maxY);
                     tops.push_back(top);
@@ -404,8 +408,8 @@ TEST_F(RoadFloorPanel, ACopysHeightShowsInThePreviewAndTheRowsNameTheirPlaces)
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-copy-taller"));
 
         // The copy's row is open at the top; the ground's closed row below it.
-        const int closedTitleHeight = int(EditingFloorStub::CollapsedRowHeight);
-        const QRect lowerTitle(list.x(), list.y() + int(EditingFloorStub::ExpandedRowHeight), list.width(), closedTitleHeight);
+        const int closedTitleHeight = int(FPLevelRow::CollapsedHeight);
+        const QRect lowerTitle(list.x(), list.y() + int(FPLevelRow::ExpandedHeight), list.width(), closedTitleHeight);
         const QImage groundTitle = d.grab(lowerTitle);
         const QRect down = d.dialogButton(sheet, QStringLiteral("Move Down"));
         ASSERT_FALSE(down.isEmpty()) << "no Move Down button";

@@ -5,9 +5,7 @@
 // taller storey below restacks it before anything is applied. A copy made with the panel's duplicate
 // shows its template's floor under a unique of its own.
 
-#include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/View/GLPanelController.h"
-#include "Classes/GUIUtilities/IAUAnimatable.h"
 #include "Classes/Inspector/FieFloorFields.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/SelectableProtocols.h"
@@ -16,25 +14,18 @@
 
 #include <memory>
 
-class DisplayingCeilingGroupStub;
-class DisplayingCeilingStub;
-class DisplayingGapStub;
-class DisplayingFurnitureStub;
-class DisplayingNodeStub;
-class DisplayingStairStub;
-class DisplayingStub;
-class DisplayingWallStub;
 class Floor;
 class FloorPropertiesController;
-struct FPLevelStubs;
+class FPLevelDisplay;
+class FPLevelRow;
+class FPLevelUndo;
 
-class EditingFloorStub : public EditingStub, public IDisplayingLevel, public InspectorEditable, public IAUAnimatable,
-                         public IFieFloorStub {
+// What the sheet edits of the storey (its properties, its place in the order), as the inspector's
+// floor fields edit it; the preview's level (FPLevelDisplay), the list's row (FPLevelRow) and the
+// records for undo (FPLevelUndo) are its parts.
+class EditingFloorStub : public EditingStub, public InspectorEditable, public IFieFloorStub {
     FW_OBJECT(EditingFloorStub, EditingStub)
 public:
-    static constexpr float CollapsedRowHeight = 40;
-    static constexpr float ExpandedRowHeight = 270;
-
     EditingFloorStub* initWithFloor(Floor* floor, FloorPropertiesController* controller, bool isSelected,
                                     AccessorDoc& accessor);
     EditingFloorStub* init();  // not to be used: logs
@@ -50,93 +41,46 @@ public:
     Floor* representedFloor() const { return _floor; }
     QString name() const;
     float defaultWallHeight() const;
+    float ceilingPanelThickness() const;
     // The edited height minus the represented floor's own.
     float fpDelta() const;
+    // The unique of the floor whose items it shows: its own, a copy's template's.
+    virtual QString sourceFloorUnique() const;
 
-    // Place among the panel's active levels, lowest first.
+    // Place among the panel's active levels, lowest first, and the heights stacked so.
     qint64 numberOfLevelsInBuilding() const;
     QString levelDescription() const;
     QString levelDescriptionAndName() const;
+    quint64 indexInBuilding() const;
+    bool isGroundFloor() const;
+    bool isHighestFloor() const;
+    EditingFloorStub* overlyingLevel() const;
+    EditingFloorStub* underlyingLevel() const;
+    bool hasCeilingPanel() const;
+    float stackHeightStart() const;
+    float stackHeightSize() const;
     float stackHeightStartWithoutCeilingPanel() const;
     float absoluteHeight(float height) const { return stackHeightStartWithoutCeilingPanel() + height; }
     float relativeHeight(float height) const { return height - stackHeightStartWithoutCeilingPanel(); }
     float convertHeight(float height, const EditingFloorStub* fromLevel) const;
 
-    // IFloor: the storey as edited.
-    QString sourceFloorUnique() const override;
-    float stackHeightStart() const override;
-    float stackHeightSize() const override;
-    float ceilingPanelThickness() const override;
-    bool hasFloorPanel() const override { return true; }
-    bool hasCeilingPanel() const override;
-    bool isGroundFloor() const override;
-    bool isHighestFloor() const override;
-    EditingFloorStub* overlyingLevel() const override;
-    EditingFloorStub* underlyingLevel() const override;
-    quint64 indexInBuilding() const override;
-    fw::Object* getCeilingForUnique(const QString& unique, AccessorDoc& accessor) override;
-    FloorRefs& floorRefs() override;
-
-    // The items the preview builds for this level: the represented floor's, by kind. A copy not
-    // applied yet lists none: its template's level shows them already, and the assembly files an
-    // item under its own floor's unique.
-    std::vector<Wall*> roomWallStubs() override;
-    std::vector<Wall*> freeWallStubs() override;
-    std::vector<VirtualWall*> roomVirtualWallStubs() override;
-    std::vector<Node*> nodeStubs() override;
-    std::vector<Ceiling*> ceilingStubs() override;
-    std::vector<CeilingGroup*> ceilingGroupStubs() override;
-    std::vector<Gap*> gapStubs() override;
-    std::vector<Stair*> stairStubs() override;
-    std::vector<Furniture*> furnitureStubs() override;
-
-    // The level's read-only stand-ins of its floor's items, one per item, made anew from the floor
-    // (the preview does before it builds; a copy not applied yet has its own, read by the copy's
-    // preview), in the order room walls,
-    // free walls, virtual walls, nodes, ceilings, groups, openings, furniture, stairs.
-    void rebuildDisplayingStubs();
-    void releaseDisplayingStubs();
-    // The level in the sheet's preview: its mirror plane at its start height, then each stand-in's
-    // containers, in the stand-ins' order.
-    void doUpdateScreen(AccessorDoc& accessor, bool carefully);
-    std::vector<DisplayingStub*> displayingStubs() const;
-    DisplayingWallStub* roomWallForUnique(const QString& unique) const;
-    DisplayingWallStub* freeWallForUnique(const QString& unique) const;
-    DisplayingWallStub* roomVirtualWallForUnique(const QString& unique) const;
-    // The room wall with the unique, else the free wall.
-    DisplayingWallStub* nonVirtualWallForUnique(const QString& unique) const;
-    DisplayingNodeStub* nodeStubForUnique(const QString& unique) const;
-    DisplayingCeilingStub* ceilingStubForUnique(const QString& unique) const;
-    DisplayingCeilingGroupStub* ceilingGroupStubForUnique(const QString& unique) const;
-    DisplayingGapStub* gapStubForUnique(const QString& unique) const;
-    DisplayingFurnitureStub* furnitureStubForUnique(const QString& unique) const;
-    DisplayingStairStub* stairStubForUnique(const QString& unique) const;
-    // What the containers read through the level (IDisplayingLevel).
-    IDisplayedNode* displayingNodeForUnique(const QString& unique) override;
-    IDisplayedCeiling* displayingCeilingForUnique(const QString& unique) override;
-    IDisplayedWall* displayingWallForUnique(const QString& unique) override;
-    IDisplayedTemplateItem* displayingTemplateItemForUnique(const QString& unique) override;
-    IDisplayedStair* displayingStairForUnique(const QString& unique) override;
-
     // Whether the level lists the items of its floor: a copy not applied yet does not.
-    bool showsOwnItems() const { return _showsItems(); }
+    bool showsOwnItems() const;
     // The level whose floor this one shows, following a copy's templates (the level itself when
     // it shows its own items).
     EditingFloorStub* itemsLevel();
 
-    // The list's row and its order buttons.
-    float rowHeight() const { return _rowHeight; }
-    void setRowHeight(float height) { _rowHeight = height; }
-    // The row's height animation (key "rowHeight").
-    void animationDidBegin(const QString& key) override;
-    void animationDidProgress(const fw::Value& value, const QString& key) override;
-    void animationDidEnd(const QString& key) override;
+    // Its parts: the level in the preview, its row in the list.
+    FPLevelDisplay& display() const { return *_display; }
+    FPLevelRow* row() const { return _row.get(); }
+    FPLevelUndo undo();
+
+    // The order buttons and the open row's floor fields in the inspector's list: the level's name
+    // line, its rooms and the move buttons.
     bool canMoveFloorUp() const { return overlyingLevel() != nullptr; }
     bool canMoveFloorDown() const { return underlyingLevel() != nullptr; }
     void doMoveFloorUp(AccessorDoc& accessor) { _moveFloor(true, accessor); }
     void doMoveFloorDown(AccessorDoc& accessor) { _moveFloor(false, accessor); }
-    // The open row's floor fields in the inspector's list: the level's name line, its rooms and the
-    // move buttons.
     QString levelDescription() override { return static_cast<const EditingFloorStub*>(this)->levelDescription(); }
     Floor* stubFloor() override { return _floor; }
     bool canMoveFloorUp() override { return overlyingLevel() != nullptr; }
@@ -185,23 +129,15 @@ protected:
 private:
     qint64 _activeIndex() const;
     void _moveFloor(bool up, AccessorDoc& accessor);
-    bool _showsItems() const;
-    template <class T>
-    std::vector<T*> _items(fw::Array* list) const;
-    template <class T, class Keep>
-    std::vector<T*> _itemsOf(fw::Array* (Floor::*list)(AccessorDoc&), Keep keep) const;
-    template <class T>
-    std::vector<T*> _wallsOf(fw::Ref<fw::Array> (Floor::*list)(AccessorDoc&)) const;
 
     FloorPropertiesController* _floorPropertiesController = nullptr;  // not retained
     fw::Ref<fw::Dictionary> _properties;
     fw::Ref<fw::Dictionary> _userInterfaceProperties;
     QString _unique;
-    float _rowHeight = CollapsedRowHeight;
     Floor* _floor = nullptr;  // not retained: the building's, which outlives the panel
     bool _markedAsDeleted = false;
-    bool _listingForStandIns = false;  // while the stand-ins are made: a copy lists its floor's items too
-    std::unique_ptr<FPLevelStubs> _displayingStubs;
+    std::unique_ptr<FPLevelDisplay> _display;
+    fw::Ref<FPLevelRow> _row;
 };
 
 // A level made by the panel's duplicate: the template's floor and current properties, a unique of

@@ -1,6 +1,8 @@
 #include "Classes/Panels/Floor/FPCopyPreview.h"
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
+#include "Classes/Panels/Floor/FloorPropertiesController.h"
 
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -21,31 +23,33 @@ public:
     bool hasCeilingPanel() const override { return _copy->hasCeilingPanel(); }
     bool isGroundFloor() const override { return _copy->isGroundFloor(); }
     bool isHighestFloor() const override { return _copy->isHighestFloor(); }
-    IFloor* overlyingLevel() const override { return _copy->overlyingLevel(); }
-    IFloor* underlyingLevel() const override { return _copy->underlyingLevel(); }
+    IFloor* overlyingLevel() const override { return _copy->display().overlyingLevel(); }
+    IFloor* underlyingLevel() const override { return _copy->display().underlyingLevel(); }
     quint64 indexInBuilding() const override { return _copy->indexInBuilding(); }
-    fw::Object* getCeilingForUnique(const QString& u, AccessorDoc& a) override { return _items->getCeilingForUnique(u, a); }
-    FloorRefs& floorRefs() override { return _items->floorRefs(); }
-    std::vector<Wall*> roomWallStubs() override { return _items->roomWallStubs(); }
-    std::vector<Wall*> freeWallStubs() override { return _items->freeWallStubs(); }
-    std::vector<VirtualWall*> roomVirtualWallStubs() override { return _items->roomVirtualWallStubs(); }
-    std::vector<Node*> nodeStubs() override { return _items->nodeStubs(); }
-    std::vector<Ceiling*> ceilingStubs() override { return _items->ceilingStubs(); }
-    std::vector<CeilingGroup*> ceilingGroupStubs() override { return _items->ceilingGroupStubs(); }
-    std::vector<Gap*> gapStubs() override { return _items->gapStubs(); }
-    std::vector<Stair*> stairStubs() override { return _items->stairStubs(); }
-    std::vector<Furniture*> furnitureStubs() override { return _items->furnitureStubs(); }
+    fw::Object* getCeilingForUnique(const QString& u, AccessorDoc& a) override { return items().getCeilingForUnique(u, a); }
+    FloorRefs& floorRefs() override { return items().floorRefs(); }
+    std::vector<Wall*> roomWallStubs() override { return items().roomWallStubs(); }
+    std::vector<Wall*> freeWallStubs() override { return items().freeWallStubs(); }
+    std::vector<VirtualWall*> roomVirtualWallStubs() override { return items().roomVirtualWallStubs(); }
+    std::vector<Node*> nodeStubs() override { return items().nodeStubs(); }
+    std::vector<Ceiling*> ceilingStubs() override { return items().ceilingStubs(); }
+    std::vector<CeilingGroup*> ceilingGroupStubs() override { return items().ceilingGroupStubs(); }
+    std::vector<Gap*> gapStubs() override { return items().gapStubs(); }
+    std::vector<Stair*> stairStubs() override { return items().stairStubs(); }
+    std::vector<Furniture*> furnitureStubs() override { return items().furnitureStubs(); }
     // The copy's own stand-ins: the items at the copy's edited heights.
-    IDisplayedNode* displayingNodeForUnique(const QString& u) override { return _copy->displayingNodeForUnique(u); }
-    IDisplayedCeiling* displayingCeilingForUnique(const QString& u) override { return _copy->displayingCeilingForUnique(u); }
-    IDisplayedWall* displayingWallForUnique(const QString& u) override { return _copy->displayingWallForUnique(u); }
+    IDisplayedNode* displayingNodeForUnique(const QString& u) override { return shown().displayingNodeForUnique(u); }
+    IDisplayedCeiling* displayingCeilingForUnique(const QString& u) override { return shown().displayingCeilingForUnique(u); }
+    IDisplayedWall* displayingWallForUnique(const QString& u) override { return shown().displayingWallForUnique(u); }
     IDisplayedTemplateItem* displayingTemplateItemForUnique(const QString& u) override
     {
-        return _copy->displayingTemplateItemForUnique(u);
+        return shown().displayingTemplateItemForUnique(u);
     }
-    IDisplayedStair* displayingStairForUnique(const QString& u) override { return _copy->displayingStairForUnique(u); }
+    IDisplayedStair* displayingStairForUnique(const QString& u) override { return shown().displayingStairForUnique(u); }
 
 private:
+    FPLevelDisplay& items() const { return _items->display(); }
+    FPLevelDisplay& shown() const { return _copy->display(); }
     EditingFloorStub* _copy;   // the sheet's, not retained
     EditingFloorStub* _items;  // the sheet's, not retained
 };
@@ -78,6 +82,7 @@ void FPCopyPreview::construct(SceneNode* graph, bool copyIsSelected, AccessorDoc
     if (!_assembly || !graph)
         return;
     _assembly->Construct(graph, this, &accessor);
+    FloorPropertiesController::showMirrorsFromTheFirstFrame(_assembly);
     ObjectNodeWriteContext context(graph);
     context.InsertSubNode(graph, _assembly);
     context.Clear();

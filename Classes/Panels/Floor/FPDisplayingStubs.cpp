@@ -1,6 +1,7 @@
 #include "Classes/Panels/Floor/FPDisplayingStubs.h"
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
@@ -88,7 +89,7 @@ DisplayingStub* DisplayingStub::initWithItem(Selectable* item, EditingFloorStub*
 }
 
 Selectable* DisplayingStub::representedSelectable() const { return fpdsItem<Selectable>(_item); }
-IDisplayingLevel* DisplayingStub::displayingLevel() const { return _level; }
+IDisplayingLevel* DisplayingStub::displayingLevel() const { return _level ? &_level->display() : nullptr; }
 
 fw::Point DisplayingStub::centerPoint() const
 {
@@ -221,7 +222,7 @@ void DisplayingNodeStub::updateScreen(AccessorDoc& accessor, bool)
             fw::logf("%s - %@ == NULL", "-[DisplayingNodeStub updateScreen:carefully:]", "lineContainer");
         return;
     }
-    NodeContainerUpdateData(this, _level, &accessor).ApplyToContainer(nullptr, c);
+    NodeContainerUpdateData(this, &_level->display(), &accessor).ApplyToContainer(nullptr, c);
 }
 
 float FPEditingNodeStub::height() const { return DisplayingNodeStub::height() + (_level ? _level->fpDelta() : 0); }
@@ -242,7 +243,7 @@ fw::Point DisplayingCeilingStub::center() const { return representedCeiling() ? 
 
 DisplayingCeilingGroupStub* DisplayingCeilingStub::ceilingGroup() const
 {
-    DisplayingCeilingGroupStub* result = _level ? _level->ceilingGroupStubForUnique(ceilingGroupUnique()) : nullptr;
+    DisplayingCeilingGroupStub* result = _level ? _level->display().ceilingGroupStubForUnique(ceilingGroupUnique()) : nullptr;
     if (!result)
         fw::logf("%s - %@ == NULL", "-[DisplayingCeilingStub ceilingGroup:]", "result");
     return result;
@@ -256,7 +257,7 @@ DisplayingCeilingStub* fpdsSameShapeOn(const DisplayingCeilingStub* stub, Editin
         return nullptr;
     std::vector<fw::Ref<Ceiling>> ceilings;
     std::vector<DisplayingCeilingStub*> stubs;
-    for (DisplayingStub* s : level->displayingStubs())
+    for (DisplayingStub* s : level->display().displayingStubs())
         if (auto* c = dynamic_cast<DisplayingCeilingStub*>(s); c && c->representedCeiling()) {
             ceilings.emplace_back(c->representedCeiling());
             stubs.push_back(c);
@@ -291,7 +292,7 @@ std::vector<DisplayingGapStub*> DisplayingCeilingStub::gapsAttachedToRoomWalls()
     out.reserve(gaps.size());
     for (fw::Object* g : gaps) {
         const QString u = uniqueOf(g);
-        if (DisplayingGapStub* stub = _level ? _level->gapStubForUnique(u) : nullptr)
+        if (DisplayingGapStub* stub = _level ? _level->display().gapStubForUnique(u) : nullptr)
             out.push_back(stub);
         else
             fw::logf("%s - %@ == NULL ( %@ )", "-[DisplayingCeilingStub gapsAttachedToRoomWalls]", "destGap", u);
@@ -306,11 +307,11 @@ void DisplayingCeilingStub::updateScreen(AccessorDoc&, bool)
         return;
     const char* operation = "-[DisplayingCeilingStub updateScreen:carefully:]";
     if (CeilingContainer_Floor* f = assembly->GetCeilingContainerFloorForCeilingUnique(unique(), floorUnique()))
-        CeilingContainerUpdateData(this, _level, CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
+        CeilingContainerUpdateData(this, &_level->display(), CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
     else
         fw::logf("%s - %@ == NULL", operation, "ceilingContainer_Floor");
     if (CeilingContainer_Ceiling* c = assembly->GetCeilingContainerCeilingForCeilingUnique(unique(), floorUnique()))
-        CeilingContainerUpdateData(this, _level, CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(c);
+        CeilingContainerUpdateData(this, &_level->display(), CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(c);
     else
         fw::logf("%s - %@ == NULL", operation, "ceilingContainer_Ceiling");
 }
@@ -379,25 +380,25 @@ QString DisplayingWallStub::rightSideCeilingUnique() const { return wall() ? wal
 DisplayingNodeStub* DisplayingWallStub::originNode() const
 {
     Node* n = wall() ? wall()->originNode() : nullptr;
-    return n && _level ? _level->nodeStubForUnique(n->unique()) : nullptr;
+    return n && _level ? _level->display().nodeStubForUnique(n->unique()) : nullptr;
 }
 
 DisplayingNodeStub* DisplayingWallStub::destinationNode() const
 {
     Node* n = wall() ? wall()->destinationNode() : nullptr;
-    return n && _level ? _level->nodeStubForUnique(n->unique()) : nullptr;
+    return n && _level ? _level->display().nodeStubForUnique(n->unique()) : nullptr;
 }
 
 DisplayingCeilingStub* DisplayingWallStub::leftSideCeiling() const
 {
     const QString u = leftSideCeilingUnique();
-    return u.isNull() || !_level ? nullptr : _level->ceilingStubForUnique(u);
+    return u.isNull() || !_level ? nullptr : _level->display().ceilingStubForUnique(u);
 }
 
 DisplayingCeilingStub* DisplayingWallStub::rightSideCeiling() const
 {
     const QString u = rightSideCeilingUnique();
-    return u.isNull() || !_level ? nullptr : _level->ceilingStubForUnique(u);
+    return u.isNull() || !_level ? nullptr : _level->display().ceilingStubForUnique(u);
 }
 
 std::vector<DisplayingGapStub*> DisplayingWallStub::gaps() const
@@ -409,7 +410,7 @@ std::vector<DisplayingGapStub*> DisplayingWallStub::gaps() const
     out.reserve(size_t(uniques->count()));
     for (const fw::Value& v : *uniques) {
         const QString u = v.toString();
-        if (DisplayingGapStub* gap = _level ? _level->gapStubForUnique(u) : nullptr)
+        if (DisplayingGapStub* gap = _level ? _level->display().gapStubForUnique(u) : nullptr)
             out.push_back(gap);
         else
             fw::logf("%s - %@ == NULL ( %@ )", fpdsOperation(this, "gaps"), "gap", u);
@@ -445,9 +446,9 @@ void DisplayingWallStub::updateScreen(AccessorDoc& accessor, bool)
         return;
     }
     if (isVirtualWall())
-        VirtualWallContainerUpdateData(this, _level, &accessor).Apply(nullptr, c);
+        VirtualWallContainerUpdateData(this, &_level->display(), &accessor).Apply(nullptr, c);
     else
-        WallContainerUpdateData(this, _level, &accessor).Apply(nullptr, c);
+        WallContainerUpdateData(this, &_level->display(), &accessor).Apply(nullptr, c);
 }
 
 void DisplayingWallStub::displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
@@ -496,7 +497,7 @@ bool DisplayingGapStub::isDockedToWall() const { return gap() && gap()->isDocked
 DisplayingWallStub* DisplayingGapStub::wall() const
 {
     Wall* w = gap() ? gap()->wall() : nullptr;
-    return w && _level ? _level->nonVirtualWallForUnique(w->unique()) : nullptr;
+    return w && _level ? _level->display().nonVirtualWallForUnique(w->unique()) : nullptr;
 }
 
 void DisplayingGapStub::updateScreen(AccessorDoc&, bool) { overwrittenBySubclasses("updateScreen:carefully:"); }
@@ -513,7 +514,7 @@ void FPDisplayingGapStub::updateScreen(AccessorDoc&, bool carefully)
 }
 
 XMLSelectable* DisplayingGapStub::displayedTemplateItem() { return gap(); }
-IFloor* DisplayingGapStub::displayedStorey() { return _level; }
+IFloor* DisplayingGapStub::displayedStorey() { return _level ? &_level->display() : nullptr; }
 Transform3D DisplayingGapStub::displayedTransform()
 {
     return gap() ? Gap::makeTransform3DWithGap(gap(), _level ? _level->stackHeightStart() : 0) : Transform3D{};
@@ -533,7 +534,7 @@ Transform3D DisplayingFurnitureStub::makeTransform3D() const
                        : Transform3D{};
 }
 XMLSelectable* DisplayingFurnitureStub::displayedTemplateItem() { return furniture(); }
-IFloor* DisplayingFurnitureStub::displayedStorey() { return _level; }
+IFloor* DisplayingFurnitureStub::displayedStorey() { return _level ? &_level->display() : nullptr; }
 Building* DisplayingFurnitureStub::building() const { return furniture() ? furniture()->building() : nullptr; }
 MyDocument* DisplayingFurnitureStub::document() const { return furniture() ? furniture()->document() : nullptr; }
 
@@ -580,7 +581,7 @@ std::vector<IFloor*> DisplayingStairStub::displayedFloorsForStairModels()
 {
     std::vector<IFloor*> out;
     for (EditingFloorStub* level : stairPanelFloors())
-        out.push_back(level);
+        out.push_back(&level->display());
     return out;
 }
 
@@ -588,7 +589,7 @@ std::vector<std::pair<IFloor*, IFloor*>> DisplayingStairStub::displayedFloorPair
 {
     std::vector<std::pair<IFloor*, IFloor*>> out;
     for (EditingFloorStub* level : stairPanelFloors())
-        out.emplace_back(level, level->overlyingLevel());
+        out.emplace_back(&level->display(), level->display().overlyingLevel());
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/Panels/Floor/FPLList.h"
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
+#include "Classes/Panels/Floor/FPLevelRow.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
 #include "Classes/Base/DrawingFunctions.h"
@@ -90,7 +91,7 @@ fw::Rect FPLList::rectOfRow(qint64 row) const
     const qint64 count = _manager ? _manager->floorStubCount() : 0;
     for (qint64 r = 0; r < count; ++r) {
         EditingFloorStub* stub = _manager->floorStubAtIndex(r);
-        const double h = stub ? stub->rowHeight() : EditingFloorStub::CollapsedRowHeight;
+        const double h = stub ? stub->row()->height() : FPLevelRow::CollapsedHeight;
         if (r == row)
             return fw::Rect(0, y, bounds().size.width, h);
         y += h;
@@ -117,7 +118,7 @@ void FPLList::reloadData(AccessorDoc& accessor)
     // animation gives them.
     for (qint64 r = 0; r < count && !_manager->inAnimation(); ++r)
         if (EditingFloorStub* stub = _manager->floorStubAtIndex(r))
-            stub->setRowHeight(r == selected ? EditingFloorStub::ExpandedRowHeight : EditingFloorStub::CollapsedRowHeight);
+            stub->row()->setHeight(r == selected ? FPLevelRow::ExpandedHeight : FPLevelRow::CollapsedHeight);
     double height = 0;
     for (qint64 r = 0; r < count; ++r)
         height += rectOfRow(r).size.height;

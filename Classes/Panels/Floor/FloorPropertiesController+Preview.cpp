@@ -5,6 +5,7 @@
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPCopyPreview.h"
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/DisplayingStubs.h"
@@ -44,11 +45,12 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
         } else {
             // The containers read the levels' heights and planes through the levels' stand-ins.
             for (EditingFloorStub* level : floorStubs())
-                level->rebuildDisplayingStubs();
+                level->display().rebuildDisplayingStubs();
             _assemblyContainer->Construct(graph, this, &accessor);
             _materialsShown = _materialsState();
             ++_previewConstructions;
             _builtLevels = _currentLevels();
+            showMirrorsFromTheFirstFrame(_assemblyContainer);
             ObjectNodeWriteContext context(graph);
             context.InsertSubNode(graph, _assemblyContainer);
             context.Clear();
@@ -64,6 +66,17 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
         view->setNeedsDisplay(true);
 }
 
+void FloorPropertiesController::showMirrorsFromTheFirstFrame(AssemblyContainer* assembly)
+{
+    // A mirror plane is captured in the frames that begin with it in use, and a frame that finds
+    // it used asks for another: marked in use as it is built, the first frame already shows the
+    // reflections in the levels' floors instead of a second frame of the whole preview.
+    if (assembly)
+        for (IDisplayingLevel* level : assembly->GetLevels())
+            if (ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(level->unique()))
+                plane->IncrementUseCount();
+}
+
 void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
 {
     for (const auto& preview : _copyPreviews)
@@ -76,7 +89,7 @@ void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
     SceneNode::DeleteNodeIn(scene ? scene->sceneNode() : nullptr, _assemblyContainer);
     _assemblyContainer = nullptr;
     for (EditingFloorStub* level : floorStubs())
-        level->releaseDisplayingStubs();
+        level->display().releaseDisplayingStubs();
 }
 
 void FloorPropertiesController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool)
@@ -120,7 +133,7 @@ bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, Ac
         return level && std::find(changed.begin(), changed.end(), level) != changed.end();
     };
     for (EditingFloorStub* level : levels)
-        for (DisplayingStub* stub : level->displayingStubs())
+        for (DisplayingStub* stub : level->display().displayingStubs())
             if (auto* stair = dynamic_cast<DisplayingStairStub*>(stub)) {
                 const std::vector<EditingFloorStub*> storeys = stair->stairPanelFloors();
                 if (std::any_of(storeys.begin(), storeys.end(), isChanged) ||
@@ -129,7 +142,7 @@ bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, Ac
             }
     graph->GetLock().LockWrite();
     for (EditingFloorStub* level : changed)
-        level->doUpdateScreen(accessor, false);
+        level->display().doUpdateScreen(accessor, false);
     graph->GetLock().UnlockWrite();
     _levelsUpdatedInPlace += int(changed.size());
     _builtLevels = now;

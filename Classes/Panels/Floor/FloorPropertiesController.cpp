@@ -4,6 +4,8 @@
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPCopyPreview.h"
 #include "Classes/Panels/Floor/FPLList.h"
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
+#include "Classes/Panels/Floor/FPLevelRow.h"
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/CeilingContainer.h"
@@ -173,7 +175,7 @@ std::vector<IDisplayingLevel*> FloorPropertiesController::levels()
 {
     std::vector<IDisplayingLevel*> out;
     for (EditingFloorStub* s : floorStubs())
-        out.push_back(s);
+        out.push_back(&s->display());
     return out;
 }
 
@@ -181,7 +183,8 @@ IDisplayingLevel* FloorPropertiesController::levelForUnique(const QString& floor
 {
     for (const fw::Ref<EditingStub>& s : allStubs())
         if (s->unique() == floorUnique)
-            return dynamic_cast<EditingFloorStub*>(s.get());
+            if (auto* level = dynamic_cast<EditingFloorStub*>(s.get()))
+                return &level->display();
     return nullptr;
 }
 
@@ -380,11 +383,11 @@ void FloorPropertiesController::_animateRows(EditingFloorStub* collapsing, Editi
 {
     if (!_animator || !opening || opening == collapsing || !_levelList)
         return;
-    const float open = EditingFloorStub::ExpandedRowHeight, closed = EditingFloorStub::CollapsedRowHeight;
-    std::vector<fw::Object*> targets{opening};
+    const float open = FPLevelRow::ExpandedHeight, closed = FPLevelRow::CollapsedHeight;
+    std::vector<fw::Object*> targets{opening->row()};
     std::vector<fw::Value> from{fw::Value(closed)}, to{fw::Value(open)};
     if (collapsing && !collapsing->markedAsDeleted()) {
-        targets.insert(targets.begin(), collapsing);
+        targets.insert(targets.begin(), collapsing->row());
         from.insert(from.begin(), fw::Value(open));
         to.insert(to.begin(), fw::Value(closed));
     }

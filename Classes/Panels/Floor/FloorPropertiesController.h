@@ -197,6 +197,9 @@ public:
                                 void* context) override;
     void removeFromDocument(AccessorDoc& accessor) override;
 
+    // The assembly's mirror planes in use before its first frame (see the Preview part).
+    static void showMirrorsFromTheFirstFrame(AssemblyContainer* assembly);
+
     // The plane moved up by delta at every plan point, as Apply moves a storey's ceilings.
     static fw::Ref<class PlaneDesc> planeDescRaisedBy(const class PlaneDesc* desc, float delta);
 

@@ -1,0 +1,252 @@
+#include "Classes/Panels/Floor/FPLevelDisplay.h"
+
+#include "Classes/Panels/Floor/EditingFloorStub.h"
+#include "Classes/Panels/Floor/FPDisplayingStubs.h"
+#include "Classes/Panels/Floor/FloorPropertiesController.h"
+
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/Stair.h"
+#include "Classes/Model/VirtualWall.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include <QtCore/QHash>
+
+// One map per kind, by the item's unique, and all of them in the order they were made.
+struct FPLevelStubs {
+    enum Kind { RoomWall, FreeWall, RoomVirtualWall, NodeKind, CeilingKind, CeilingGroupKind, GapKind, FurnitureKind, StairKind, Kinds };
+    QHash<QString, fw::Ref<DisplayingStub>> byUnique[Kinds];
+    std::vector<fw::Ref<DisplayingStub>> all;
+
+    template <class S>
+    S* find(Kind kind, const QString& unique) const
+    {
+        return static_cast<S*>(byUnique[kind].value(unique).get());
+    }
+    template <class S, class Item>
+    void add(Kind kind, Item* item, EditingFloorStub* level)
+    {
+        if (!item)
+            return;
+        auto stub = fw::make<S>();
+        if constexpr (std::is_base_of_v<DisplayingWallStub, S>)
+            stub->initWithWall(item, level);
+        else
+            stub->initWithItem(item, level);
+        byUnique[kind].insert(item->unique(), stub);
+        all.push_back(stub);
+    }
+};
+
+FPLevelDisplay::FPLevelDisplay(EditingFloorStub* level) : _level(level) {}
+FPLevelDisplay::~FPLevelDisplay() = default;
+
+// --- the storey as edited ----------------------------------------------------------------------
+
+QString FPLevelDisplay::unique() const { return _level->unique(); }
+QString FPLevelDisplay::sourceFloorUnique() const { return _level->sourceFloorUnique(); }
+float FPLevelDisplay::stackHeightStart() const { return _level->stackHeightStart(); }
+float FPLevelDisplay::stackHeightSize() const { return _level->stackHeightSize(); }
+float FPLevelDisplay::ceilingPanelThickness() const { return _level->ceilingPanelThickness(); }
+bool FPLevelDisplay::hasCeilingPanel() const { return _level->hasCeilingPanel(); }
+bool FPLevelDisplay::isGroundFloor() const { return _level->isGroundFloor(); }
+bool FPLevelDisplay::isHighestFloor() const { return _level->isHighestFloor(); }
+quint64 FPLevelDisplay::indexInBuilding() const { return _level->indexInBuilding(); }
+
+FPLevelDisplay* FPLevelDisplay::overlyingLevel() const
+{
+    EditingFloorStub* above = _level->overlyingLevel();
+    return above ? &above->display() : nullptr;
+}
+
+FPLevelDisplay* FPLevelDisplay::underlyingLevel() const
+{
+    EditingFloorStub* below = _level->underlyingLevel();
+    return below ? &below->display() : nullptr;
+}
+
+FloorRefs& FPLevelDisplay::floorRefs() { return _level->representedFloor()->floorRefs(); }
+
+fw::Object* FPLevelDisplay::getCeilingForUnique(const QString& unique, AccessorDoc& accessor)
+{
+    return _level->showsOwnItems() ? _level->representedFloor()->getCeilingForUnique(unique, accessor) : nullptr;
+}
+
+// --- the items ---------------------------------------------------------------------------------
+
+Floor* FPLevelDisplay::_listedFloor() const
+{
+    Floor* floor = _level->representedFloor();
+    return floor && (_level->showsOwnItems() || _listingForStandIns) ? floor : nullptr;
+}
+
+namespace {
+template <class T>
+std::vector<T*> itemsIn(fw::Array* list)
+{
+    std::vector<T*> out;
+    if (list)
+        for (const fw::Value& v : *list)
+            if (auto* t = dynamic_cast<T*>(v.toObject()))
+                out.push_back(t);
+    return out;
+}
+
+template <class T>
+bool everyItem(T*) { return true; }
+}  // namespace
+
+template <class T, class Keep>
+std::vector<T*> FPLevelDisplay::_itemsOf(fw::Array* (Floor::*list)(AccessorDoc&), Keep keep) const
+{
+    Floor* floor = _listedFloor();
+    if (!floor)
+        return {};
+    WNCAccessorScope scope(floor, AccessorReason::AdHocRead, false);
+    std::vector<T*> out;
+    for (T* item : itemsIn<T>((floor->*list)(*scope.get())))
+        if (keep(item))
+            out.push_back(item);
+    return out;
+}
+
+template <class T>
+std::vector<T*> FPLevelDisplay::_wallsOf(fw::Ref<fw::Array> (Floor::*list)(AccessorDoc&)) const
+{
+    Floor* floor = _listedFloor();
+    if (!floor)
+        return {};
+    WNCAccessorScope scope(floor, AccessorReason::AdHocRead, false);
+    return itemsIn<T>((floor->*list)(*scope.get()).get());
+}
+
+std::vector<Wall*> FPLevelDisplay::roomWallStubs() { return _wallsOf<Wall>(&Floor::getRoomWalls); }
+std::vector<Wall*> FPLevelDisplay::freeWallStubs() { return _wallsOf<Wall>(&Floor::getFreeWalls); }
+std::vector<VirtualWall*> FPLevelDisplay::roomVirtualWallStubs() { return _wallsOf<VirtualWall>(&Floor::getRoomVirtualWalls); }
+std::vector<Node*> FPLevelDisplay::nodeStubs() { return _itemsOf<Node>(&Floor::getNodes, everyItem<Node>); }
+std::vector<Ceiling*> FPLevelDisplay::ceilingStubs() { return _itemsOf<Ceiling>(&Floor::getCeilings, everyItem<Ceiling>); }
+std::vector<CeilingGroup*> FPLevelDisplay::ceilingGroupStubs()
+{
+    return _itemsOf<CeilingGroup>(&Floor::getCeilingGroups, everyItem<CeilingGroup>);
+}
+// Doors and windows in a wall.
+std::vector<Gap*> FPLevelDisplay::gapStubs()
+{
+    return _itemsOf<Gap>(&Floor::getGaps, [](Gap* g) { return g->isDockedToWall(); });
+}
+// Furniture that is part of the rooms' structure.
+std::vector<Furniture*> FPLevelDisplay::furnitureStubs()
+{
+    return _itemsOf<Furniture>(&Floor::getFurnitures, [](Furniture* f) { return !f->isStair() && f->isPartOfRoomStructure(); });
+}
+// Stairs reaching in from a floor below are that floor's.
+std::vector<Stair*> FPLevelDisplay::stairStubs()
+{
+    Floor* own = _level->representedFloor();
+    return _itemsOf<Stair>(&Floor::getFurnitures, [own](Stair* s) { return s->floor() == own; });
+}
+
+// --- the stand-ins -------------------------------------------------------------------------------
+
+void FPLevelDisplay::rebuildDisplayingStubs()
+{
+    _displayingStubs = std::make_unique<FPLevelStubs>();
+    // A copy not applied yet lists no items to the sheet's assembly, but its own preview reads its
+    // floor's items through stand-ins of the copy: its heights, its place in the stack.
+    _listingForStandIns = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_listingForStandIns};
+    FPLevelStubs& s = *_displayingStubs;
+    for (Wall* w : roomWallStubs())
+        s.add<DisplayingRoomWallStub>(FPLevelStubs::RoomWall, w, _level);
+    for (Wall* w : freeWallStubs())
+        s.add<FPEditingFreeWallStub>(FPLevelStubs::FreeWall, w, _level);
+    for (VirtualWall* w : roomVirtualWallStubs())
+        s.add<DisplayingRoomVirtualWallStub>(FPLevelStubs::RoomVirtualWall, static_cast<Wall*>(w), _level);
+    for (Node* n : nodeStubs())
+        s.add<FPEditingNodeStub>(FPLevelStubs::NodeKind, n, _level);
+    for (Ceiling* c : ceilingStubs())
+        s.add<FPEditingCeilingStub>(FPLevelStubs::CeilingKind, c, _level);
+    for (CeilingGroup* g : ceilingGroupStubs())
+        s.add<DisplayingCeilingGroupStub>(FPLevelStubs::CeilingGroupKind, g, _level);
+    for (Gap* g : gapStubs())
+        s.add<FPDisplayingGapStub>(FPLevelStubs::GapKind, g, _level);
+    for (Furniture* f : furnitureStubs())
+        s.add<FPDisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, _level);
+    for (Stair* st : stairStubs())
+        s.add<FPDisplayingStairStub>(FPLevelStubs::StairKind, st, _level);
+}
+
+void FPLevelDisplay::releaseDisplayingStubs() { _displayingStubs.reset(); }
+
+void FPLevelDisplay::doUpdateScreen(AccessorDoc& accessor, bool carefully)
+{
+    FloorPropertiesController* controller = _level->floorPropertiesController();
+    FloorAssemblyContainer* assembly = controller ? controller->assemblyContainer() : nullptr;
+    if (!assembly)
+        return;
+    if (ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(unique())) {
+        ObjectNodeWriteContext context(nullptr);
+        context.SetTransform(plane, pilTransform3D<float>::Translation({0, stackHeightStart(), 0}));
+    }
+    for (DisplayingStub* stub : displayingStubs())
+        stub->updateScreen(accessor, carefully);
+}
+
+std::vector<DisplayingStub*> FPLevelDisplay::displayingStubs() const
+{
+    std::vector<DisplayingStub*> out;
+    if (_displayingStubs)
+        for (const auto& s : _displayingStubs->all)
+            out.push_back(s.get());
+    return out;
+}
+
+#define FP_LEVEL_LOOKUP(name, type, kind)                                                             \
+    type* FPLevelDisplay::name(const QString& unique) const                                           \
+    {                                                                                                 \
+        return _displayingStubs ? _displayingStubs->find<type>(FPLevelStubs::kind, unique) : nullptr; \
+    }
+FP_LEVEL_LOOKUP(roomWallForUnique, DisplayingWallStub, RoomWall)
+FP_LEVEL_LOOKUP(freeWallForUnique, DisplayingWallStub, FreeWall)
+FP_LEVEL_LOOKUP(roomVirtualWallForUnique, DisplayingWallStub, RoomVirtualWall)
+FP_LEVEL_LOOKUP(nodeStubForUnique, DisplayingNodeStub, NodeKind)
+FP_LEVEL_LOOKUP(ceilingStubForUnique, DisplayingCeilingStub, CeilingKind)
+FP_LEVEL_LOOKUP(ceilingGroupStubForUnique, DisplayingCeilingGroupStub, CeilingGroupKind)
+FP_LEVEL_LOOKUP(gapStubForUnique, DisplayingGapStub, GapKind)
+FP_LEVEL_LOOKUP(furnitureStubForUnique, DisplayingFurnitureStub, FurnitureKind)
+FP_LEVEL_LOOKUP(stairStubForUnique, DisplayingStairStub, StairKind)
+#undef FP_LEVEL_LOOKUP
+
+DisplayingWallStub* FPLevelDisplay::nonVirtualWallForUnique(const QString& unique) const
+{
+    if (DisplayingWallStub* room = roomWallForUnique(unique))
+        return room;
+    return freeWallForUnique(unique);
+}
+
+IDisplayedNode* FPLevelDisplay::displayingNodeForUnique(const QString& unique) { return nodeStubForUnique(unique); }
+IDisplayedCeiling* FPLevelDisplay::displayingCeilingForUnique(const QString& unique) { return ceilingStubForUnique(unique); }
+IDisplayedTemplateItem* FPLevelDisplay::displayingTemplateItemForUnique(const QString& unique)
+{
+    if (DisplayingGapStub* gap = gapStubForUnique(unique))
+        return gap;
+    return furnitureStubForUnique(unique);
+}
+IDisplayedStair* FPLevelDisplay::displayingStairForUnique(const QString& unique) { return stairStubForUnique(unique); }
+IDisplayedWall* FPLevelDisplay::displayingWallForUnique(const QString& unique)
+{
+    if (DisplayingWallStub* wall = nonVirtualWallForUnique(unique))
+        return wall;
+    return roomVirtualWallForUnique(unique);
+}
