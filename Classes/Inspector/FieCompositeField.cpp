@@ -247,6 +247,8 @@ void CompositeEditor::mouseDown(fw::Event* e)
         w->makeFirstResponder(this);
     _didDrag = false;
     _split = _composite ? _composite->findSplitAt(pointInCompositeSpace(_editorPoint(e)), tolerance()) : nullptr;
+    if (_split && _compositeField)
+        _compositeField->keepSelectionForUndo();
 }
 
 void CompositeEditor::mouseDragged(fw::Event* e)
@@ -339,6 +341,8 @@ void changeDivision(MutableComposite* composite, FieCompositeField* field, const
         fw::logf("%s - %@", op, "call forbidden");
         return;
     }
+    if (field)
+        field->keepSelectionForUndo();
     change(composite->selection());
     if (field)
         field->applyCompositeStringAndSetupUndo();
@@ -541,6 +545,18 @@ void FieCompositeField::applyCompositeStringAndSetupUndo()
     if (modelValue().toString() == string)
         return;
     performEdit(FieEditKind::Control, fw::Value(string));
+}
+
+void FieCompositeField::keepSelectionForUndo()
+{
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (!composite)
+        return;
+    // Written in place: the step that follows records this text as the one to go back to.
+    const QString now = composite->compositeString();
+    if (modelValue().toString() != now)
+        f->properties()->setObject(fw::Value(now), "compositeString");
 }
 
 void FieCompositeField::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)

@@ -48,6 +48,10 @@ struct CompositeFieldTest : StructuredFieldsTest {
         out.sort();
         return out;
     }
+    static std::vector<bool> states(CompositeButtonBar* bar)
+    {
+        return {bar->splitHButton()->isEnabled(), bar->splitVButton()->isEnabled(), bar->deleteButton()->isEnabled()};
+    }
     QStringList subInspectorKeys()
     {
         QStringList keys;
@@ -264,6 +268,50 @@ TEST_F(CompositeFieldTest, TheStripsButtonsSplitAndDeleteTheSelectedCellsAsTheFr
     EXPECT_FALSE(pathPopup()) << "the cells' list speaks of a deleted cell";
     menu->customUndo();
     EXPECT_EQ(unit->getComposite()->leaves().size(), 4u) << "undo gives the deleted cell back";
+}
+
+// A click selects without storing anything; undoing the change that follows selects again what
+// was selected before it (the front that was split, not its halves, nor nothing), and redoing it
+// what the change left selected.
+TEST_F(CompositeFieldTest, UndoingASplitOrADeleteSelectsAgainWhatWasSelectedBeforeIt)
+{
+    const struct {
+        const char* what;
+        fw::Button* (CompositeButtonBar::*button)() const;
+        size_t leavesAfter;
+        size_t selectedAfter;
+    } changes[] = {
+        {"Top/Bottom", &CompositeButtonBar::splitHButton, 3, 2},
+        {"Left/Right", &CompositeButtonBar::splitVButton, 3, 2},
+        {"Delete", &CompositeButtonBar::deleteButton, 1, 0},
+    };
+    // The inspector may build its fields anew after an undo: the field as it shows now.
+    const auto step = [&](void (MenuController::*how)()) {
+        (menu.get()->*how)();
+        field = shown<FieCompositeField>("compositeString");
+        ASSERT_NE(field, nullptr);
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (int which : {0, 1}) {
+            field->editor()->clickAt(centreOf(cell(which)), 0);
+            const QStringList before = selected();
+            ASSERT_EQ(before, QStringList({cell(which)->unique()}));
+            (field->buttonBar()->*change.button)()->performClick(nullptr);
+            endEvent();
+            ASSERT_EQ(composite()->leaves().size(), change.leavesAfter);
+            const QStringList after = selected();
+            EXPECT_EQ(size_t(after.size()), change.selectedAfter);
+            step(&MenuController::customUndo);
+            EXPECT_EQ(composite()->leaves().size(), 2u);
+            EXPECT_EQ(selected(), before) << "the undo selects the front that was changed, cell " << which;
+            EXPECT_EQ(states(field->buttonBar()), std::vector<bool>({true, true, true}));
+            step(&MenuController::customRedo);
+            EXPECT_EQ(selected(), after) << "the redo selects what the change left, cell " << which;
+            step(&MenuController::customUndo);
+        }
+    }
+    EXPECT_EQ(composite()->leaves().size(), 2u);
 }
 
 TEST_F(CompositeFieldTest, ADividerDraggedResizesBothSidesAsOneStepAndTheDeleteKeyDeletes)
