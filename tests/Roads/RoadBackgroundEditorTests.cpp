@@ -454,6 +454,45 @@ TEST_F(RoadBackgroundEditor, AnImageTooLargeToOpenIsRefusedWithAnAlertNamingIt)
     });
 }
 
+// A picture within the pixel cap whose decoding would take more than a plan image may (8191 × 8191
+// pixels, over 500 MB), chosen with Add Image…: the sheet says the image is too large, with its
+// size and the limit, as a drop on the plan says it; OK closes it and nothing came in.
+TEST_F(RoadBackgroundEditor, AnImageTooLargeForThePlansBudgetIsRefusedWithASheetSayingWhy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString deep = folder.filePath("deep-scan.png");
+    QFile file(deep);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bgPngClaiming(8191, 8191));
+    file.close();
+
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        BackgroundEditorController* editor = openEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "no background editor opened";
+        ASSERT_TRUE(addImageFile(d, editor, deep)) << "no open panel";
+
+        QWidget* alert = nullptr;
+        ASSERT_TRUE(d.waitUntil([&] {
+            alert = d.visibleDialog();
+            return alert && d.dialogTexts(alert).join(QLatin1Char('\n')).contains(QStringLiteral("deep-scan.png"));
+        }, 15)) << "no sheet names the file";
+        const QString texts = d.dialogTexts(alert).join(QLatin1Char('\n'));
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-over-budget"));
+        EXPECT_TRUE(texts.contains(QStringLiteral("The image is too large to place in the plan."))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("8191 × 8191 pixels"))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("up to 128 MB"))) << texts.toStdString();
+        EXPECT_EQ(imageIn(d, doc, true).count, 0) << "the picture came in";
+        const QStringList buttons = d.dialogButtonTitles(alert);
+        ASSERT_EQ(buttons, QStringList({QStringLiteral("OK")}));
+        d.clickAt(d.dialogButton(alert, buttons.front()).center());
+        EXPECT_TRUE(d.waitForWindowToClose(alert)) << "the sheet stayed";
+        EXPECT_EQ(imageIn(d, doc, true).count, 0);
+    });
+}
+
 // A picture imported, with the log captured: the colour filter's segments each show their whole
 // label; a crop rectangle begun inside the picture near its corner is a new rectangle; the crop
 // sheet's OK and the editor's OK, Edit > Undo and Redo log nothing.
