@@ -110,9 +110,16 @@ double ToolbarItem::widthInToolbar() const
         return 0;
     if (view_)
         return std::ceil(view_->frame().size.width);
-    // At least its size, wider where its label needs it.
-    if (minSize_.width > 0)
-        return std::max(minSize_.width, std::ceil(wholeLabelWidth(label_, image_)));
+    // At least its size, wider where its label needs it (measured once per label: the bar asks at
+    // every resize).
+    if (minSize_.width > 0) {
+        if (measuredWidth_ < 0 || measuredLabel_ != label_ || measuredWithImage_ != !image_.isNull()) {
+            measuredLabel_ = label_;
+            measuredWithImage_ = !image_.isNull();
+            measuredWidth_ = std::ceil(wholeLabelWidth(label_, image_));
+        }
+        return std::max(minSize_.width, measuredWidth_);
+    }
     // A plain button: its label or image, whichever is wider.
     const QFontMetrics metrics(QApplication::font());
     return std::max<double>({48.0, double(metrics.horizontalAdvance(label_)) + 12, double(image_.width()) + 12});
