@@ -247,14 +247,15 @@ void CompositeEditor::mouseDown(fw::Event* e)
         w->makeFirstResponder(this);
     _didDrag = false;
     _split = _composite ? _composite->findSplitAt(pointInCompositeSpace(_editorPoint(e)), tolerance()) : nullptr;
-    if (_split && _compositeField)
-        _compositeField->keepSelectionForUndo();
 }
 
 void CompositeEditor::mouseDragged(fw::Event* e)
 {
     if (!_split)
         return;
+    // The drag's step goes back to the selection of its start.
+    if (!_didDrag && _compositeField)
+        _compositeField->keepSelectionForUndo();
     // The cells follow the pointer at once; the furniture's model follows at the release.
     _split->moveToPt(pointInCompositeSpace(_editorPoint(e)));
     _didDrag = true;
