@@ -73,7 +73,7 @@ fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path, QS
         if (kind != "jpeg" && kind != "jpg") {
             if (problem)
                 *problem = QStringLiteral("“%1” is %2 × %3 pixels, which would take %4 MB to decode; a plan image may "
-                                          "take up to %5 MB. Save it at a smaller size and drop it again.")
+                                          "take up to %5 MB. Save it at a smaller size and try again.")
                                .arg(file.fileName())
                                .arg(size.width())
                                .arg(size.height())
@@ -93,11 +93,16 @@ fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path, QS
 
 bool BgDragAndDropManager::loadImageWillSucceed(const QString& path) { return bool(loadCappedImage(path)); }
 
+QString BgDragAndDropManager::tooLargeMessageText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("The image is too large to place in the plan.")
+                      : QStringLiteral("Some images are too large to place in the plan.");
+}
+
 void BgDragAndDropManager::_tellImagesTooLarge(const QStringList& problems)
 {
     auto alert = fw::Alert::alert();
-    alert->setMessageText(problems.size() == 1 ? QStringLiteral("The image is too large to place in the plan.")
-                                               : QStringLiteral("Some images are too large to place in the plan."));
+    alert->setMessageText(tooLargeMessageText(problems.size()));
     alert->setInformativeText(problems.join(QStringLiteral("\n")));
     alert->addButtonWithTitle(QStringLiteral("OK"));
     _lastAlert = alert;

@@ -47,6 +47,8 @@ public:
     static QStringList draggedFileNames(fw::DraggingInfo* info);
 
     const std::vector<BgDragAndDropEntry>& entries() const { return _entries; }
+    // The sheet's title for so many images too large to place (the background editor says the same).
+    static QString tooLargeMessageText(qsizetype count);
     // The sheet that told of images too large to place, while it shows.
     fw::Alert* lastAlert() const { return _lastAlert.get(); }
 

@@ -253,6 +253,9 @@ void CompositeEditor::mouseDragged(fw::Event* e)
 {
     if (!_split)
         return;
+    // The drag's step goes back to the selection of its start.
+    if (!_didDrag && _compositeField)
+        _compositeField->keepSelectionForUndo();
     // The cells follow the pointer at once; the furniture's model follows at the release.
     _split->moveToPt(pointInCompositeSpace(_editorPoint(e)));
     _didDrag = true;
@@ -339,6 +342,8 @@ void changeDivision(MutableComposite* composite, FieCompositeField* field, const
         fw::logf("%s - %@", op, "call forbidden");
         return;
     }
+    if (field)
+        field->keepSelectionForUndo();
     change(composite->selection());
     if (field)
         field->applyCompositeStringAndSetupUndo();
@@ -541,6 +546,18 @@ void FieCompositeField::applyCompositeStringAndSetupUndo()
     if (modelValue().toString() == string)
         return;
     performEdit(FieEditKind::Control, fw::Value(string));
+}
+
+void FieCompositeField::keepSelectionForUndo()
+{
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (!composite)
+        return;
+    // Written in place: the step that follows records this text as the one to go back to.
+    const QString now = composite->compositeString();
+    if (modelValue().toString() != now)
+        f->properties()->setObject(fw::Value(now), "compositeString");
 }
 
 void FieCompositeField::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)

@@ -111,6 +111,10 @@ public:
     // The composite's string stored in every selected furniture as one undo step (nothing when
     // the furniture holds it already).
     void applyCompositeStringAndSetupUndo();
+    // Before a change of the division: the furniture's text takes the cells' selection as it is
+    // now, as no step of its own, so that undoing the change selects again what was selected
+    // (a click selects without storing anything).
+    void keepSelectionForUndo();
 
     Furniture* furniture() const;
     CompositeEditor* editor() const { return _editor.get(); }

@@ -14,6 +14,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -24,6 +25,23 @@
 namespace fw {
 
 const QString ToolbarFlexibleSpaceItemIdentifier = QStringLiteral("ToolbarFlexibleSpaceItem");
+
+namespace {
+// The width a bar's button takes to draw the label whole under the picture: a narrower one cuts
+// the label's middle out ("Room…ider").
+double wholeLabelWidth(const QString& label, const QImage& image)
+{
+    QToolButton probe;
+    probe.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    probe.setAutoRaise(true);
+    const int icon = probe.style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    probe.setIconSize(QSize(icon, icon));
+    probe.setText(label);
+    if (!image.isNull())
+        probe.setIcon(QIcon(QPixmap::fromImage(image)));
+    return probe.sizeHint().width();
+}
+}  // namespace
 
 FW_DEFINE_CLASS(ToolbarItem, Object, fw::NotArchivable)
 // Sub-items chosen from a menu arrive by the menu's target-action, the entry's tag naming the sub-item.
@@ -67,7 +85,19 @@ bool ToolbarItemGroup::performSubitem(qint64 index)
     return true;
 }
 
-void ToolbarItem::setLabel(const QString& s) { label_ = s; _sync(); }
+void ToolbarItem::setLabel(const QString& s)
+{
+    label_ = s;
+    _sync();
+    // A button already in the bar takes the new label's width.
+    if (qaction_ && !view_ && minSize_.width > 0) {
+        for (QObject* o : qaction_->associatedObjects())
+            if (auto* button = qobject_cast<QToolButton*>(o))
+                button->setFixedWidth(int(std::ceil(widthInToolbar())));
+        if (toolbar_)
+            toolbar_->_layoutOverflow();
+    }
+}
 void ToolbarItem::setToolTip(const QString& s) { toolTip_ = s; _sync(); }
 void ToolbarItem::setImage(const QImage& img) { image_ = img; _sync(); }
 void ToolbarItem::setEnabled(bool on) { enabled_ = on; _sync(); }
@@ -80,8 +110,16 @@ double ToolbarItem::widthInToolbar() const
         return 0;
     if (view_)
         return std::ceil(view_->frame().size.width);
-    if (minSize_.width > 0)
-        return minSize_.width;
+    // At least its size, wider where its label needs it (measured once per label: the bar asks at
+    // every resize).
+    if (minSize_.width > 0) {
+        if (measuredWidth_ < 0 || measuredLabel_ != label_ || measuredWithImage_ != !image_.isNull()) {
+            measuredLabel_ = label_;
+            measuredWithImage_ = !image_.isNull();
+            measuredWidth_ = std::ceil(wholeLabelWidth(label_, image_));
+        }
+        return std::max(minSize_.width, measuredWidth_);
+    }
     // A plain button: its label or image, whichever is wider.
     const QFontMetrics metrics(QApplication::font());
     return std::max<double>({48.0, double(metrics.horizontalAdvance(label_)) + 12, double(image_.width()) + 12});
@@ -330,7 +368,7 @@ void Toolbar::_rebuild()
             bar_->addAction(i->_action());
             // The bar gives the item the width the overflow reckons with.
             if (QWidget* button = bar_->widgetForAction(i->_action()); button && i->minSize().width > 0)
-                button->setFixedWidth(int(i->minSize().width));
+                button->setFixedWidth(int(std::ceil(i->widthInToolbar())));
         }
         barActions_.push_back(size_t(bar_->actions().size()) > before ? bar_->actions().back() : nullptr);
     }

@@ -86,6 +86,10 @@ private:
     Ref<View> view_;
     Ref<MenuItem> menuForm_;
     Size minSize_, maxSize_;
+    // The width the label was last measured to need, and for which label (with or without image).
+    mutable QString measuredLabel_;
+    mutable bool measuredWithImage_ = false;
+    mutable double measuredWidth_ = -1;
     Toolbar* toolbar_ = nullptr;
     QAction* qaction_ = nullptr;
 };

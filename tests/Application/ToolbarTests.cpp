@@ -18,6 +18,7 @@
 
 #include <QtCore/QUrl>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
@@ -99,6 +100,34 @@ TEST_F(ToolbarTest, OnlyTheCurrentToolIsBlue)
     for (const char* t : {"DragTool", "WallTool", "VirtualWallTool", "DoorTool", "WindowTool", "StairTool"})
         blue += isBlue(t);
     EXPECT_EQ(blue, 1);
+}
+
+// A tool's button is its 80 points wide, or as wide as its label needs to be drawn whole; a label
+// set later widens or narrows the button in the bar.
+TEST_F(ToolbarTest, AToolsButtonIsAsWideAsItsLabelNeedsAndAtLeastItsSize)
+{
+    fw::Toolbar* bar = controller()->toolbar();
+    ASSERT_NE(bar, nullptr);
+    auto* qbar = qobject_cast<QToolBar*>(bar->_widget());
+    ASSERT_NE(qbar, nullptr);
+    const auto button = [&](const char* id) { return qbar->widgetForAction(itemOnBar(id)->_action()); };
+    ASSERT_NE(button("VirtualWallTool"), nullptr);
+    for (const char* id : {"DragTool", "WallTool", "VirtualWallTool", "DoorTool", "WindowTool", "StairTool"}) {
+        SCOPED_TRACE(id);
+        fw::ToolbarItem* item = itemOnBar(id);
+        EXPECT_GE(item->widthInToolbar(), 80);
+        EXPECT_GE(button(id)->width(), button(id)->sizeHint().width()) << item->label().toStdString();
+        EXPECT_EQ(button(id)->width(), int(item->widthInToolbar()));
+    }
+    fw::ToolbarItem* divider = itemOnBar("VirtualWallTool");
+    EXPECT_EQ(divider->label(), QStringLiteral("Room Divider"));
+    EXPECT_GT(divider->widthInToolbar(), 80);  // the label, not the size, sets it
+    divider->setLabel(QStringLiteral("Divider"));
+    EXPECT_EQ(divider->widthInToolbar(), 80);
+    EXPECT_EQ(button("VirtualWallTool")->width(), 80);
+    divider->setLabel(QStringLiteral("A Much Longer Room Divider"));
+    EXPECT_GT(button("VirtualWallTool")->width(), 150);
+    EXPECT_EQ(button("VirtualWallTool")->width(), int(divider->widthInToolbar()));
 }
 
 TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)

@@ -48,6 +48,39 @@ struct CompositeFieldTest : StructuredFieldsTest {
         out.sort();
         return out;
     }
+    // The divider between the front's two cells and a point a tenth of the front past it.
+    struct DividerDrag {
+        fw::Point from, to;
+        bool sideBySide = false;
+    };
+    DividerDrag dividerDrag()
+    {
+        const fw::Rect c = field->editor()->contentBounds();
+        const fw::Rect a = cell(0)->rectInContentRect(c), b = cell(1)->rectInContentRect(c);
+        DividerDrag drag;
+        drag.sideBySide = std::abs(a.origin.y - b.origin.y) < 1;
+        drag.from = drag.sideBySide ? fw::Point(std::max(a.origin.x, b.origin.x), c.origin.y + c.size.height / 2)
+                                    : fw::Point(c.origin.x + c.size.width / 2, std::max(a.origin.y, b.origin.y));
+        drag.to = drag.sideBySide ? fw::Point(drag.from.x + c.size.width / 10, drag.from.y)
+                                  : fw::Point(drag.from.x, drag.from.y + c.size.height / 10);
+        return drag;
+    }
+    // A mouse event of the type at a point of the drawing, handed to it.
+    void mouse(fw::EventType type, fw::Point p)
+    {
+        CompositeEditor* editor = field->editor();
+        const auto event = fw::Event::mouseEvent(type, editor->convertPointToView(p, nullptr), 0, 0, editor->window());
+        if (type == fw::EventType::LeftMouseDown)
+            editor->mouseDown(event.get());
+        else if (type == fw::EventType::LeftMouseDragged)
+            editor->mouseDragged(event.get());
+        else
+            editor->mouseUp(event.get());
+    }
+    static std::vector<bool> states(CompositeButtonBar* bar)
+    {
+        return {bar->splitHButton()->isEnabled(), bar->splitVButton()->isEnabled(), bar->deleteButton()->isEnabled()};
+    }
     QStringList subInspectorKeys()
     {
         QStringList keys;
@@ -266,28 +299,79 @@ TEST_F(CompositeFieldTest, TheStripsButtonsSplitAndDeleteTheSelectedCellsAsTheFr
     EXPECT_EQ(unit->getComposite()->leaves().size(), 4u) << "undo gives the deleted cell back";
 }
 
+// A click selects without storing anything; undoing the change that follows (a split, a delete, a
+// divider's drag) selects again what was selected before it (the front that was split, not its
+// halves, nor nothing), and redoing it what the change left selected.
+TEST_F(CompositeFieldTest, UndoingASplitADeleteOrADragSelectsAgainWhatWasSelectedBeforeIt)
+{
+    const struct {
+        const char* what;
+        fw::Button* (CompositeButtonBar::*button)() const;
+        size_t leavesAfter;
+        size_t selectedAfter;
+    } changes[] = {
+        {"Top/Bottom", &CompositeButtonBar::splitHButton, 3, 2},
+        {"Left/Right", &CompositeButtonBar::splitVButton, 3, 2},
+        {"Delete", &CompositeButtonBar::deleteButton, 1, 0},
+    };
+    // The inspector may build its fields anew after an undo: the field as it shows now.
+    const auto step = [&](void (MenuController::*how)()) {
+        (menu.get()->*how)();
+        field = shown<FieCompositeField>("compositeString");
+        ASSERT_NE(field, nullptr);
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (int which : {0, 1}) {
+            field->editor()->clickAt(centreOf(cell(which)), 0);
+            const QStringList before = selected();
+            ASSERT_EQ(before, QStringList({cell(which)->unique()}));
+            (field->buttonBar()->*change.button)()->performClick(nullptr);
+            endEvent();
+            ASSERT_EQ(composite()->leaves().size(), change.leavesAfter);
+            const QStringList after = selected();
+            EXPECT_EQ(size_t(after.size()), change.selectedAfter);
+            step(&MenuController::customUndo);
+            EXPECT_EQ(composite()->leaves().size(), 2u);
+            EXPECT_EQ(selected(), before) << "the undo selects the front that was changed, cell " << which;
+            EXPECT_EQ(states(field->buttonBar()), std::vector<bool>({true, true, true}));
+            step(&MenuController::customRedo);
+            EXPECT_EQ(selected(), after) << "the redo selects what the change left, cell " << which;
+            step(&MenuController::customUndo);
+        }
+    }
+    EXPECT_EQ(composite()->leaves().size(), 2u);
+
+    // A divider dragged while a front is selected: its undo keeps that front selected.
+    // (The front's text holds the second front as selected, from the last undo: the first is chosen.)
+    field->editor()->clickAt(centreOf(cell(0)), 0);
+    const QStringList before = selected();
+    const DividerDrag drag = dividerDrag();
+    mouse(fw::EventType::LeftMouseDown, drag.from);
+    mouse(fw::EventType::LeftMouseDragged, drag.to);
+    mouse(fw::EventType::LeftMouseUp, drag.to);
+    endEvent();
+    ASSERT_EQ(undo()->undoCount(), 1) << "the drag is one step (every change before it undone)";
+    step(&MenuController::customUndo);
+    EXPECT_EQ(selected(), before) << "the drag's undo lost the selection";
+}
+
 TEST_F(CompositeFieldTest, ADividerDraggedResizesBothSidesAsOneStepAndTheDeleteKeyDeletes)
 {
     CompositeEditor* editor = field->editor();
-    const fw::Rect c = editor->contentBounds();
     // The two cells stand one above the other or side by side: the divider is where they meet.
-    const fw::Rect a = cell(0)->rectInContentRect(c), b = cell(1)->rectInContentRect(c);
-    const bool sideBySide = std::abs(a.origin.y - b.origin.y) < 1;
-    const fw::Point divider = sideBySide ? fw::Point(std::max(a.origin.x, b.origin.x), c.origin.y + c.size.height / 2)
-                                         : fw::Point(c.origin.x + c.size.width / 2, std::max(a.origin.y, b.origin.y));
-    const fw::Point moved = sideBySide ? fw::Point(divider.x + c.size.width / 10, divider.y)
-                                       : fw::Point(divider.x, divider.y + c.size.height / 10);
+    const DividerDrag drag = dividerDrag();
+    const bool sideBySide = drag.sideBySide;
+    const fw::Point divider = drag.from, moved = drag.to;
     const double first = sideBySide ? cell(0)->rect().size.width : cell(0)->rect().size.height;
-    const auto at = [&](fw::Point p) { return editor->convertPointToView(p, nullptr); };
     fw::Window* w = editor->window();
     const double t = 0;
-    editor->mouseDown(fw::Event::mouseEvent(fw::EventType::LeftMouseDown, at(divider), 0, t, w).get());
-    for (int i = 1; i <= 4; ++i) {
-        const fw::Point p(divider.x + (moved.x - divider.x) * i / 4, divider.y + (moved.y - divider.y) * i / 4);
-        editor->mouseDragged(fw::Event::mouseEvent(fw::EventType::LeftMouseDragged, at(p), 0, t, w).get());
-    }
+    mouse(fw::EventType::LeftMouseDown, divider);
+    for (int i = 1; i <= 4; ++i)
+        mouse(fw::EventType::LeftMouseDragged,
+              fw::Point(divider.x + (moved.x - divider.x) * i / 4, divider.y + (moved.y - divider.y) * i / 4));
     EXPECT_EQ(undo()->undoCount(), 0) << "nothing is stored while the divider moves";
-    editor->mouseUp(fw::Event::mouseEvent(fw::EventType::LeftMouseUp, at(moved), 0, t, w).get());
+    mouse(fw::EventType::LeftMouseUp, moved);
     endEvent();
     EXPECT_EQ(undo()->undoCount(), 1) << "the drag is one step";
     EXPECT_TRUE(selected().isEmpty()) << "a press on a divider selects nothing";

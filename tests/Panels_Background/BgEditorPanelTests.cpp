@@ -4,6 +4,7 @@
 #include "BgEditorFixture.h"
 #include "BgPngClaiming.h"
 
+#include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/Inspector/GraphicsInspectorView.h"
 #include "Classes/Panels/Background/BgCropPercentsController.h"
 
@@ -213,4 +214,59 @@ TEST_F(BgEditorTest, AnImageTooLargeToDecodeIsRefusedByItsHeaderAndNamed)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(itemsOf(e->editingContainer()).count(), 1);
     EXPECT_EQ(e->refusedFiles(), QStringList({path("huge.png")}));
+}
+
+// Within the pixel cap but past the byte budget (8191 × 8191 pixels of four bytes, kept twice):
+// refused as a plan drop refuses it, the reason said in the editor's alert, the other file taken.
+TEST_F(BgEditorTest, AnImageTooLargeForTheByteBudgetIsRefusedWithItsReason)
+{
+    QFile deep(path("deep-scan.png"));
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write(bgPngClaiming(8191, 8191));
+    deep.close();
+    QString expected;
+    ASSERT_FALSE(BgDragAndDropManager::loadCappedImage(path("deep-scan.png"), &expected));
+    ASSERT_FALSE(expected.isEmpty()) << "the plan does not refuse it by its bytes";
+    fw::LogCapture log;
+    BackgroundEditorController* e = open({path("deep-scan.png"), path("scan.png")}, Point(0, 0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(itemsOf(e->editingContainer()).count(), 1);
+    EXPECT_EQ(e->refusedFiles(), QStringList({path("deep-scan.png")}));
+    ASSERT_EQ(e->refusalTexts().size(), 1);
+    EXPECT_EQ(e->refusalTexts()[0], expected);
+    EXPECT_TRUE(expected.contains(QString::fromUtf8("“deep-scan.png” is 8191 × 8191 pixels"))) << expected.toStdString();
+    EXPECT_TRUE(expected.contains("128 MB")) << expected.toStdString();
+    EXPECT_FALSE(log.contains("invalid image file")) << "an image too large is no invalid file";
+}
+
+// Dragged onto the editor's canvas with a good picture: the good one follows the pointer and comes
+// in at the drop, the one past the byte budget is refused at the drop with its reason.
+TEST_F(BgEditorTest, AnImageTooLargeDroppedOnTheCanvasIsRefusedWithItsReasonAndTheOtherTaken)
+{
+    QFile deep(path("deep-scan.png"));
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write(bgPngClaiming(8191, 8191));
+    deep.close();
+    BackgroundEditorController* e = open();
+    ASSERT_NE(e, nullptr);
+    BgPreview* canvas = e->preview();
+    ASSERT_NE(canvas->window(), nullptr);
+    auto pb = fw::Pasteboard::pasteboardWithUniqueName();
+    pb->declareTypes({fw::FilenamesPboardType}, nullptr);
+    auto list = fw::make<fw::Array>();
+    list->addObject(fw::Value(path("deep-scan.png")));
+    list->addObject(fw::Value(path("scan.png")));
+    pb->setPropertyList(fw::Value(list), fw::FilenamesPboardType);
+    auto session = fw::DraggingSession::beginDraggingSession(pb.get(), nullptr, false);
+    const fw::Rect r = canvas->visibleRect();
+    const fw::Point middle = canvas->convertPointToView(fw::Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2), nullptr);
+    EXPECT_NE(session->moveTo(canvas->window(), middle), unsigned(fw::DragOperationNone));
+    ASSERT_EQ(session->currentDestination(), static_cast<fw::View*>(canvas));
+    fw::LogCapture log;
+    session->drop();
+    EXPECT_EQ(itemsOf(e->editingContainer()).count(), 1);
+    EXPECT_EQ(e->refusedFiles(), QStringList({path("deep-scan.png")}));
+    ASSERT_EQ(e->refusalTexts().size(), 1);
+    EXPECT_TRUE(e->refusalTexts()[0].contains(QString::fromUtf8("8191 × 8191 pixels"))) << e->refusalTexts()[0].toStdString();
+    EXPECT_FALSE(log.contains("invalid image file"));
 }

@@ -7,6 +7,8 @@
 
 #include "Classes/3D/View/GCControl.h"
 #include "Classes/3D/View/GLPanelSky.h"
+#include "Classes/3D/View/NavigationPanel.h"
+#include "Classes/Application/MyDocument.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -586,4 +588,57 @@ TEST_F(SCViewTest, AnEditShownInPlaceLooksAsTheCopyBuiltAnew)
         }
     EXPECT_GT(changed, 2000) << "the edit does not show";
     EXPECT_LT(differing, 20) << "the copy updated in place differs from the copy built anew";
+}
+
+// The first editor of a process opened and closed on a document without a window, before any 3D
+// view made the GL context every view shares (as the height-editor tests do); then an editor in
+// its view. Its own suite: CTest runs it in a process of its own, where nothing made the context
+// first.
+struct SCReopenTest : SCViewTest {
+    void SetUp() override
+    {
+        {
+            auto first = fw::make<MyDocument>();
+            first->init();
+            first->documentDidLoad();
+            {
+                AccessorDoc a(first.get(), AccessorReason::EditCommand, true);
+                HeightEditorPanel::showSCEditorPanelWithFieSender(first.get(), nullptr, a);
+            }
+            fw::Ref<SCEditorController> made(HeightEditorPanel::scEditorControllerOf(first.get()));
+            ASSERT_NE(made, nullptr);
+            made->sheetDidEnd(0);
+            first->close();
+        }
+        fw::RunLoop::main().runFor(0.01);
+        SCViewTest::SetUp();
+    }
+};
+
+TEST_F(SCReopenTest, AnEditorOpenedAfterAnotherClosedDrawsTheGroundTheMarksAndTheCrossWithTheirTextures)
+{
+    SCGLView* view = openOnRoom();
+    ASSERT_NE(view, nullptr);
+    const QImage image = drawn();
+    scViewShot(image, "height-reopened.png");
+    // Lit white where a texture is missing; the ground's checks, the marks' rims and the cross's
+    // grey arms otherwise.
+    const auto whiteShare = [&](fw::Point from, fw::Point to) {
+        int white = 0, all = 0;
+        for (double x = from.x; x <= to.x; x += 2)
+            for (double y = from.y; y <= to.y; y += 2, ++all)
+                white += scViewColourDistance(at(image, {x, y}), qRgb(255, 255, 255)) < 24;
+        return double(white) / all;
+    };
+    EXPECT_LT(whiteShare({10, 10}, {90, 60}), 0.2) << "the ground is white";
+    const fw::Rect cross = view->navPanel() && !view->navPanel()->areas().empty()
+                               ? view->navPanel()->areas().front()->bounds()
+                               : fw::Rect();
+    ASSERT_GT(cross.size.width, 0) << "no navigation cross";
+    const fw::Point middle{cross.origin.x + cross.size.width / 2, cross.origin.y + cross.size.height / 2};
+    EXPECT_LT(whiteShare({middle.x - 6, middle.y - 6}, {middle.x + 6, middle.y + 6}), 0.2) << "the cross is white";
+    for (const auto& m : view->marks()) {
+        const fw::Point p = m->cinfo()->editorPt();
+        EXPECT_LT(whiteShare({p.x - 3, p.y - 3}, {p.x + 3, p.y + 3}), 0.5) << "a mark is white at " << p.x << " " << p.y;
+    }
 }

@@ -152,6 +152,46 @@ protected:
         d.keyChord(QStringLiteral("Return"));
         return true;
     }
+    // A picture file whose header claims width × height pixels, chosen with Add Image… in a new
+    // document's editor: the texts of the sheet that names it (its screenshot kept), its buttons,
+    // and OK clicked; nothing came in, before or after. Empty texts when no sheet named it.
+    struct Refusal {
+        QString texts;
+        QStringList buttons;
+    };
+    Refusal refusedByAddImage(const QString& name, quint32 width, quint32 height, const QString& shot)
+    {
+        QTemporaryDir folder;
+        EXPECT_TRUE(folder.isValid());
+        const QString picture = folder.filePath(name);
+        QFile file(picture);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bgPngClaiming(width, height));
+        file.close();
+        EXPECT_EQ(QImageReader(picture).size(), QSize(int(width), int(height))) << "the header does not claim the size";
+        Refusal refusal;
+        drive([&](RoadDriver& d) {
+            MyDocument* doc = openBlankDocument(d);
+            ASSERT_NE(doc, nullptr);
+            BackgroundEditorController* editor = openEditor(d, doc);
+            ASSERT_NE(editor, nullptr) << "no background editor opened";
+            ASSERT_TRUE(addImageFile(d, editor, picture)) << "no open panel";
+            QWidget* alert = nullptr;
+            ASSERT_TRUE(d.waitUntil([&] {
+                alert = d.visibleDialog();
+                return alert && d.dialogTexts(alert).join(QLatin1Char('\n')).contains(name);
+            }, 15)) << "no sheet names the file";
+            refusal.texts = d.dialogTexts(alert).join(QLatin1Char('\n'));
+            refusal.buttons = d.dialogButtonTitles(alert);
+            RoadDriver::saveShot(d.grabScreen(), shot);
+            EXPECT_EQ(imageIn(d, doc, true).count, 0) << "the picture came in";
+            ASSERT_FALSE(refusal.buttons.isEmpty());
+            d.clickAt(d.dialogButton(alert, refusal.buttons.front()).center());
+            EXPECT_TRUE(d.waitForWindowToClose(alert)) << "the sheet stayed";
+            EXPECT_EQ(imageIn(d, doc, true).count, 0);
+        });
+        return refusal;
+    }
     // Crop… of the selected image clicked: the crop sheet once it shows; null when there is no
     // button or no sheet came.
     static BgCropPercentsController* openCropSheet(RoadDriver& d, BackgroundEditorController* editor)
@@ -422,36 +462,20 @@ TEST_F(RoadBackgroundEditor, AScanUnderTheWallsIsTurnedCroppedAndLaidUnderThePla
 // names it, and nothing comes in.
 TEST_F(RoadBackgroundEditor, AnImageTooLargeToOpenIsRefusedWithAnAlertNamingIt)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString huge = folder.filePath("huge-scan.png");
-    QFile file(huge);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bgPngClaiming(30000, 30000));
-    file.close();
-    ASSERT_EQ(QImageReader(huge).size(), QSize(30000, 30000)) << "the header does not claim the size";
+    const Refusal refusal = refusedByAddImage("huge-scan.png", 30000, 30000, QStringLiteral("RoadBackgroundEditor-too-large"));
+    EXPECT_TRUE(refusal.texts.contains(QStringLiteral("too large"))) << refusal.texts.toStdString();
+}
 
-    drive([&](RoadDriver& d) {
-        MyDocument* doc = openBlankDocument(d);
-        ASSERT_NE(doc, nullptr);
-        BackgroundEditorController* editor = openEditor(d, doc);
-        ASSERT_NE(editor, nullptr) << "no background editor opened";
-        ASSERT_TRUE(addImageFile(d, editor, huge)) << "no open panel";
-
-        QWidget* alert = nullptr;
-        ASSERT_TRUE(d.waitUntil([&] {
-            alert = d.visibleDialog();
-            return alert && d.dialogTexts(alert).join(QLatin1Char('\n')).contains(QStringLiteral("huge-scan.png"));
-        }, 15)) << "no alert names the file";
-        const QString texts = d.dialogTexts(alert).join(QLatin1Char('\n'));
-        EXPECT_TRUE(texts.contains(QStringLiteral("too large"))) << texts.toStdString();
-        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-too-large"));
-        EXPECT_EQ(imageIn(d, doc, true).count, 0) << "the picture came in";
-        const QStringList buttons = d.dialogButtonTitles(alert);
-        ASSERT_FALSE(buttons.isEmpty());
-        d.clickAt(d.dialogButton(alert, buttons.front()).center());
-        EXPECT_TRUE(d.waitForWindowToClose(alert)) << "the alert stayed";
-    });
+// A picture within the pixel cap whose decoding would take more than a plan image may (8191 × 8191
+// pixels, over 500 MB), chosen with Add Image…: the sheet says the image is too large, with its
+// size and the limit, as a drop on the plan says it; OK closes it and nothing came in.
+TEST_F(RoadBackgroundEditor, AnImageTooLargeForThePlansBudgetIsRefusedWithASheetSayingWhy)
+{
+    const Refusal refusal = refusedByAddImage("deep-scan.png", 8191, 8191, QStringLiteral("RoadBackgroundEditor-over-budget"));
+    EXPECT_TRUE(refusal.texts.contains(QStringLiteral("The image is too large to place in the plan."))) << refusal.texts.toStdString();
+    EXPECT_TRUE(refusal.texts.contains(QString::fromUtf8("8191 × 8191 pixels"))) << refusal.texts.toStdString();
+    EXPECT_TRUE(refusal.texts.contains(QStringLiteral("up to 128 MB"))) << refusal.texts.toStdString();
+    EXPECT_EQ(refusal.buttons, QStringList({QStringLiteral("OK")}));
 }
 
 // A picture imported, with the log captured: the colour filter's segments each show their whole

@@ -106,9 +106,23 @@ TEST_F(RoadFronts, AFrontIsSplitAHalfDeletedAndADividerDraggedEachOneStepUndoneF
         ASSERT_TRUE(d.waitUntil([&] { return fronts() == 3; })) << "undo left the front deleted";
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFronts-undone"));
 
-        // Undone twice more: the two fronts as the unit came.
+        // Undone twice more: the two fronts as the unit came, the front that was split selected
+        // again (drawn in the selection's colour, its buttons on), not its two halves.
         d.keyChord(QStringLiteral("Ctrl+Z"));
         ASSERT_TRUE(d.waitUntil([&] { return fronts() == 2; })) << "undo left the split";
+        EXPECT_TRUE(d.waitUntil([&] {
+            const auto sel = piece->getComposite()->selection();
+            return sel.size() == 1 && sel.front() == piece->getComposite()->leaves().at(0);
+        })) << "the undone split does not select the whole front";
+        EXPECT_TRUE(d.waitUntil([&] { return enabled(0) && enabled(1) && enabled(2); })) << "the buttons do not speak of the selected front";
+        const QImage undoneSplit = d.waitForScreen([&](const QImage& s) {
+            const QColor a = s.pixelColor(frontOnScreen(d, doc, 0)), b = s.pixelColor(frontOnScreen(d, doc, 1));
+            return a.blue() > a.red() + 20 && std::abs(b.blue() - b.red()) < 12;
+        });
+        const QColor chosen = undoneSplit.pixelColor(frontOnScreen(d, doc, 0)), other = undoneSplit.pixelColor(frontOnScreen(d, doc, 1));
+        EXPECT_GT(chosen.blue(), chosen.red() + 20) << "the whole front is not drawn selected";
+        EXPECT_LT(std::abs(other.blue() - other.red()), 12) << "the other front is drawn selected";
+        RoadDriver::saveShot(undoneSplit, QStringLiteral("RoadFronts-split-undone"));
 
         // The divider between the two fronts dragged a fifth of the drawing to the right, one step.
         const auto widthOfFirst = [&] { return d.onMain([&] { return piece->getComposite()->leaves().at(0)->rect().size.width; }); };

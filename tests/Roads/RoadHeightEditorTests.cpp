@@ -379,3 +379,55 @@ TEST_F(RoadHeightEditor, AFreeWallChosenInThePopUpIsFramedWithItsLabelsApart)
         EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
     });
 }
+
+namespace {
+// What a textured editor shows: the ground's checks in the view's lower left corner and the
+// navigation cross's grey arms; white where a texture is missing.
+void roadExpectHeightEditorTextured(RoadDriver& d, SCEditorController* editor, const char* when)
+{
+    SCGLView* view = d.onMain([&] { return editor->scGLView(); });
+    ASSERT_NE(view, nullptr) << when;
+    const QRect viewOnScreen = d.screenRect(static_cast<fw::View*>(view));
+    const fw::Rect cross = d.onMain([&] {
+        GCNavPanel* panel = view->navPanel();
+        return panel && !panel->areas().empty() ? panel->areas().front()->bounds() : fw::Rect();
+    });
+    ASSERT_GT(cross.size.width, 0) << "no navigation cross " << when;
+    const QPoint crossMiddle = roadHeightViewPointOnScreen(
+        d, view, fw::Point(cross.origin.x + cross.size.width / 2, cross.origin.y + cross.size.height / 2));
+    const QRect ground(viewOnScreen.left() + viewOnScreen.width() / 20, viewOnScreen.bottom() - viewOnScreen.height() / 6,
+                       viewOnScreen.width() / 8, viewOnScreen.height() / 10);
+    const QRect crossPatch(crossMiddle.x() - 6, crossMiddle.y() - 6, 12, 12);
+    const QImage shot = d.grabScreen();
+    RoadDriver::saveShot(shot.copy(viewOnScreen), QStringLiteral("RoadHeightEditor-textured-%1").arg(QString::fromLatin1(when)));
+    EXPECT_LT(roadpixels::shareOf(shot, ground, Qt::white, 12), 0.2) << "the ground is white " << when;
+    EXPECT_GT(roadpixels::colourCount(shot, ground), 2) << "the ground shows no checks " << when;
+    EXPECT_LT(roadpixels::shareOf(shot, crossPatch, Qt::white, 12), 0.2) << "the navigation cross is white " << when;
+}
+}  // namespace
+
+// Opened from the toolbar, closed, opened again from the menu: the second editor draws the ground
+// and the navigation cross with their textures, as the first did.
+TEST_F(RoadHeightEditor, AnEditorOpenedAfterAnotherClosedShowsItsTextures)
+{
+    drive([&](RoadDriver& d) {
+        std::vector<float> flat;
+        MyDocument* doc = blankWithRoom(d, flat);
+        ASSERT_NE(doc, nullptr) << "no room drawn";
+        d.clickAt(roadToolButton(d, doc, QStringLiteral("Ceilings")).center());
+        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) && roadEditor(d, doc)->window() && roadEditor(d, doc)->window()->isVisible(); }))
+            << "the toolbar's Ceilings button opened no editor";
+        SCEditorController* editor = roadEditor(d, doc);
+        d.waitUntil([&] { return !d.onMain([&] { return editor->scGLView()->marks(); }).empty(); });
+        roadExpectHeightEditorTextured(d, editor, "first");
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; })) << "Cancel did not close the editor";
+
+        editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "the menu opened no editor";
+        d.waitUntil([&] { return !d.onMain([&] { return editor->scGLView()->marks(); }).empty(); });
+        roadExpectHeightEditorTextured(d, editor, "second");
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
+    });
+}

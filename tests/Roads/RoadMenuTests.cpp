@@ -434,3 +434,45 @@ TEST_F(RoadMenus, TheToolbarsButtonsOfThePanelsCanBeClicked)
         }
     });
 }
+
+// The tools' labels as the toolbar draws them: each whole ("Room Divider", not cut short), read
+// as the run of text pixels under its button's picture against the width the label's letters take.
+TEST_F(RoadMenus, EveryToolsLabelOnTheToolbarIsDrawnWhole)
+{
+    drive([&](RoadDriver& d) {
+        doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const QImage shot = d.grabScreen();
+        const QPointer<QWidget> first = roadToolbarWidget(d, doc, QStringLiteral("DragTool"));
+        ASSERT_NE(first, nullptr);
+        const QRect bar = d.screenRect(d.onMain([&] { return first->parentWidget(); }));
+        RoadDriver::saveShot(shot.copy(bar), QStringLiteral("RoadMenus-toolbar"));
+        for (const char* id : {"DragTool", "WallTool", "VirtualWallTool", "DoorTool", "WindowTool", "StairTool"}) {
+            SCOPED_TRACE(id);
+            const QPointer<QWidget> button = roadToolbarWidget(d, doc, QString::fromLatin1(id));
+            ASSERT_NE(button, nullptr);
+            const auto [label, inkWidth] = d.onMain([&] {
+                auto* b = qobject_cast<QAbstractButton*>(button.data());
+                const QString text = b ? b->text() : QString();
+                return std::make_pair(text, b ? b->fontMetrics().tightBoundingRect(text).width() : 0);
+            });
+            ASSERT_FALSE(label.isEmpty());
+            const QRect r = d.screenRect(button.data());
+            // The label's row: the button's lower third, below its picture.
+            const QRect row(r.left(), r.top() + r.height() * 2 / 3, r.width(), r.height() / 3);
+            const QColor ground = roadpixels::commonest(shot, row);
+            int left = r.right(), right = r.left();
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (std::abs(c.lightness() - ground.lightness()) > 80) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            EXPECT_GE(right - left + 1, inkWidth - 2) << label.toStdString() << " drawn " << right - left + 1
+                                                      << " px wide, its letters take " << inkWidth;
+            EXPECT_GE(r.width(), inkWidth) << label.toStdString() << " in a button " << r.width() << " px wide";
+        }
+    });
+}

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/GLTexture.h"
 #include "Platform/Core/Log.h"
+#include "Platform/GL/GLContext.h"
 
 #include <mutex>
 
@@ -28,6 +29,12 @@ void loadOverlay(SharedOverlayImage& image, const char* name)
     image.texture = GLTexture::GetTextureForImageName(QString::fromLatin1(name), image.size);
 }
 
+// Every view's context shares with the global one: without it a texture has nowhere to live.
+bool canLoad()
+{
+    return fw::GLContext::globalGLContextExists();
+}
+
 }  // namespace
 
 const char* const SharedTextureContainer::kOverlayNames[kOverlayCount] = {
@@ -42,12 +49,15 @@ const char* const SharedTextureContainer::kSkyFaceNames[6] = {"Top", "Left", "Ri
 SharedTextureContainer* SharedTextureContainer::Retain()
 {
     std::lock_guard<std::mutex> lock(containerMutex());
-    if (gUsers++ == 0 || !gShared.load()) {
-        auto* c = new SharedTextureContainer();
+    ++gUsers;
+    if (!gShared.load())
+        gShared = new SharedTextureContainer();
+    SharedTextureContainer* c = gShared.load();
+    if (!c->loaded && canLoad()) {
         c->load();
-        gShared = c;
+        c->loaded = true;
     }
-    return gShared.load();
+    return c;
 }
 
 void SharedTextureContainer::load()
@@ -60,6 +70,10 @@ void SharedTextureContainer::load()
     pavingBorder = named("PflastersteinBorder", false);
     for (int i = 0; i < kOverlayCount; ++i)
         loadOverlay(overlays[i], kOverlayNames[i]);
+    // Faces retained before there was a context to load them into.
+    for (int kind : {0, 1})
+        if ((kind == 0 ? dayRetainCount : nightRetainCount) > 0)
+            loadSkyFaces(kind);
 }
 
 void SharedTextureContainer::Release() {}
@@ -81,9 +95,14 @@ void SharedTextureContainer::RetainSkyboxTextures(int kind)
         return;
     }
     int32_t& count = kind == 0 ? dayRetainCount : nightRetainCount;
-    GLuint* faces = kind == 0 ? daySky : nightSky;
-    if (count++ != 0)
+    if (count++ != 0 || !canLoad())
         return;
+    loadSkyFaces(kind);
+}
+
+void SharedTextureContainer::loadSkyFaces(int kind)
+{
+    GLuint* faces = kind == 0 ? daySky : nightSky;
     const QString suffix = kind == 0 ? QStringLiteral("_Day") : QStringLiteral("_Night");
     for (int i = 0; i < 6; ++i)
         faces[i] = GLTexture::GetTextureFromImageNamed(QString::fromLatin1(kSkyFaceNames[i]) + suffix, i != 5, false,
@@ -99,15 +118,18 @@ const char* const SCMarkTextureContainer::kImageNames[kImageCount] = {
 SCMarkTextureContainer* SCMarkTextureContainer::Retain()
 {
     std::lock_guard<std::mutex> lock(containerMutex());
-    if (gMarkUsers++ == 0 || !gMarkShared.load()) {
-        auto* c = new SCMarkTextureContainer();
+    ++gMarkUsers;
+    if (!gMarkShared.load())
+        gMarkShared = new SCMarkTextureContainer();
+    SCMarkTextureContainer* c = gMarkShared.load();
+    if (!c->loaded && canLoad()) {
         // Loaded in this order; kept in field order.
         static const int loadOrder[kImageCount] = {3, 4, 0, 1, 2, 5, 6, 7, 8};
         for (int i : loadOrder)
             loadOverlay(c->images[i], kImageNames[i]);
-        gMarkShared = c;
+        c->loaded = true;
     }
-    return gMarkShared.load();
+    return c;
 }
 
 void SCMarkTextureContainer::Release() {}

@@ -1,6 +1,8 @@
 #pragma once
 // The textures every 3D view shares (ground, flare, glass, paving, sky faces, navigation overlays),
-// loaded once per process on the first retain and kept for the process.
+// loaded once per process on the first retain made while the global GL context exists, and kept
+// for the process. A retain before that context loads nothing: a texture made then would have no
+// context to live in, and the container would keep the failed names for good.
 
 #include "Platform/GL/GL.h"
 
@@ -18,7 +20,8 @@ public:
     static const char* const kOverlayNames[kOverlayCount];
     static const char* const kSkyFaceNames[6];  // top, left, right, front, back, bottom
 
-    // Counts a user; the first one makes the container and loads its textures.
+    // Counts a user; the first one makes the container, the first with the global context loads
+    // its textures (in place: users that retained earlier see them).
     static SharedTextureContainer* Retain();
     static void Release();  // the container and its textures stay
     static SharedTextureContainer* Shared();  // null before the first retain
@@ -43,9 +46,12 @@ public:
 private:
     SharedTextureContainer() = default;
     void load();
+    void loadSkyFaces(int kind);
+    bool loaded = false;
 };
 
-// The sloped-ceiling editor's images, loaded once on the first retain.
+// The sloped-ceiling editor's images, loaded once on the first retain made while the global GL
+// context exists.
 class SCMarkTextureContainer {
 public:
     static constexpr int kImageCount = 9;
@@ -57,4 +63,5 @@ public:
 
 private:
     SCMarkTextureContainer() = default;
+    bool loaded = false;
 };

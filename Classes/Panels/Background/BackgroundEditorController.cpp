@@ -358,21 +358,25 @@ fw::Ref<fw::Array> BackgroundEditorController::pasteItemsFromSrcPathes_SetupUndo
     static const char* const function = "-[BackgroundEditorController pasteItemsFromSrcPathes_SetupUndo:atOrigin:accessor:]";
     auto made = fw::make<fw::Array>();
     _refusedFiles.clear();
+    // Each refused file as the alert names it: the reason for an image too large, else its path.
+    QStringList refusals;
+    int tooLarge = 0;
     for (const QString& path : paths) {
         if (!QFileInfo::exists(path)) {
             fw::logf("%s - %@ : %@", function, "no file exists at", path);
             _refusedFiles.append(path);
+            refusals.append(path);
             continue;
         }
-        if (!BgDragAndDropManager::loadImageWillSucceed(path)) {
-            BgDragAndDropManager::loadImageDidFail(path);
-            _refusedFiles.append(path);
-            continue;
-        }
-        if (BgItem* item = _editingContainer->pasteItemFromSrcPath_(path, origin, accessor))
+        // The import decodes the file once, within the plan's byte budget; no trial decode first.
+        QString problem;
+        if (BgItem* item = _editingContainer->pasteItemFromSrcPath_(path, origin, accessor, &problem)) {
             made->addObject(item);
-        else
-            fw::logf("%s - %@ == NULL", function, "newItem");
+            continue;
+        }
+        _refusedFiles.append(path);
+        refusals.append(problem.isEmpty() ? path : problem);
+        tooLarge += !problem.isEmpty();
     }
     if (made->count() > 0) {
         accessor.SetSelection(made.get());
@@ -384,10 +388,13 @@ fw::Ref<fw::Array> BackgroundEditorController::pasteItemsFromSrcPathes_SetupUndo
     }
     // A file that could not be taken is said to the user, not only logged: an image too large to
     // decode within the bound is refused here.
+    _refusalTexts = refusals;
     if (!_refusedFiles.isEmpty() && window() && window()->isVisible()) {
         _refusalAlert = fw::make<fw::Alert>();
-        _refusalAlert->setMessageText(bgLocalized("STR_BG_IMAGE_REFUSED"));
-        _refusalAlert->setInformativeText(_refusedFiles.join(QStringLiteral("\n")));
+        // Only images too large: the plan's own words for them.
+        _refusalAlert->setMessageText(tooLarge == int(refusals.size()) ? BgDragAndDropManager::tooLargeMessageText(tooLarge)
+                                                                       : bgLocalized("STR_BG_IMAGE_REFUSED"));
+        _refusalAlert->setInformativeText(refusals.join(QStringLiteral("\n")));
         _refusalAlert->beginSheetModalForWindow(window(), [](int) {});
     }
     return made;

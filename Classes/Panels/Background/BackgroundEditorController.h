@@ -77,6 +77,8 @@ public:
     void focusItemAfterInitializing(BgItem* item);
     // The messages of the last paste for files that could not be taken (empty when all were).
     const QStringList& refusedFiles() const { return _refusedFiles; }
+    // What the refusal alert says of each: the reason for an image too large, else the path.
+    const QStringList& refusalTexts() const { return _refusalTexts; }
 
     // Storey switch, zoom and style controls.
     void floorSwitchChanged(fw::Object* sender);
@@ -131,6 +133,7 @@ private:
     fw::Ref<BgPreview> _preview;
     fw::Ref<BgCropPercentsController> _bgCropPercentsController;
     QStringList _refusedFiles;
+    QStringList _refusalTexts;
     // The refusal alert outlives the click on its button: the sheet's end lets go of it while the
     // button's own click is still being delivered.
     fw::Ref<fw::Alert> _refusalAlert;

@@ -123,7 +123,7 @@ QString BgBundle::itemFolderPath(const QString& itemUnique, const QString& floor
 }
 
 fw::Ref<BgItemCPDesc> BgBundle::importCompletePath(const QString& path, const QString& floorUnique, fw::Point origin,
-                                                   IModelDocument* document)
+                                                   IModelDocument* document, QString* problem)
 {
     static const char* const function = "+[BgBundle importCompletePath:floorUnique:origin:document:]";
     const QFileInfo source(path);
@@ -132,9 +132,13 @@ fw::Ref<BgItemCPDesc> BgBundle::importCompletePath(const QString& path, const QS
         return nullptr;
     }
     // Regular image files within the pixel cap only: no folders, pipes or devices.
-    const fw::Ref<fw::Image> image = BgDragAndDropManager::loadCappedImage(path);
+    QString tooLarge;
+    const fw::Ref<fw::Image> image = BgDragAndDropManager::loadCappedImage(path, &tooLarge);
     if (!image) {
-        BgDragAndDropManager::loadImageDidFail(path);
+        if (tooLarge.isEmpty())
+            BgDragAndDropManager::loadImageDidFail(path);
+        if (problem)
+            *problem = tooLarge;
         return nullptr;
     }
     if (!document) {

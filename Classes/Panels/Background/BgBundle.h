@@ -18,9 +18,11 @@ public:
     BgBundle() = delete;
 
     // Copies the image file into a new item folder of the floor and answers its description;
-    // null (logged) for anything but a regular image file within the pixel cap.
+    // null (logged) for anything but a regular image file within the pixel cap, and null with the
+    // reason in problem (the user's words) for an image too large to decode within the byte budget.
+    // The file is decoded once, as the plan decodes it (BgDragAndDropManager::loadCappedImage).
     static fw::Ref<BgItemCPDesc> importCompletePath(const QString& path, const QString& floorUnique, fw::Point origin,
-                                                   IModelDocument* document);
+                                                   IModelDocument* document, QString* problem = nullptr);
     static fw::Ref<BgItemCPDesc> cpdescForItemUnique(const QString& itemUnique, const QString& floorUnique,
                                                      IModelDocument* document);
     static void confirmItemUnique(const QString& itemUnique, const QString& floorUnique, IModelDocument* document);

@@ -182,14 +182,14 @@ BgItem* BgContainer::pasteItemFromCPDesc(const BgItemCPDesc* cpdesc, BgLayer* la
     return item;
 }
 
-BgItem* BgContainer::pasteItemFromSrcPath_(const QString& path, fw::Point origin, AccessorBG& accessor)
+BgItem* BgContainer::pasteItemFromSrcPath_(const QString& path, fw::Point origin, AccessorBG& accessor, QString* problem)
 {
     if (!QFileInfo::exists(path)) {
         fw::logf("%s - %@ : %@", "-[BgContainer pasteItemFromSrcPath_:atOrigin:accessor:]", "no file found at", path);
         return nullptr;
     }
     const QString floorUnique = accessor.currentLayer ? accessor.currentLayer->bgLayerUnique() : QString();
-    const fw::Ref<BgItemCPDesc> desc = BgBundle::importCompletePath(path, floorUnique, origin, _document);
+    const fw::Ref<BgItemCPDesc> desc = BgBundle::importCompletePath(path, floorUnique, origin, _document, problem);
     if (!desc)
         return nullptr;
     return pasteItemFromCPDesc(desc.get(), nullptr, false, accessor);

@@ -45,8 +45,9 @@ public:
 
     // Makes the item in the accessor's current layer and stages it as the only selection.
     BgItem* pasteItemFromCPDesc(const BgItemCPDesc* cpdesc, BgLayer* layer, bool identicalID, AccessorBG& accessor);
-    // Copies an image file into the current layer's package folder and pastes it with a new unique.
-    BgItem* pasteItemFromSrcPath_(const QString& path, fw::Point origin, AccessorBG& accessor);
+    // Copies an image file into the current layer's package folder and pastes it with a new unique;
+    // null for a file that cannot be taken, with the reason for an image too large in problem.
+    BgItem* pasteItemFromSrcPath_(const QString& path, fw::Point origin, AccessorBG& accessor, QString* problem = nullptr);
     void enableBgStubItems(AccessorBG& accessor);
     void scrollItemToVisible(BgItem* item);
     QString descriptionForLogging(AccessorBG& accessor);

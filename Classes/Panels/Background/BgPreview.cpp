@@ -690,12 +690,16 @@ unsigned BgPreview::draggingEntered(fw::DraggingInfo* info)
     _dragSessions.clear();
     if (BgDragAndDropManager::acceptsDraggingInfo(info))
         for (const QString& path : BgDragAndDropManager::draggedFileNames(info)) {
-            fw::Ref<fw::Image> image = BgDragAndDropManager::loadCappedImage(path);
-            if (!image) {
+            QString tooLarge;
+            fw::Ref<fw::Image> image = BgDragAndDropManager::loadCappedImage(path, &tooLarge);
+            // An image too large to decode comes along without a picture: the drop tells why it
+            // is refused.
+            if (!image && tooLarge.isEmpty()) {
                 BgDragAndDropManager::loadImageDidFail(path);
                 continue;
             }
-            image->setFlipped(true);
+            if (image)
+                image->setFlipped(true);
             BgPreviewDragSession s;
             s.filePath = path;
             s.image = image;
