@@ -8,6 +8,7 @@
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Platform/GL/GL.h"
 
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace {
@@ -72,6 +74,10 @@ struct MeshBatches::Fold {
     bool operator==(const Fold&) const = default;
 };
 
+// Material, texture units 0 and 1 off, blocks, light-mapped, tile, forced opacity (bits, or ~0),
+// the index of the path's transform (or -1).
+using GroupKey = std::tuple<const Material*, bool, bool, uint32_t, bool, const LightMapContainer*, uint64_t, int>;
+
 struct MeshBatches::Group {
     SmartPointer<Material> material;
     bool unit0Off = false;
@@ -79,6 +85,7 @@ struct MeshBatches::Group {
     uint32_t blocks = 0;
     bool lightMapped = false;  // units 2 and 3 on, with the tile's maps
     LightMapContainer* tile = nullptr;
+    GroupKey key;
     std::optional<float> opacity;  // a forced opacity, pushed with the material
     bool transformed = false;      // drawn under the one local transform of its path
     pilTransform3D<float> transform;
@@ -103,15 +110,20 @@ struct MeshBatches::Run {
     // Per member, where its merged nodes begin in mergedNodes (one more entry: the end).
     std::vector<size_t> mergedNodesFrom;
     std::vector<std::unique_ptr<Group>> groups;
+    // The see-through pass in the node-by-node order: merged groups of what shares a state one
+    // after another, and the members drawn node by node.
+    struct Step {
+        Group* group = nullptr;
+        ObjectNode* node = nullptr;
+    };
+    std::vector<Step> seeThroughSteps;
+    std::vector<std::unique_ptr<Group>> seeThroughGroups;
     bool built = false;
     bool membersChanged = true;
     uint64_t checkedFrame = 0;
     bool usable = false;
 };
 
-// Material, texture units 0 and 1 off, blocks, light-mapped, tile, forced opacity (bits, or ~0),
-// the index of the path's transform (or -1).
-using GroupKey = std::tuple<const Material*, bool, bool, uint32_t, bool, const LightMapContainer*, uint64_t, int>;
 
 struct MeshBatches::Walk {
     const RenderContext& context;
@@ -138,17 +150,26 @@ struct MeshBatches::Walk {
     bool collectingRoots = false;
     // Below a see-through material: drawn in the other pass only.
     bool seeThrough = false;
+    // No mirror overlay below: none is being captured, or an object root left it behind.
+    bool noOverlay = false;
     // In the second walk, inside a merged root.
     bool inMerged = false;
+    // In the second walk, a member whose see-through meshes join the see-through steps.
+    bool collectSeeThrough = false;
+    // Texture units 0 and 1 as the see-through pass leaves them (its opaque meshes touch nothing).
+    bool seeUnit0Off = false;
+    bool seeUnit1Off = false;
 
     // Each member starts from the state its owner leaves (its object root gives it back after).
     void startMember()
     {
         material = SmartPointer<Material>();
         unit0Off = unit1Off = false;
+        seeUnit0Off = seeUnit1Off = false;
         opacity.reset();
         transformed = nullptr;
         seeThrough = false;
+        noOverlay = !context.reflectionPlaneNode;
     }
 };
 
@@ -271,6 +292,17 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
     if (w.nodes && w.inMerged)
         w.nodes->push_back(n);
     const int type = n->GetType();
+    // ObjectRootNode::Render takes the mirror away from what lies below a root.
+    const bool outerNoOverlay = w.noOverlay;
+    struct Overlay {
+        Walk& w;
+        bool was;
+        ~Overlay() { w.noOverlay = was; }
+    } overlay{w, outerNoOverlay};
+    if (typeid(*n) == typeid(ObjectRootNode) && static_cast<ObjectRootNode*>(n)->IsObjectRoot()) {
+        w.noOverlay = true;
+        w.words.push_back(1);
+    }
     if (type == MaterialNode::kType) {
         auto* node = static_cast<MaterialNode*>(n);
         SmartPointer<Material> m = node->GetMaterial();
@@ -283,7 +315,8 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         w.words.push_back(m ? bitsOf(m->opacity) | bitsOf(m->reflectiveness) << 32 : 0);
         w.words.push_back(forced ? bitsOf(*forced) : ~uint64_t(0));
         // What reflects is drawn with an overlay; what is see-through only in the other pass.
-        if (!m || m->reflectiveness > 0 || (w.context.substituteGlassTexture && m->GetConfigRef() == "-90"))
+        if (!m || (m->reflectiveness > 0 && !w.noOverlay) ||
+            (w.context.substituteGlassTexture && m->GetConfigRef() == "-90"))
             return kNodeByNode;
         SmartPointer<Material> outer = w.material;
         const std::optional<float> outerOpacity = w.opacity;
@@ -291,13 +324,13 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         w.material = m;
         w.opacity = forced;
         w.seeThrough = opacity < 1;  // the nearest material decides the pass
-        w.unit0Off = false;  // each application sets texture unit 0 for its material
+        w.unit0Off = w.seeUnit0Off = false;  // each application sets texture unit 0 for its material
         const int all = walkSubNodes(n, w);
         const bool seeThrough = w.seeThrough;
         w.material = outer;
         w.opacity = outerOpacity;
         w.seeThrough = outerSeeThrough;
-        w.unit0Off = false;
+        w.unit0Off = w.seeUnit0Off = false;
         return seeThrough && all != kNodeByNode ? int(kNothingOpaque) : all;
     }
     if (type == MeshNode::kType) {
@@ -318,10 +351,10 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         w.words.push_back(data ? data->DrawGroups().size() : 0);
         if (!n->GetSubNodes().IsEmpty() || !w.material)
             return kNodeByNode;
-        if (w.seeThrough)
-            return kNothingOpaque;  // its material skips it in the opaque pass
+        // A see-through one is left out by its material in the opaque pass.
+        const int drawn = w.seeThrough ? kNothingOpaque : kMerged;
         if (!(meshFlags & MeshNode::Visible) || !data || !resource)
-            return kMerged;  // draws nothing
+            return drawn;  // draws nothing
         const RenderBufferDescriptor& id = data->GetDescriptor();
         const RenderBufferDescriptor& rd = resource->GetDescriptor();
         if (!ib || !rb || rd.vertexCount == 0 || id.vertexCount != rd.vertexCount)
@@ -332,27 +365,29 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         const Source tex0 = ownDiffuse                     ? Source{ib, id.diffuseTexCoordsIndex}
                             : rd.diffuseTexCoordsIndex >= 0 ? Source{rb, rd.diffuseTexCoordsIndex}
                                                             : Source{};
+        bool& unit0Off = w.seeThrough ? w.seeUnit0Off : w.unit0Off;
+        bool& unit1Off = w.seeThrough ? w.seeUnit1Off : w.unit1Off;
         if (!tex0)
-            w.unit0Off = true;
+            unit0Off = true;
         const Source tex1 = ownDetail                      ? Source{ib, id.detailTexCoordsIndex}
                             : rd.detailTexCoordsIndex >= 0  ? Source{rb, rd.detailTexCoordsIndex}
                             : rd.diffuseTexCoordsIndex >= 0 ? Source{rb, rd.diffuseTexCoordsIndex}
                                                             : Source{};
         if (!tex1)
-            w.unit1Off = true;
+            unit1Off = true;
         const Source colours = lightingValid && id.colorsIndex >= 0 && mode != 0 ? Source{ib, id.colorsIndex} : Source{};
         const Source normals = rd.normalsIndex >= 0 ? Source{rb, rd.normalsIndex} : Source{};
         const Source light = mode == 2 && id.lightMapTexCoordsIndex >= 0 ? Source{ib, id.lightMapTexCoordsIndex} : Source{};
-        if (!w.run || !w.inMerged)
-            return kMerged;
+        if (!w.run || !(w.seeThrough ? w.collectSeeThrough : w.inMerged))
+            return drawn;
         if (!rb->Bind()) {
             w.failed = true;
-            return kMerged;
+            return drawn;
         }
         if (!ib->Bind()) {
             rb->Unbind();
             w.failed = true;
-            return kMerged;
+            return drawn;
         }
         const auto add = [&](bool lightMapped, const LightMapContainer* tile, const std::vector<int>* indices) {
             const uint32_t blocks = (tex0 ? uint32_t(Tex0) : 0u) | (tex1 ? uint32_t(Tex1) : 0u) |
@@ -366,15 +401,33 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
                 if (transformIndex == int(all.size()))
                     all.push_back(t);
             }
-            const GroupKey key(w.material.Get(), w.unit0Off, w.unit1Off, blocks, lightMapped, tile,
+            const GroupKey key(w.material.Get(), unit0Off, unit1Off, blocks, lightMapped, tile,
                                w.opacity ? bitsOf(*w.opacity) : ~uint64_t(0), transformIndex);
-            Group*& g = (*w.groupAt)[key];
-            if (!g) {
-                w.run->groups.push_back(std::make_unique<Group>());
-                g = w.run->groups.back().get();
+            Group* made = nullptr;
+            Group* g = nullptr;
+            if (w.seeThrough) {
+                // Blended in order: only what follows with the same state joins a group.
+                auto& steps = w.run->seeThroughSteps;
+                if (!steps.empty() && steps.back().group && steps.back().group->key == key) {
+                    g = steps.back().group;
+                } else {
+                    w.run->seeThroughGroups.push_back(std::make_unique<Group>());
+                    g = made = w.run->seeThroughGroups.back().get();
+                    steps.push_back({g, nullptr});
+                }
+            } else {
+                Group*& at = (*w.groupAt)[key];
+                if (!at) {
+                    w.run->groups.push_back(std::make_unique<Group>());
+                    at = made = w.run->groups.back().get();
+                }
+                g = at;
+            }
+            if (made) {
+                g->key = key;
                 g->material = w.material;
-                g->unit0Off = w.unit0Off;
-                g->unit1Off = w.unit1Off;
+                g->unit0Off = unit0Off;
+                g->unit1Off = unit1Off;
                 g->blocks = blocks;
                 g->lightMapped = lightMapped;
                 g->tile = const_cast<LightMapContainer*>(tile);
@@ -404,7 +457,7 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         }
         ib->Unbind();
         rb->Unbind();
-        return kMerged;
+        return drawn;
     }
     return walkSubNodes(n, w);
 }
@@ -453,9 +506,47 @@ bool MeshBatches::validate(Run& run, const RenderContext& context)
     return run.usable;
 }
 
+// The group's staged arrays into a render buffer of its own.
+bool MeshBatches::upload(Group& g)
+{
+    const uint32_t count = uint32_t(g.positions.size() / 3);
+    if (count == 0)
+        return true;
+    uint32_t flags = RenderBufferDescriptor::Vertices;
+    const struct {
+        uint32_t block, flag;
+    } blockFlags[] = {{Tex0, RenderBufferDescriptor::DiffuseTexCoords},
+                      {Tex1, RenderBufferDescriptor::DetailTexCoords},
+                      {LightCoords, RenderBufferDescriptor::LightMapTexCoords},
+                      {Normals, RenderBufferDescriptor::Normals},
+                      {Colours, RenderBufferDescriptor::Colors}};
+    for (const auto& b : blockFlags)
+        if (g.blocks & b.block)
+            flags |= b.flag;
+    g.buffer = LayoutRenderBuffer(RenderBufferDescriptor::With(count, flags), nullptr, g.layout, false);
+    void* data = g.buffer ? g.buffer->LockWrite() : nullptr;
+    if (!data)
+        return false;
+    const auto put = [&](int index, const void* from, size_t bytes) {
+        if (index >= 0 && bytes > 0)
+            std::memcpy(g.buffer->GetArrayPointer(index, data), from, bytes);
+    };
+    put(g.layout.verticesIndex, g.positions.data(), g.positions.size() * sizeof(float));
+    put(g.layout.diffuseTexCoordsIndex, g.tex0.data(), g.tex0.size() * sizeof(float));
+    put(g.layout.detailTexCoordsIndex, g.tex1.data(), g.tex1.size() * sizeof(float));
+    put(g.layout.lightMapTexCoordsIndex, g.light.data(), g.light.size() * sizeof(float));
+    put(g.layout.normalsIndex, g.normals.data(), g.normals.size() * sizeof(float));
+    put(g.layout.colorsIndex, g.colours.data(), g.colours.size());
+    g.buffer->UnlockWrite(true);
+    g.positions = {}, g.tex0 = {}, g.tex1 = {}, g.light = {}, g.normals = {}, g.colours = {};
+    return true;
+}
+
 bool MeshBatches::build(Run& run, const RenderContext& context)
 {
     run.groups.clear();
+    run.seeThroughSteps.clear();
+    run.seeThroughGroups.clear();
     run.signature = Fold();
     run.rooms.clear();
     run.mergedNodes.clear();
@@ -493,12 +584,17 @@ bool MeshBatches::build(Run& run, const RenderContext& context)
     for (size_t i = 0; i < run.members.size(); ++i) {
         fill.startMember();
         run.mergedNodesFrom.push_back(run.mergedNodes.size());
+        fill.collectSeeThrough = run.merged[i] == kNothingOpaque;
+        if (run.merged[i] == kNodeByNode)
+            run.seeThroughSteps.push_back({nullptr, run.members[i]});
         walkNode(run.members[i], fill);
         scratch = Fold();
     }
     run.mergedNodesFrom.push_back(run.mergedNodes.size());
     if (fill.failed) {
         run.groups.clear();
+        run.seeThroughSteps.clear();
+        run.seeThroughGroups.clear();
         return false;
     }
     std::sort(run.rooms.begin(), run.rooms.end());
@@ -507,40 +603,14 @@ bool MeshBatches::build(Run& run, const RenderContext& context)
     // leave it off for them, as no object root in between gives it back.
     std::stable_sort(run.groups.begin(), run.groups.end(),
                      [](const auto& a, const auto& b) { return a->unit1Off < b->unit1Off; });
-    for (const auto& g : run.groups) {
-        const uint32_t count = uint32_t(g->positions.size() / 3);
-        if (count == 0)
-            continue;
-        uint32_t flags = RenderBufferDescriptor::Vertices;
-        const struct {
-            uint32_t block, flag;
-        } blockFlags[] = {{Tex0, RenderBufferDescriptor::DiffuseTexCoords},
-                          {Tex1, RenderBufferDescriptor::DetailTexCoords},
-                          {LightCoords, RenderBufferDescriptor::LightMapTexCoords},
-                          {Normals, RenderBufferDescriptor::Normals},
-                          {Colours, RenderBufferDescriptor::Colors}};
-        for (const auto& b : blockFlags)
-            if (g->blocks & b.block)
-                flags |= b.flag;
-        g->buffer = LayoutRenderBuffer(RenderBufferDescriptor::With(count, flags), nullptr, g->layout, false);
-        void* data = g->buffer ? g->buffer->LockWrite() : nullptr;
-        if (!data) {
-            run.groups.clear();
-            return false;
-        }
-        const auto put = [&](int index, const void* from, size_t bytes) {
-            if (index >= 0 && bytes > 0)
-                std::memcpy(g->buffer->GetArrayPointer(index, data), from, bytes);
-        };
-        put(g->layout.verticesIndex, g->positions.data(), g->positions.size() * sizeof(float));
-        put(g->layout.diffuseTexCoordsIndex, g->tex0.data(), g->tex0.size() * sizeof(float));
-        put(g->layout.detailTexCoordsIndex, g->tex1.data(), g->tex1.size() * sizeof(float));
-        put(g->layout.lightMapTexCoordsIndex, g->light.data(), g->light.size() * sizeof(float));
-        put(g->layout.normalsIndex, g->normals.data(), g->normals.size() * sizeof(float));
-        put(g->layout.colorsIndex, g->colours.data(), g->colours.size());
-        g->buffer->UnlockWrite(true);
-        g->positions = {}, g->tex0 = {}, g->tex1 = {}, g->light = {}, g->normals = {}, g->colours = {};
-    }
+    for (auto* list : {&run.groups, &run.seeThroughGroups})
+        for (const auto& g : *list)
+            if (!upload(*g)) {
+                run.groups.clear();
+                run.seeThroughSteps.clear();
+                run.seeThroughGroups.clear();
+                return false;
+            }
     run.built = true;
     return true;
 }
@@ -565,6 +635,77 @@ void applyAsAfterMaterialNode(RenderContext& context)
 }
 }  // namespace
 
+void MeshBatches::drawGroup(Group& g, RenderContext& context)
+{
+    GLStateAccess& state = context.StateCache();
+    if (!g.buffer)
+        return;
+    if (g.lightMapped && !context.IsValidLightMapContainer(g.tile))
+        return;  // as the node-by-node drawing skips a tile not ready
+    if (g.opacity)
+        context.PushMaterial(g.material, *g.opacity);
+    else
+        context.PushMaterial(g.material);
+    if (g.transformed) {
+        glPushMatrix();
+        glMultMatrixf(g.transform.Data());
+    }
+    if (g.unit0Off)
+        state.SetTexture2D(0, false);
+    if (g.unit1Off)
+        state.SetTexture2D(1, false);
+    if (context.PushBufferObject(g.buffer)) {
+        const RenderBufferDescriptor& d = g.layout;
+        context.BindVertexArray(g.buffer, d.verticesIndex);
+        if (d.diffuseTexCoordsIndex >= 0)
+            context.BindTexCoordArray(0, g.buffer, d.diffuseTexCoordsIndex);
+        else
+            context.DisableClientArray(RenderContextAccess::TexCoordArray, 0);
+        if (d.detailTexCoordsIndex >= 0)
+            context.BindTexCoordArray(1, g.buffer, d.detailTexCoordsIndex);
+        else
+            context.DisableClientArray(RenderContextAccess::TexCoordArray, 1);
+        if (d.colorsIndex >= 0)
+            context.BindColorArray(g.buffer, d.colorsIndex);
+        else
+            context.DisableClientArray(RenderContextAccess::ColorArray, 0);
+        if (d.normalsIndex >= 0)
+            context.BindNormalArray(g.buffer, d.normalsIndex);
+        else
+            context.DisableClientArray(RenderContextAccess::NormalArray, 0);
+        if (g.lightMapped) {
+            state.SetTexture2D(2, true);
+            state.SetTexture2D(3, true);
+            state.BindTexture2D(2, context.LightMapID(g.tile));
+            state.BindTexture2D(3, context.SpecularMapID(g.tile));
+            for (int unit = 2; unit < 4; ++unit)
+                if (d.lightMapTexCoordsIndex >= 0)
+                    context.BindTexCoordArray(unit, g.buffer, d.lightMapTexCoordsIndex);
+                else
+                    context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
+        } else {
+            state.SetTexture2D(3, false);
+            state.SetTexture2D(2, false);
+        }
+        context.BeginGLAccess(1, 1);
+        context.DrawArrays(d.vertexCount);
+        context.EndGLAccess();
+        if (g.lightMapped) {
+            state.SetTexture2D(3, false);
+            state.SetTexture2D(2, false);
+        }
+        context.DisableClientArray(RenderContextAccess::NormalArray, 0);
+        context.DisableClientArray(RenderContextAccess::ColorArray, 0);
+        for (int unit = 0; unit < 4; ++unit)
+            context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
+        context.DisableClientArray(RenderContextAccess::VertexArray, 0);
+        context.PopBufferObject();
+    }
+    if (g.transformed)
+        glPopMatrix();
+    context.PopMaterial();
+}
+
 void MeshBatches::drawGroups(Run& run, RenderContext& context)
 {
     if (run.groups.empty()) {
@@ -573,75 +714,8 @@ void MeshBatches::drawGroups(Run& run, RenderContext& context)
     }
     // As each object root gives the GL state back that its sub-tree changed.
     std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
-    GLStateAccess& state = context.StateCache();
-    for (const auto& g : run.groups) {
-        if (!g->buffer)
-            continue;
-        if (g->lightMapped && !context.IsValidLightMapContainer(g->tile))
-            continue;  // as the node-by-node drawing skips a tile not ready
-        if (g->opacity)
-            context.PushMaterial(g->material, *g->opacity);
-        else
-            context.PushMaterial(g->material);
-        if (g->transformed) {
-            glPushMatrix();
-            glMultMatrixf(g->transform.Data());
-        }
-        if (g->unit0Off)
-            state.SetTexture2D(0, false);
-        if (g->unit1Off)
-            state.SetTexture2D(1, false);
-        if (context.PushBufferObject(g->buffer)) {
-            const RenderBufferDescriptor& d = g->layout;
-            context.BindVertexArray(g->buffer, d.verticesIndex);
-            if (d.diffuseTexCoordsIndex >= 0)
-                context.BindTexCoordArray(0, g->buffer, d.diffuseTexCoordsIndex);
-            else
-                context.DisableClientArray(RenderContextAccess::TexCoordArray, 0);
-            if (d.detailTexCoordsIndex >= 0)
-                context.BindTexCoordArray(1, g->buffer, d.detailTexCoordsIndex);
-            else
-                context.DisableClientArray(RenderContextAccess::TexCoordArray, 1);
-            if (d.colorsIndex >= 0)
-                context.BindColorArray(g->buffer, d.colorsIndex);
-            else
-                context.DisableClientArray(RenderContextAccess::ColorArray, 0);
-            if (d.normalsIndex >= 0)
-                context.BindNormalArray(g->buffer, d.normalsIndex);
-            else
-                context.DisableClientArray(RenderContextAccess::NormalArray, 0);
-            if (g->lightMapped) {
-                state.SetTexture2D(2, true);
-                state.SetTexture2D(3, true);
-                state.BindTexture2D(2, context.LightMapID(g->tile));
-                state.BindTexture2D(3, context.SpecularMapID(g->tile));
-                for (int unit = 2; unit < 4; ++unit)
-                    if (d.lightMapTexCoordsIndex >= 0)
-                        context.BindTexCoordArray(unit, g->buffer, d.lightMapTexCoordsIndex);
-                    else
-                        context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
-            } else {
-                state.SetTexture2D(3, false);
-                state.SetTexture2D(2, false);
-            }
-            context.BeginGLAccess(1, 1);
-            context.DrawArrays(d.vertexCount);
-            context.EndGLAccess();
-            if (g->lightMapped) {
-                state.SetTexture2D(3, false);
-                state.SetTexture2D(2, false);
-            }
-            context.DisableClientArray(RenderContextAccess::NormalArray, 0);
-            context.DisableClientArray(RenderContextAccess::ColorArray, 0);
-            for (int unit = 0; unit < 4; ++unit)
-                context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
-            context.DisableClientArray(RenderContextAccess::VertexArray, 0);
-            context.PopBufferObject();
-        }
-        if (g->transformed)
-            glPopMatrix();
-        context.PopMaterial();
-    }
+    for (const auto& g : run.groups)
+        drawGroup(*g, context);
     if (saved)
         GLStateCache::Restore(std::move(saved));
 }
@@ -675,6 +749,25 @@ void MeshBatches::Render(ObjectNode& owner, RenderContext& context)
         if (!validate(run, context) || !roomsAccepted(run.rooms, context)) {
             for (ObjectNode* m : run.members)
                 m->Render(context);
+            continue;
+        }
+        if (seeThroughPass) {
+            // Opaque meshes draw nothing in this pass; the see-through ones in their order.
+            if (run.anyMerged)
+                applyAsAfterMaterialNode(context);
+            for (const Run::Step& step : run.seeThroughSteps) {
+                if (step.group) {
+                    std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
+                    drawGroup(*step.group, context);
+                    if (saved)
+                        GLStateCache::Restore(std::move(saved));
+                    continue;
+                }
+                const std::unordered_set<const ObjectNode*>* outer = context.mergedElsewhere;
+                context.mergedElsewhere = &run.mergedRoots;
+                step.node->Render(context);
+                context.mergedElsewhere = outer;
+            }
             continue;
         }
         if (run.anyMerged) {

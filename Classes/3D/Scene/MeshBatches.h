@@ -59,7 +59,9 @@ private:
     void refreshRuns(ObjectNode& owner);
     bool validate(Run& run, const RenderContext& context);
     bool build(Run& run, const RenderContext& context);
+    static bool upload(Group& group);
     void drawGroups(Run& run, RenderContext& context);
+    static void drawGroup(Group& group, RenderContext& context);
     enum How { kNodeByNode = 0, kNothingOpaque = 1, kMerged = 2 };
     static int walkNode(ObjectNode* node, Walk& walk);
     static int walkSubNodes(ObjectNode* node, Walk& walk);

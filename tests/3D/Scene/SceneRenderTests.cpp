@@ -234,8 +234,8 @@ struct MergingOff {
 }  // namespace
 
 // A field of boxes seen from outside draws its meshes merged into a few arrays, and the picture is
-// the node-by-node one to the pixel: with shared and own materials, a box under a transform, a
-// see-through box, and after a box was rebuilt elsewhere, a material changed and a box deleted.
+// the node-by-node one to the pixel: with shared and own materials, a box under a transform,
+// see-through boxes, and after a box was rebuilt elsewhere, a material changed and a box deleted.
 TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
 {
     struct Restore {
@@ -264,9 +264,11 @@ TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
     // One box under a transform of its own and one see-through box among the merged ones.
     scene->InsertSubNode(scene, MakeBox({-100, 20, 300}, {40, 40, 40}, 0.9f, 0.6f, 0.1f));
     settle();
+    // See-through boxes in a row and apart, of shared and own materials: blended in their order.
     const auto forceOpacity = [&](float opacity) {
         scene->BeginGroupMessages();
-        scene->SetProperty(materials[45], QString("forcedOpacity"), opacity);
+        for (int k : {45, 46, 47, 48, 70, 133})
+            scene->SetProperty(materials[size_t(k)], QString("forcedOpacity"), opacity);
         scene->EndGroupMessages();
         settle();
     };
@@ -291,6 +293,8 @@ TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
         return merged;
     };
     const QImage first = compare("as built");
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("scene_merged_boxes.png");
+    EXPECT_TRUE(first.convertToFormat(QImage::Format_RGB888).save(path)) << path.toStdString();
     // The field fills the picture: a run of boxes in view, not the sky alone.
     EXPECT_NE(at(first, kWidth / 2, kHeight / 2), at(first, kWidth / 2, 2));
     {
