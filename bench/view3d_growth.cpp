@@ -2,7 +2,9 @@
 // (544, 1,984, 8,064 and 20,200 walls, the grids of WallPlan.h) drawn in a document whose 3D view
 // is open. "Frame_WholePlan" draws a frame from the highest camera over one corner, looking across
 // the plan (all of the smaller grids in view; "Frame_WholePlan_ClientArrays" the same frame with the
-// meshes handed to GL as client arrays, as before they lived in GL buffer objects),
+// meshes handed to GL as client arrays, as before they lived in GL buffer objects; the
+// "…_NodeByNode" variants with every mesh drawn by itself, as before the merged batches of
+// MeshBatches.h, on the path the driver chooses),
 // "Frame_InsideOneRoom" one from eye height inside the first room (what it can see does not grow
 // with the plan, so neither should it), "Frame_InsideRoomWithWindow" one from inside the first
 // room of a grid whose first wall has a window to outside, looking past the window along the
