@@ -2,7 +2,9 @@
 // (544, 1,984, 8,064 and 20,200 walls, the grids of WallPlan.h) drawn in a document whose 3D view
 // is open. "Frame_WholePlan" draws a frame from the highest camera over one corner, looking across
 // the plan (all of the smaller grids in view; "Frame_WholePlan_ClientArrays" the same frame with the
-// meshes handed to GL as client arrays, as before they lived in GL buffer objects),
+// meshes handed to GL as client arrays, as before they lived in GL buffer objects; the
+// "…_NodeByNode" variants with every mesh drawn by itself, as before the merged batches of
+// MeshBatches.h, on the path the driver chooses),
 // "Frame_InsideOneRoom" one from eye height inside the first room (what it can see does not grow
 // with the plan, so neither should it), "Frame_InsideRoomWithWindow" one from inside the first
 // room of a grid whose first wall has a window to outside, looking past the window along the
@@ -16,6 +18,7 @@
 #include "GrowthReport.h"
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Scene/MeshBatches.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/CameraTargetManager.h"
@@ -131,12 +134,19 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
 
 enum class GrowthView { WholePlan, InsideOneRoom, InsideRoomWithWindow };
 
-// clientArrays: the meshes handed to GL as client arrays, as they were before buffer objects.
-void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = false, bool afterBake = false)
+// clientArrays: the meshes handed to GL as client arrays, as they were before buffer objects;
+// nodeByNode: every mesh drawn by itself, as before the merged batches.
+void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = false, bool afterBake = false,
+                  bool nodeByNode = false)
 {
     OpenGL::SetBufferObjectsAllowed(!clientArrays);
+    MeshBatches::SetAllowed(!nodeByNode);
     struct AllowAgain {
-        ~AllowAgain() { OpenGL::ResetBufferObjectsAllowed(); }
+        ~AllowAgain()
+        {
+            OpenGL::ResetBufferObjectsAllowed();
+            MeshBatches::ResetAllowed();
+        }
     } allowAgain;
     const int side = int(state.range(0));
     MyDocument* doc = growthGridDocument(side, kind == GrowthView::InsideRoomWithWindow);
@@ -169,6 +179,13 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
             return;
         }
     }
+    {
+        // The first frame builds the merged batches (MeshBatches.h); the frames after it draw them.
+        const double before = threadCPUSeconds();
+        AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+        view->drawFrame(a);
+        state.counters["first_main_ms"] = 1000 * (threadCPUSeconds() - before);
+    }
     double mainThreadSeconds = 0;
     int fewestNodes = -1, mostNodes = -1;
     const uint64_t uploadsBefore = OpenGL::ArrayBufferUploads();
@@ -190,6 +207,7 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
     // Less bent by a loaded machine than the times: what the main thread spent, and what it drew.
     state.counters["main_ms"] = 1000 * mainThreadSeconds / double(std::max<int64_t>(1, state.iterations()));
     state.counters["nodes"] = view->lastFrameDrawnNodes();
+    state.counters["draws"] = view->lastFrameDrawCalls();
     state.SetComplexityN(wallCount(side));
     // With DOMOVIA_SCREENSHOT_DIR set, the last frame is kept there, to see what was drawn.
     if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty() && !view->lastFrame().isNull()) {
@@ -205,6 +223,18 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
 }
 
 void Frame_WholePlan(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan); }
+void Frame_WholePlan_NodeByNode(benchmark::State& state)
+{
+    growthFrames(state, GrowthView::WholePlan, OpenGL::BufferObjectsInUse() == false, false, true);
+}
+void Frame_WholePlanBaked_NodeByNode(benchmark::State& state)
+{
+    growthFrames(state, GrowthView::WholePlan, OpenGL::BufferObjectsInUse() == false, true, true);
+}
+void Frame_InsideOneRoom_NodeByNode(benchmark::State& state)
+{
+    growthFrames(state, GrowthView::InsideOneRoom, false, false, true);
+}
 void Frame_WholePlan_ClientArrays(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan, true); }
 void Frame_WholePlanBaked_ClientArrays(benchmark::State& state)
 {
@@ -278,10 +308,13 @@ void growthSides(benchmark::internal::Benchmark* b)
 // in the builds' process time.
 BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
 BENCHMARK(Close_DocumentWithViewOpen)->Apply(growthSides)->Iterations(1);
+BENCHMARK(Frame_WholePlan_NodeByNode)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_WholePlan_ClientArrays)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_WholePlan)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_WholePlanBaked_NodeByNode)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_WholePlanBaked_ClientArrays)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_WholePlanBaked)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_InsideOneRoom_NodeByNode)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideOneRoom)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideRoomWithWindow)->Apply(growthSides)->MinTime(1.0);
 

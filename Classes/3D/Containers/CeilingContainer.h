@@ -76,6 +76,7 @@ public:
     // Itself as the current object root, then the plain node rendering: no GL state saved, no
     // face-culling toggle, the reflection plane kept for the subtree.
     void Render(RenderContext& context) override;
+    bool MayDrawMerged() const override { return true; }
     void RemoveSubNode(ObjectNode* child, bool notify) override;
 
 protected:

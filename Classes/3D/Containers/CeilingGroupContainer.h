@@ -20,6 +20,7 @@ public:
     CeilingGroup* GetCeilingGroup() const { return ceilingGroup; }
     // As the ceiling containers: itself as the current object root, then the plain rendering.
     void Render(RenderContext& context) override;
+    bool MayDrawMerged() const override { return true; }
     // Posts the deletion of every direct sub-node; nothing without a scene node (logged).
     void DeleteAllSubNodes(SceneNode* sceneNode);
     // The ceilings whose containers were put under this one (main thread), so that the group's

@@ -34,6 +34,8 @@ public:
 
     void Delete() override;
     QString GetTypeName() const override { return QStringLiteral("NodeContainer"); }
+    // The object root's drawing: its faces may be merged unless it turns them.
+    bool MayDrawMerged() const override { return !GetFlipFaces(); }
     using SelectableContainer::SetProperty;
     bool SetProperty(const QString& name, float value) override;
     bool SetProperty(const QString& name, MConfig* value) override;

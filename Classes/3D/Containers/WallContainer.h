@@ -72,6 +72,8 @@ public:
 
     void Delete() override;
     int GetType() const override { return kType; }
+    // The object root's drawing: its faces may be merged unless it turns them.
+    bool MayDrawMerged() const override { return !GetFlipFaces(); }
     QString GetTypeName() const override { return QStringLiteral("WallContainer"); }
     bool ConnectsRooms() const override { return true; }
     RoomIdSet GetRoomIds() const override;

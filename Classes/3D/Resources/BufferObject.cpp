@@ -31,9 +31,17 @@ std::condition_variable& BufferObject::Released()
     return *c;
 }
 
-BufferObject::BufferObject() : sharedCount(new int(1)), offsetTable(new std::vector<uint32_t>) {}
+namespace {
+uint64_t nextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}  // namespace
 
-BufferObject::BufferObject(const BufferObject& other)
+BufferObject::BufferObject() : serial(nextSerial()), sharedCount(new int(1)), offsetTable(new std::vector<uint32_t>) {}
+
+BufferObject::BufferObject(const BufferObject& other) : serial(nextSerial())
 {
     std::lock_guard<std::mutex> g(Mutex());
     sharedCount = other.sharedCount;

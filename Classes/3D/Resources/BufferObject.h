@@ -4,6 +4,7 @@
 // lock to read or write. One process-wide mutex guards the counters of every buffer; waiters
 // sleep on a condition instead of polling.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -58,6 +59,10 @@ public:
     uintptr_t GetArrayOffset(int index) const;
     // Whether the GL copy holds what the storage holds now.
     bool IsGLCopyCurrent() const;
+    // Grows with every change of the storage: a copy made of it is stale once this moved.
+    uint64_t GetVersion() const { return version.load(std::memory_order_acquire); }
+    // Never the same for two buffers of the process, even at one address after another.
+    uint64_t GetSerial() const { return serial; }
 
 protected:
     uint8_t* Storage() const { return storage; }
@@ -68,7 +73,8 @@ private:
 
     bool modified = true;
     // Counts the changes of the storage; the GL copy holds glVersion of them.
-    uint64_t version = 1;
+    std::atomic<uint64_t> version{1};
+    const uint64_t serial;
     uint64_t glVersion = 0;
     unsigned int glName = 0;
     int* sharedCount;

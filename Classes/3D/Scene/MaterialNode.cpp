@@ -7,6 +7,8 @@
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Platform/Core/Log.h"
 
+#include <typeinfo>
+
 namespace {
 IMaterialTable& materialTable() { return fw::Seam<IMaterialTable>::get(); }
 
@@ -268,8 +270,12 @@ void MaterialNode::LogModelStructureTree(int depth)
 
 // --- drawing -------------------------------------------------------------------------------
 
+bool MaterialNode::MayDrawMerged() const { return typeid(*this) == typeid(MaterialNode); }
+
 void MaterialNode::Render(RenderContext& context)
 {
+    if (context.mergedElsewhere && context.mergedElsewhere->count(this))
+        return;
     if (context.highlightInfos && !context.skipMaterialNodes) {
         for (const MaterialDescriptor& d : *context.highlightInfos) {
             if (!d.Matches(name, context))

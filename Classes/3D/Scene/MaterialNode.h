@@ -81,6 +81,7 @@ public:
 
     void Delete() override;
     int GetType() const override { return kType; }
+    bool MayDrawMerged() const override;
     void Render(RenderContext& context) override;
     // The sub-tree's items light with this node's material.
     UpdateLightingWork* CreateUpdateLightingWork(UpdateLightingWork* parentWork, ObjectNode* child,

@@ -17,6 +17,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
 
+#include <typeinfo>
 #include <atomic>
 
 #include <algorithm>
@@ -552,6 +553,8 @@ void MeshNode::draw(RenderContext& context, bool overlay)
         drawReflectionOverlay(context, top->reflectiveness);
     }
 }
+
+bool MeshNode::MayDrawMerged() const { return typeid(*this) == typeid(MeshNode); }
 
 void MeshNode::RenderPass_Default(RenderContext& context) { draw(context, true); }
 void MeshNode::RenderPass_NoHighlight(RenderContext& context) { draw(context, false); }

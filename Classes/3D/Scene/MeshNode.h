@@ -88,6 +88,7 @@ public:
     // ObjectNode.
     void Delete() override;
     int GetType() const override { return kType; }
+    bool MayDrawMerged() const override;
     void UpdateTexCoordProjection(const pilTransform3D<float>& transform) override;
     ObjectNode* GetAnyRayIntersectedObjectNode(const RayQuery& parameters) override;
     ObjectNode* GetFirstRayIntersectedObjectNode(const RayQuery& parameters, RayHitRecord& hit) override;

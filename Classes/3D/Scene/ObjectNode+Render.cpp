@@ -4,11 +4,14 @@
 
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Scene/MeshBatches.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SubNodeCullIndex.h"
 #include "Platform/GL/GL.h"
+
+#include <typeinfo>
 
 namespace {
 bool acceptedByRoomSet(const ObjectNode& node, const AcceptedRoomSet& rooms)
@@ -79,13 +82,8 @@ bool ObjectNode::IsLeftOutOfFrame(const RenderContext& context)
            (context.frustumValid && context.IsCulled(GetAABB_Recursive()));
 }
 
-void ObjectNode::CollectSubNodesToDraw(const RenderContext& context, std::vector<ObjectNode*>& out)
+SubNodeCullIndex* ObjectNode::subNodeCullIndex()
 {
-    if (!context.frustumValid || subNodes.GetCount() < SubNodeCullIndex::kMinimumSubNodes) {
-        for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
-            out.push_back(n);
-        return;
-    }
     SubNodeCullIndex* index = cullIndex.load(std::memory_order_acquire);
     if (!index) {
         // Frames of two views may reach it at once; the one that loses gives its copy back.
@@ -95,11 +93,26 @@ void ObjectNode::CollectSubNodesToDraw(const RenderContext& context, std::vector
         else
             delete made;
     }
-    index->Collect(*this, context, out);
+    return index;
+}
+
+void ObjectNode::CollectSubNodesToDraw(const RenderContext& context, std::vector<ObjectNode*>& out)
+{
+    if (!context.frustumValid || subNodes.GetCount() < SubNodeCullIndex::kMinimumSubNodes) {
+        for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
+            out.push_back(n);
+        return;
+    }
+    subNodeCullIndex()->Collect(*this, context, out);
 }
 
 void ObjectNode::RenderSubNodes(RenderContext& context)
 {
+    // A long list seen from outside: runs of its sub-nodes drawn with their meshes merged.
+    if (subNodes.GetCount() >= SubNodeCullIndex::kMinimumSubNodes && MeshBatches::AppliesTo(context)) {
+        subNodeCullIndex()->Batches(context.reflectionDepth > 0).Render(*this, context);
+        return;
+    }
     if (!context.frustumValid || subNodes.GetCount() < SubNodeCullIndex::kMinimumSubNodes) {
         renderList(subNodes, context);
         return;
@@ -112,7 +125,7 @@ void ObjectNode::RenderSubNodes(RenderContext& context)
 
 void ObjectNode::Render(RenderContext& context)
 {
-    if (IsLeftOutOfFrame(context))
+    if (IsLeftOutOfFrame(context) || (context.mergedElsewhere && context.mergedElsewhere->count(this)))
         return;
     ++context.drawnCount;
     if (context.drawnNodes)
@@ -186,6 +199,8 @@ void ObjectNode::Render(RenderContext& context)
         glPopMatrix();
     context.transform = savedTransform;
 }
+
+bool ObjectNode::MayDrawMerged() const { return typeid(*this) == typeid(ObjectNode); }
 
 void ObjectNode::RenderPass_Default(RenderContext&) {}
 void ObjectNode::RenderPass_NoHighlight(RenderContext&) {}

@@ -153,6 +153,10 @@ public:
     virtual void BuildSilhouettes_Directional(SilhouetteList& list, int roomId);
     // A proxy that an item made only for a preview's visible-object set (which owns it).
     virtual bool IsVisibleObjectHandle() const { return false; }
+    // Its drawing is the plain node's (the room filter, the cull, its transform, its stencil
+    // sub-nodes, the pass function, its sub-nodes) and nothing else: a merged batch may draw its
+    // meshes in its place. Kinds that draw otherwise answer false.
+    virtual bool MayDrawMerged() const;
 
     // Tree.
     ObjectNode* GetParent() const { return parent; }
@@ -236,6 +240,8 @@ protected:
     // does: for a kind whose own members must outlive its children.
     void DeleteSubNodes();
     void logRoomTree(int depth, const char* logName);
+    // The cull index of the sub-nodes, made at the first use.
+    SubNodeCullIndex* subNodeCullIndex();
 
 private:
     template <class V>

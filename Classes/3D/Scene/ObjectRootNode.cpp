@@ -10,6 +10,8 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 
+#include <typeinfo>
+
 // --- ObjectRootNode ------------------------------------------------------------------------
 
 MemoryPool<ObjectRootNode>& ObjectRootNode::Pool()
@@ -101,10 +103,12 @@ void* ObjectRootNode::GetProperty(const QString& name, void* defaultValue) const
     return ObjectNode::GetProperty(name, defaultValue);
 }
 
+bool ObjectRootNode::MayDrawMerged() const { return !flipFaces && typeid(*this) == typeid(ObjectRootNode); }
+
 void ObjectRootNode::Render(RenderContext& context)
 {
     // Left out before its GL state is saved: most roots of a large plan are outside the frame.
-    if (IsLeftOutOfFrame(context))
+    if (IsLeftOutOfFrame(context) || (context.mergedElsewhere && context.mergedElsewhere->count(this)))
         return;
     std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
     const bool root = IsObjectRoot();

@@ -39,6 +39,7 @@ public:
     void Delete() override;
     int GetType() const override { return kType; }
     bool IsObjectRoot() const override { return rootFlag; }
+    bool MayDrawMerged() const override;
     void Render(RenderContext& context) override;
     using ObjectNode::SetProperty;
     bool SetProperty(const QString& name, bool value) override;

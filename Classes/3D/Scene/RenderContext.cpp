@@ -15,6 +15,7 @@
 #include "Platform/GL/GL.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -98,9 +99,17 @@ void CachedGLState::CullFace(unsigned int mode)
 
 // --- construction ----------------------------------------------------------------------------
 
+namespace {
+uint64_t nextFrameNumber()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
 RenderContext::RenderContext(int roomSetMode, MyDocument* doc, AccessorDoc* acc, SceneNode* scn, const char*,
                              float scale)
-    : document(doc), accessor(acc), backingScaleFactor(scale), sceneNode(scn),
+    : document(doc), accessor(acc), backingScaleFactor(scale), frameNumber(nextFrameNumber()), sceneNode(scn),
       appliedMaterial(Material::GetDefaultMaterial())
 {
     if (roomSetMode == 0) {
@@ -245,10 +254,15 @@ void RenderContext::DisableClientArray(ClientArray kind, int unit)
     }
 }
 
-void RenderContext::DrawArrays(uint32_t n) { glDrawArrays(GL_TRIANGLES, 0, GLsizei(n)); }
+void RenderContext::DrawArrays(uint32_t n)
+{
+    ++drawCalls;
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
+}
 
 void RenderContext::DrawElements(const std::vector<int>& indices)
 {
+    ++drawCalls;
     glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, indices.data());
 }
 

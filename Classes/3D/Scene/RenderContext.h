@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class ObjectNode;
@@ -157,10 +158,16 @@ public:
     // Boxes the frustum culled in this context, and the nodes drawn (not left out of the frame).
     mutable int culledCount = 0;
     int drawnCount = 0;
+    // When set, sub-trees a merged batch drew: left out of the node-by-node drawing.
+    const std::unordered_set<const ObjectNode*>* mergedElsewhere = nullptr;
     // When set, the nodes drawn, in the order drawn (to compare the sets of two frames).
     std::vector<const ObjectNode*>* drawnNodes = nullptr;
     // Arrays handed from GL buffer objects in this context (the rest were client arrays).
     int bufferObjectArrays = 0;
+    // Draw calls of meshes in this context: a merged batch (MeshBatches.h) is one.
+    int drawCalls = 0;
+    // Each context its own number: the passes of one frame share it.
+    const uint64_t frameNumber;
     // Whether a mesh bound a GL buffer object (unbound again when the context goes).
     bool usedArrayBuffers = false;
     // While set, a box that meets neither the region nor one of the portals' frusta is culled too:

@@ -1,5 +1,6 @@
 #include "Classes/3D/Scene/SubNodeCullIndex.h"
 
+#include "Classes/3D/Scene/MeshBatches.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 
@@ -21,6 +22,18 @@ float centre(const AABB& b, int axis)
     return axis == 0 ? b.minX + b.maxX : axis == 1 ? b.minY + b.maxY : b.minZ + b.maxZ;
 }
 }  // namespace
+
+SubNodeCullIndex::SubNodeCullIndex() = default;
+SubNodeCullIndex::~SubNodeCullIndex() = default;
+
+MeshBatches& SubNodeCullIndex::Batches(bool mirrored)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    std::unique_ptr<MeshBatches>& b = batches[mirrored ? 1 : 0];
+    if (!b)
+        b = std::make_unique<MeshBatches>();
+    return *b;
+}
 
 void SubNodeCullIndex::Changed(const ObjectNode* subNode)
 {

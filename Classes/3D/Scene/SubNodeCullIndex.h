@@ -4,11 +4,13 @@
 
 #include "Classes/3D/Scene/AABB.h"
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+class MeshBatches;
 class ObjectNode;
 class RenderContext;
 
@@ -17,11 +19,18 @@ public:
     // Below this many sub-nodes a frame tests each of them.
     static constexpr int kMinimumSubNodes = 16;
 
+    SubNodeCullIndex();
+    ~SubNodeCullIndex();
+
     // The owner's sub-nodes, in list order, that the context's frustum does not cull by the
     // tree's boxes (sub-nodes without a box always). Each still tests its own box when drawn.
     void Collect(ObjectNode& owner, const RenderContext& context, std::vector<ObjectNode*>& out);
     // A box below the sub-node changed; null: the owner's list, or its own place, changed.
     void Changed(const ObjectNode* subNode);
+    // The merged meshes of the owner's sub-nodes, made at the first frame that draws them: one set
+    // for the frames of the eye, one for a mirror's capture (whose lighting differs, so that the
+    // two frames of each picture do not rebuild each other's).
+    MeshBatches& Batches(bool mirrored);
 
 private:
     struct Entry {
@@ -48,4 +57,5 @@ private:
     std::unordered_map<const ObjectNode*, int> at;  // entry of a boxed sub-node; -1 - i for unboxed i
     std::vector<TreeNode> tree;
     std::vector<ObjectNode*> byOrder;  // the list as last built
+    std::unique_ptr<MeshBatches> batches[2];
 };

@@ -182,6 +182,7 @@ void GLView::drawRect_internal(RenderContext& context)
 void GLView::endDraw(std::unique_ptr<RenderContext> context)
 {
     _frameDrawnNodes = context ? context->drawnCount : 0;
+    _frameDrawCalls = context ? context->drawCalls : 0;
     context.reset();
     if (_framebuffer) {
         glFinish();

@@ -89,6 +89,8 @@ public:
     const QImage& lastFrame() const { return _frame; }
     // The scene nodes the last frame drew (those its rooms and culling did not leave out).
     int lastFrameDrawnNodes() const { return _frameDrawnNodes; }
+    // The draw calls of meshes in the last frame (a merged batch is one).
+    int lastFrameDrawCalls() const { return _frameDrawCalls; }
     // The frame as the window shows it: the 3D view is opaque, so what a translucent wall left
     // in the frame's alpha must not let the window behind show through.
     static QImage opaqueFrame(const QImage& frame);
@@ -147,5 +149,6 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> _framebuffer;
     QImage _frame;
     int _frameDrawnNodes = 0;
+    int _frameDrawCalls = 0;
     bool _drawing = false;
 };

@@ -5,6 +5,8 @@
 #include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/MeshBatches.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Scene/WorkManager.h"
@@ -20,6 +22,8 @@
 #include <QtOpenGL/QOpenGLFramebufferObject>
 
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <memory>
 
 namespace {
@@ -43,8 +47,9 @@ public:
         GLFixture::TearDown();
     }
     void settle() { SettleLightingScene(scene); }
-    // bufferArrays: how many arrays the drawing handed from GL buffer objects.
-    QImage render(int* bufferArrays = nullptr)
+    // bufferArrays: how many arrays the drawing handed from GL buffer objects; drawCalls: how many
+    // draw calls its meshes made.
+    QImage render(int* bufferArrays = nullptr, int* drawCalls = nullptr)
     {
         fbo->bind();
         glViewport(0, 0, kW, kH);
@@ -54,6 +59,8 @@ public:
             scene->RenderScene(context, nullptr, kW, kH, nullptr);
             if (bufferArrays)
                 *bufferArrays = context.bufferObjectArrays;
+            if (drawCalls)
+                *drawCalls = context.drawCalls;
         }
         GLint bound = -1;
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
@@ -172,4 +179,58 @@ TEST_F(LitFlat, BufferObjectsDrawTheSamePixelsAsClientArrays)
     settle();
     const QImage lit = both("after the bake");
     EXPECT_GT(differingPixels(unlit, lit), 1000) << "the bake changed what is drawn";
+}
+
+// The baked flat drawn with its meshes merged gives the node-by-node pixels but where coplanar faces
+// meet: light maps, their tiles and the vertex colours come through the merged arrays.
+TEST_F(LitFlat, MergedMeshesDrawTheLightMapsOfTheNodeByNodePicture)
+{
+    struct Restore {
+        ~Restore() { MeshBatches::ResetAllowed(); }
+    } restore;
+    lightflat::Flat flat = lightflat::Build(5, 2);
+    // The pieces of one colour share one material, as a plan's surfaces of one finish do.
+    std::map<std::tuple<float, float, float>, SmartPointer<Material>> shared;
+    for (ObjectNode* n : flat.nodes) {
+        auto* material = n->GetSubNodes().GetFirst() ? dynamic_cast<MaterialNode*>(n->GetSubNodes().GetFirst()) : nullptr;
+        const MaterialColor* c = material && material->GetMaterial() ? material->GetMaterial()->GetDiffuseColor() : nullptr;
+        if (!c)
+            continue;
+        SmartPointer<Material>& m = shared[{c->r, c->g, c->b}];
+        if (!m)
+            m = material->GetMaterial();
+        material->SetMaterial(m);
+    }
+    ASSERT_LT(shared.size(), 12u);
+    for (ObjectNode* n : flat.nodes)
+        scene->InsertSubNode(scene, n);
+    settle();
+    scene->MakePermission();
+    WorkManager pool(4);
+    ASSERT_TRUE(RunLightMapComputation(scene, pool));
+    scene->RevokePermissions();
+    settle();
+    auto* camera = dynamic_cast<CameraNode*>(scene->GetActiveCamera());
+    ASSERT_NE(camera, nullptr);
+    scene->SetNodeTransform(camera, lookAtTransform({1000, 1500, 1450}, {1000, 0, 350}));
+    settle();
+    int mergedCalls = 0, nodeCalls = 0;
+    MeshBatches::SetAllowed(true);
+    const QImage merged = render(nullptr, &mergedCalls);
+    MeshBatches::SetAllowed(false);
+    const QImage nodeByNode = render(nullptr, &nodeCalls);
+    // Where two crossing walls' tops lie in one plane at one depth, the one drawn last shows; the
+    // merged arrays draw some of them in another order, and their light maps differ there: a few
+    // dozen pixels of the 336,000 at most.
+    const int differing = differingPixels(merged, nodeByNode);
+    EXPECT_GE(differing, 0);
+    EXPECT_LT(differing, 60);
+    merged.save(QCoreApplication::applicationDirPath() + QStringLiteral("/lit_flat_merged.png"));
+    EXPECT_LT(mergedCalls * 2, nodeCalls) << mergedCalls << " merged against " << nodeCalls;
+    // Lit: not one colour.
+    int lit = 0;
+    for (int y = 0; y < kH; y += 4)
+        for (int x = 0; x < kW; x += 4)
+            lit += brightness(merged, x, y) > 300;
+    EXPECT_GT(lit, 500);
 }

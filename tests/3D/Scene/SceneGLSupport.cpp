@@ -123,6 +123,7 @@ QImage SceneGL::render(CameraNode* camera, int backgroundMode, bool owner)
         if (callerLight)
             setSun(context);
         scene->RenderScene(context, camera, kWidth, kHeight, nullptr);
+        drawCalls = context.drawCalls;
     }
     glFinish();
     QImage image = readFramebufferImage(kWidth, kHeight);

@@ -59,4 +59,6 @@ public:
     bool callerLight = true;
     // When set, render() lists there the nodes its frame drew.
     std::vector<const ObjectNode*>* drawnNodes = nullptr;
+    // Mesh draw calls of the last render().
+    int drawCalls = 0;
 };

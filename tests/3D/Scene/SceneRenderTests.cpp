@@ -3,6 +3,8 @@
 #include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
+#include "Classes/3D/Scene/MeshBatches.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Platform/GL/GL.h"
 #include "SceneGLSupport.h"
 
@@ -192,4 +194,128 @@ TEST_F(SceneRender, TheSameCameraDrawsTheSameNodes)
     scene->SetNodeTransform(moved, was);
     settle();
     EXPECT_EQ(frameFrom(outside, across), first);
+}
+
+namespace {
+// A cube at its place in the root's own frame (no transform of its own), under a material node
+// of one of the given materials, under a root-flagged object root.
+ObjectRootNode* makePlacedBox(const pilVector3D<float>& centre, float size, const SmartPointer<Material>& material,
+                              MeshNode** meshOut = nullptr, MaterialNode** materialOut = nullptr)
+{
+    MeshCreator builder;
+    builder.AddCube(centre, {size, size, size}, nullptr, nullptr, nullptr);
+    MeshNode* mesh = MeshNode::Create(1, builder, 0, 0);
+    auto* node = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
+    node->SetMaterial(material);
+    node->AddSubNode(mesh, false);
+    ObjectRootNode* root = ObjectRootNode::Create();
+    root->SetRootFlag(true);
+    root->AddSubNode(node, false);
+    if (meshOut)
+        *meshOut = mesh;
+    if (materialOut)
+        *materialOut = node;
+    return root;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+struct MergingOff {
+    MergingOff() { MeshBatches::SetAllowed(false); }
+    ~MergingOff() { MeshBatches::SetAllowed(true); }
+};
+}  // namespace
+
+// A field of boxes seen from outside draws its meshes merged into a few arrays, and the picture is
+// the node-by-node one to the pixel: with shared and own materials, a box under a transform,
+// see-through boxes, and after a box was rebuilt elsewhere, a material changed and a box deleted.
+TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
+{
+    struct Restore {
+        ~Restore() { MeshBatches::ResetAllowed(); }
+    } restore;
+    MeshBatches::SetAllowed(true);
+    const SmartPointer<Material> shared[3] = {SmartPointer<Material>(new Material(nullptr, 0.8f, 0.2f, 0.2f)),
+                                              SmartPointer<Material>(new Material(nullptr, 0.2f, 0.8f, 0.2f)),
+                                              SmartPointer<Material>(new Material(nullptr, 0.3f, 0.3f, 0.9f))};
+    std::vector<MeshNode*> meshes;
+    std::vector<MaterialNode*> materials;
+    std::vector<ObjectRootNode*> roots;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) {
+            const int k = i * 20 + j;
+            // Every seventh box has a material of its own.
+            const SmartPointer<Material> m =
+                k % 7 == 0 ? SmartPointer<Material>(new Material(nullptr, 0.9f, 0.9f, float(k % 5) / 5)) : shared[k % 3];
+            MeshNode* mesh = nullptr;
+            MaterialNode* material = nullptr;
+            roots.push_back(makePlacedBox({float(i) * 70, 20, float(j) * 70}, 40, m, &mesh, &material));
+            meshes.push_back(mesh);
+            materials.push_back(material);
+            scene->InsertSubNode(scene, roots.back());
+        }
+    // One box under a transform of its own and one see-through box among the merged ones.
+    scene->InsertSubNode(scene, MakeBox({-100, 20, 300}, {40, 40, 40}, 0.9f, 0.6f, 0.1f));
+    settle();
+    // See-through boxes in a row and apart, of shared and own materials: blended in their order.
+    const auto forceOpacity = [&](float opacity) {
+        scene->BeginGroupMessages();
+        for (int k : {45, 46, 47, 48, 70, 133})
+            scene->SetProperty(materials[size_t(k)], QString("forcedOpacity"), opacity);
+        scene->EndGroupMessages();
+        settle();
+    };
+    forceOpacity(0.4f);
+    placeCamera({-400, 600, -400}, {700, 0, 700});
+
+    const auto compare = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const QImage merged = render();
+        const int mergedCalls = drawCalls;
+        QImage nodeByNode;
+        int nodeByNodeCalls = 0;
+        {
+            MergingOff off;
+            nodeByNode = render();
+            nodeByNodeCalls = drawCalls;
+        }
+        EXPECT_EQ(differingPixels(merged, nodeByNode), 0);
+        EXPECT_GT(nodeByNodeCalls, 390);
+        // The boxes of a shared material in a run of sub-nodes draw in one call.
+        EXPECT_LT(mergedCalls * 3, nodeByNodeCalls) << mergedCalls << " merged against " << nodeByNodeCalls;
+        return merged;
+    };
+    const QImage first = compare("as built");
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("scene_merged_boxes.png");
+    EXPECT_TRUE(first.convertToFormat(QImage::Format_RGB888).save(path)) << path.toStdString();
+    // The field fills the picture: a run of boxes in view, not the sky alone.
+    EXPECT_NE(at(first, kWidth / 2, kHeight / 2), at(first, kWidth / 2, 2));
+    {
+        // The first box's mesh moves in place (new geometry, the same nodes): it shows at once.
+        ObjectNodeWriteContext w(scene);
+        MeshCreator builder;
+        builder.AddCube({300, 200, 300}, {120, 120, 120}, nullptr, nullptr, nullptr);
+        meshes[0]->UpdateMesh(builder, 0);
+        roots[0]->InvalidateAABB();
+    }
+    const QImage moved = compare("a mesh rebuilt elsewhere");
+    EXPECT_GT(differingPixels(first, moved), 100);
+    {
+        ObjectNodeWriteContext w(scene);
+        materials[200]->SetMaterial(SmartPointer<Material>(new Material(nullptr, 1, 1, 0)));
+    }
+    const QImage recoloured = compare("a material changed");
+    EXPECT_GT(differingPixels(moved, recoloured), 0);
+    scene->DeleteNode(roots[210]);
+    settle();
+    compare("a box deleted");
+    forceOpacity(1.0f);
+    compare("the see-through box opaque again");
 }
