@@ -1,0 +1,207 @@
+#include "Classes/Building/PickIdLinks.h"
+
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/Room.h"
+#include "Classes/3D/Scene/MeshPIDRegistry.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/SFMarker.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+// What a pass read of each group: a group is linked again when any of it differs, or when the
+// action queued one of its room's corners or walls.
+struct PickIdMemo {
+    struct Group {
+        fw::WeakRef<CeilingGroup> group;
+        int cgid = 0;
+        bool triangles = false;
+        std::vector<std::pair<fw::WeakRef<Ceiling>, bool>> ceilings;  // with whether each has triangles
+        std::vector<const void*> nodes, walls;                         // the room's, filed in byItem
+        quint64 pass = 0;
+    };
+    std::unordered_map<const CeilingGroup*, Group> groups;
+    std::unordered_map<const void*, std::vector<const CeilingGroup*>> byItem;  // node or wall -> groups
+    quint64 roomsStamp = 0;
+    quint64 pass = 0;
+    std::vector<const CeilingGroup*> lastLinked;
+
+    void file(const CeilingGroup* g, const Group& e)
+    {
+        for (const auto* list : {&e.nodes, &e.walls})
+            for (const void* item : *list)
+                byItem[item].push_back(g);
+    }
+    void unfile(const CeilingGroup* g, const Group& e)
+    {
+        for (const auto* list : {&e.nodes, &e.walls})
+            for (const void* item : *list)
+                if (auto it = byItem.find(item); it != byItem.end()) {
+                    std::erase(it->second, g);
+                    if (it->second.empty())
+                        byItem.erase(it);
+                }
+    }
+};
+
+namespace {
+// The room's corners and walls as the links read them.
+void readRoom(Room* room, std::vector<const void*>& nodes, std::vector<const void*>& walls)
+{
+    nodes.clear(), walls.clear();
+    if (!room)
+        return;
+    for (const RoomNodeRef& n : room->nodes())
+        nodes.push_back(n.get());
+    for (const RoomWallRef& w : room->walls())
+        walls.push_back(w.get());
+}
+
+void readCeilings(CeilingGroup* group, AccessorDoc& accessor, std::vector<std::pair<fw::WeakRef<Ceiling>, bool>>& into)
+{
+    into.clear();
+    for (Ceiling* c : group->ceilings(accessor))
+        into.emplace_back(c, c && c->hasTriangles());
+}
+
+bool sameCeilings(const std::vector<std::pair<fw::WeakRef<Ceiling>, bool>>& then, CeilingGroup* group, AccessorDoc& accessor)
+{
+    const std::vector<Ceiling*> now = group->ceilings(accessor);
+    if (now.size() != then.size())
+        return false;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (then[i].first.lock().get() != now[i] || then[i].second != (now[i] && now[i]->hasTriangles()))
+            return false;
+    return true;
+}
+
+bool sameRoom(const PickIdMemo::Group& then, Room* room)
+{
+    std::vector<const void*> nodes, walls;
+    readRoom(room, nodes, walls);
+    return nodes == then.nodes && walls == then.walls;
+}
+
+void linkGroup(CeilingGroup* group, AccessorDoc& accessor)
+{
+    Room* room = group->room();
+    if (!room || !group->hasTriangles())
+        return;
+    const int g = group->cgid();
+    auto idFor = [g](Wall* w) { return w->meshPIDSet().IdFacingRoom(g, w->leftMeshNodeRoomId(), w->rightMeshNodeRoomId()); };
+    for (const RoomNodeRef& n : room->nodes()) {
+        auto* node = dynamic_cast<Node*>(n.get());
+        if (!node)
+            continue;
+        const WallList walls = node->nonVirtualWallsInRoom(room);
+        if (walls.size() < 2)
+            continue;
+        std::vector<int32_t> ids;
+        for (const fw::Ref<Wall>& w : walls)
+            ids.push_back(idFor(w.get()));
+        MeshPIDRegistry::LinkChain(ids.data(), int(ids.size()));
+    }
+    for (Ceiling* ceiling : group->ceilings(accessor)) {
+        if (!ceiling || !ceiling->hasTriangles())
+            continue;
+        for (const RoomWallRef& rw : room->walls())
+            if (auto* w = dynamic_cast<Wall*>(rw.get())) {
+                MeshPIDRegistry::Link(idFor(w), ceiling->meshPIDSet().floorId);
+                MeshPIDRegistry::Link(idFor(w), ceiling->meshPIDSet().ceilingId);
+            }
+    }
+}
+
+// The groups whose rooms have an item of the marker's lists of new vertices and new side ids.
+std::unordered_set<const CeilingGroup*> queuedGroups(const PickIdMemo& memo, SFMarker* marker)
+{
+    std::unordered_set<const CeilingGroup*> queued;
+    for (ISFQueue::ListId list : {ISFQueue::cmdsUpdateVertices, ISFQueue::cmdsChangeCGIDsOnLeftSide, ISFQueue::cmdsChangeCGIDsOnRightSide})
+        for (const fw::Ref<fw::Object>& item : marker->list(list).items()) {
+            const void* key = nullptr;
+            if (auto* n = dynamic_cast<Node*>(item.get()))
+                key = static_cast<const IRoomNode*>(n);
+            else if (auto* w = dynamic_cast<Wall*>(item.get()))
+                key = static_cast<const IRoomWall*>(w);
+            if (const auto it = key ? memo.byItem.find(key) : memo.byItem.end(); it != memo.byItem.end())
+                queued.insert(it->second.begin(), it->second.end());
+        }
+    return queued;
+}
+}  // namespace
+
+bool& PickIdLinks::byFullPass()
+{
+    static bool full = false;
+    return full;
+}
+
+void PickIdLinks::link(AccessorDoc& accessor, bool everyGroup)
+{
+    fw::Array* list = accessor.behaviour ? accessor.behaviour->CeilingGroupsInFloor() : nullptr;
+    Floor* floor = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
+    if (!list || !floor)
+        return;
+    std::shared_ptr<PickIdMemo>& kept = floor->floorRefs().pickIdMemo;
+    if (!kept)
+        kept = std::make_shared<PickIdMemo>();
+    PickIdMemo& memo = *kept;
+    SFMarker* marker = accessor.GetSFMarker();
+    // Without the action's queue, what it changed is not known.
+    everyGroup = everyGroup || byFullPass() || !marker;
+    const std::unordered_set<const CeilingGroup*> queued = everyGroup ? std::unordered_set<const CeilingGroup*>() : queuedGroups(memo, marker);
+    const quint64 rooms = Room::topologyStamp();
+    const bool roomsMoved = rooms != memo.roomsStamp;
+    const quint64 pass = ++memo.pass;
+    memo.lastLinked.clear();
+    for (const fw::Value& v : *list) {
+        auto* group = v.as<CeilingGroup>();
+        if (!group)
+            continue;
+        auto [it, emplaced] = memo.groups.try_emplace(group);
+        PickIdMemo::Group& e = it->second;
+        if (e.pass == pass)
+            continue;  // listed twice: linked once
+        e.pass = pass;
+        // A group that died and left its address to this one is new too.
+        const bool fresh = emplaced || e.group.lock().get() != group;
+        const int cgid = group->cgid();
+        const bool triangles = group->room() && group->hasTriangles();
+        const bool changed = everyGroup || fresh || queued.count(group) || e.cgid != cgid || e.triangles != triangles ||
+                             (roomsMoved && !sameRoom(e, group->room())) || !sameCeilings(e.ceilings, group, accessor);
+        if (!changed)
+            continue;
+        if (!emplaced)
+            memo.unfile(group, e);
+        e.group = group;
+        e.cgid = cgid;
+        e.triangles = triangles;
+        readRoom(group->room(), e.nodes, e.walls);
+        readCeilings(group, accessor, e.ceilings);
+        memo.file(group, e);
+        linkGroup(group, accessor);
+        memo.lastLinked.push_back(group);
+    }
+    // Groups that left the list are forgotten: one that comes back is new.
+    for (auto it = memo.groups.begin(); it != memo.groups.end();)
+        if (it->second.pass != pass) {
+            memo.unfile(it->first, it->second);
+            it = memo.groups.erase(it);
+        } else {
+            ++it;
+        }
+    // Reading the rooms' walls may have built them; that changes no room's nodes.
+    memo.roomsStamp = Room::topologyStamp();
+}
+
+std::vector<const CeilingGroup*> PickIdLinks::lastLinked(Floor* floor)
+{
+    const std::shared_ptr<PickIdMemo>& memo = floor ? floor->floorRefs().pickIdMemo : nullptr;
+    return memo ? memo->lastLinked : std::vector<const CeilingGroup*>();
+}
