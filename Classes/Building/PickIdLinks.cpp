@@ -5,18 +5,18 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/Room.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/SFMarker.h"
 
 #include <unordered_map>
 #include <unordered_set>
 
 // What a pass read of each group: a group is linked again when any of it differs, or when the
-// action queued one of its room's corners or walls.
+// maps step gave one of its room's walls other side ids.
 struct PickIdMemo {
     struct Group {
         fw::WeakRef<CeilingGroup> group;
@@ -28,6 +28,7 @@ struct PickIdMemo {
     };
     std::unordered_map<const CeilingGroup*, Group> groups;
     std::unordered_map<const void*, std::vector<const CeilingGroup*>> byItem;  // node or wall -> groups
+    fw::WeakRef<ItemToCGIDMap_Floor> ids;  // the maps whose log of renumbered walls the passes read
     quint64 roomsStamp = 0;
     quint64 pass = 0;
     std::vector<const CeilingGroup*> lastLinked;
@@ -118,20 +119,19 @@ void linkGroup(CeilingGroup* group, AccessorDoc& accessor)
     }
 }
 
-// The groups whose rooms have an item of the marker's lists of new vertices and new side ids.
-std::unordered_set<const CeilingGroup*> queuedGroups(const PickIdMemo& memo, SFMarker* marker)
+// The groups whose rooms have a wall the maps step turned another side to them since the last
+// pass (a wall's id towards a room is that of the side whose room id is the room's).
+std::unordered_set<const CeilingGroup*> renumberedGroups(const PickIdMemo& memo, ItemToCGIDMap_Floor* ids)
 {
     std::unordered_set<const CeilingGroup*> queued;
-    for (ISFQueue::ListId list : {ISFQueue::cmdsUpdateVertices, ISFQueue::cmdsChangeCGIDsOnLeftSide, ISFQueue::cmdsChangeCGIDsOnRightSide})
-        for (const fw::Ref<fw::Object>& item : marker->list(list).items()) {
-            const void* key = nullptr;
-            if (auto* n = dynamic_cast<Node*>(item.get()))
-                key = static_cast<const IRoomNode*>(n);
-            else if (auto* w = dynamic_cast<Wall*>(item.get()))
-                key = static_cast<const IRoomWall*>(w);
-            if (const auto it = key ? memo.byItem.find(key) : memo.byItem.end(); it != memo.byItem.end())
-                queued.insert(it->second.begin(), it->second.end());
-        }
+    auto side = [](int g, int left, int right) { return g == left ? 1 : g == right ? 2 : 0; };
+    for (const auto& [w, r] : ids->takeRenumberedWalls())
+        if (const auto it = memo.byItem.find(static_cast<const IRoomWall*>(w)); it != memo.byItem.end())
+            for (const CeilingGroup* g : it->second) {
+                const int cgid = memo.groups.at(g).cgid;
+                if (side(cgid, r.leftBefore, r.rightBefore) != side(cgid, r.left, r.right))
+                    queued.insert(g);
+            }
     return queued;
 }
 }  // namespace
@@ -152,10 +152,11 @@ void PickIdLinks::link(AccessorDoc& accessor, bool everyGroup)
     if (!kept)
         kept = std::make_shared<PickIdMemo>();
     PickIdMemo& memo = *kept;
-    SFMarker* marker = accessor.GetSFMarker();
-    // Without the action's queue, what it changed is not known.
-    everyGroup = everyGroup || byFullPass() || !marker;
-    const std::unordered_set<const CeilingGroup*> queued = everyGroup ? std::unordered_set<const CeilingGroup*>() : queuedGroups(memo, marker);
+    auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get());
+    // Maps made since the last pass do not know what changed before them.
+    everyGroup = everyGroup || byFullPass() || !ids || memo.ids.lock().get() != ids;
+    memo.ids = ids;
+    const std::unordered_set<const CeilingGroup*> queued = ids ? renumberedGroups(memo, ids) : std::unordered_set<const CeilingGroup*>();
     const quint64 rooms = Room::topologyStamp();
     const bool roomsMoved = rooms != memo.roomsStamp;
     const quint64 pass = ++memo.pass;

@@ -4,9 +4,9 @@
 // nodes, in a chain, and every wall of the room with the floor and ceiling surfaces of the group's
 // ceilings. Links are only ever added (an id given back takes its own links with it), so a pass
 // links only the groups whose links may differ from those it made last: groups new to the floor,
-// or whose id, ceilings, triangles or room changed, and the groups whose room has a corner or wall
-// the action queued for new vertices or for new room ids on a side. The registry then holds what
-// linking every group gives.
+// or whose id, ceilings, triangles or room changed, and those whose room has a wall the maps step
+// gave other side ids. (A wall's ids and a node's order of walls change with neither moving.) The
+// registry then holds what linking every group gives.
 
 #include <vector>
 
