@@ -5,8 +5,9 @@
 // one step (the event and what the loop then does), "MouseUp_WindowOpen" the release after 30
 // untimed steps. "Baseline_DragStepFullPass" is the same with the plan's extent found by a pass over
 // every item at each step (what the view did before its item indexes kept it), and
-// "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again (what the
-// update did before it linked only the groups that changed). After the table, each one's
+// "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again and the
+// wall warnings searched over every wall (what the update did before it did both only for what
+// changed). After the table, each one's
 // growth exponent over the wall count. Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
@@ -15,6 +16,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/PickIdLinks.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/PlanMessages.h"
 #include "tests/Application/GridPlan.h"
 
 #include "Platform/Core/Log.h"
@@ -110,6 +112,7 @@ void mouseUps(benchmark::State& state, bool fullPass)
     if (!w)
         return;
     PickIdLinks::byFullPass() = fullPass;
+    PlanWarnings::KeptFindings::searchesEverything() = fullPass;
     fw::Point at = w->corner;
     for (auto _ : state) {
         state.PauseTiming();
@@ -134,6 +137,7 @@ void mouseUps(benchmark::State& state, bool fullPass)
         turnLoop();
     }
     PickIdLinks::byFullPass() = false;
+    PlanWarnings::KeptFindings::searchesEverything() = false;
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
 

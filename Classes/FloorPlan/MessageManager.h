@@ -15,6 +15,7 @@
 class AccessorServices;
 class IWallMessagesUpdater;
 struct IWallMessageRects;
+class Floor;
 class Gap;
 class Wall;
 
@@ -56,6 +57,8 @@ private:
 
     std::vector<fw::Ref<MessageBase>> _wallMsgs;
     QHash<QString, fw::Ref<GapWarning>> _gapMsgs;
+    PlanWarnings::KeptFindings _findings;  // of the floor last rebuilt
+    const Floor* _findingsFloor = nullptr;  // not retained: compared only
 };
 
 // The warnings of free doors and windows in the plan view of the gap's document, for whoever
