@@ -49,6 +49,7 @@ public:
 
     const std::vector<fw::Ref<MessageBase>>& wallMsgs() const { return _wallMsgs; }
     const QHash<QString, fw::Ref<GapWarning>>& gapMsgs() const { return _gapMsgs; }
+    const PlanWarnings::KeptFindings& findings() const { return _findings; }
 
 private:
     void _sendMouse(void (MessageBase::*operation)(MessageEvt*), fw::Point p, AccessorDoc& accessor);
