@@ -84,9 +84,19 @@ bool sameCeilings(const std::vector<std::pair<fw::WeakRef<Ceiling>, bool>>& then
 
 bool sameRoom(const PickIdMemo::Group& then, Room* room)
 {
-    std::vector<const void*> nodes, walls;
-    readRoom(room, nodes, walls);
-    return nodes == then.nodes && walls == then.walls;
+    if (!room)
+        return then.nodes.empty() && then.walls.empty();
+    const std::vector<RoomNodeRef>& nodes = room->nodes();
+    const std::vector<RoomWallRef>& walls = room->walls();
+    if (nodes.size() != then.nodes.size() || walls.size() != then.walls.size())
+        return false;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].get() != then.nodes[i])
+            return false;
+    for (size_t i = 0; i < walls.size(); ++i)
+        if (walls[i].get() != then.walls[i])
+            return false;
+    return true;
 }
 
 void linkGroup(CeilingGroup* group, AccessorDoc& accessor)
