@@ -3,15 +3,20 @@
 // sent to the plan view and the event loop turned after each, as the program runs. A corner in
 // the middle of the grid is pressed and moved back and forth by 7 cm: "DragStep_WindowOpen" times
 // one step (the event and what the loop then does), "MouseUp_WindowOpen" the release after 30
-// untimed steps. "Baseline_" is the same with the plan's extent found by a pass over every item
-// at each step (what the view did before its item indexes kept it). After the table, each one's
+// untimed steps. "Baseline_DragStepFullPass" is the same with the plan's extent found by a pass over
+// every item at each step (what the view did before its item indexes kept it), and
+// "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again and the
+// wall warnings searched over every wall (what the update did before it did both only for what
+// changed). After the table, each one's
 // growth exponent over the wall count. Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
+#include "Classes/Building/PickIdLinks.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/PlanMessages.h"
 #include "tests/Application/GridPlan.h"
 
 #include "Platform/Core/Log.h"
@@ -103,9 +108,11 @@ void dragSteps(benchmark::State& state, bool fullPass)
 void mouseUps(benchmark::State& state, bool fullPass)
 {
     fw::LogCapture quiet;
-    GridWindow* w = prepared(state, fullPass);
+    GridWindow* w = prepared(state, false);
     if (!w)
         return;
+    PickIdLinks::byFullPass() = fullPass;
+    PlanWarnings::KeptFindings::searchesEverything() = fullPass;
     fw::Point at = w->corner;
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,19 +136,22 @@ void mouseUps(benchmark::State& state, bool fullPass)
         send(*w, fw::EventType::LeftMouseUp, w->corner);
         turnLoop();
     }
-    FloorView::regionByFullPass() = false;
+    PickIdLinks::byFullPass() = false;
+    PlanWarnings::KeptFindings::searchesEverything() = false;
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
 
 void DragStep_WindowOpen(benchmark::State& state) { dragSteps(state, false); }
 void Baseline_DragStepFullPass(benchmark::State& state) { dragSteps(state, true); }
 void MouseUp_WindowOpen(benchmark::State& state) { mouseUps(state, false); }
+void Baseline_MouseUpFullPass(benchmark::State& state) { mouseUps(state, true); }
 
 }  // namespace
 
 BENCHMARK(DragStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(Baseline_DragStepFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(MouseUp_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(Baseline_MouseUpFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 int main(int argc, char** argv)
 {

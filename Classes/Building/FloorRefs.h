@@ -10,6 +10,7 @@ class Building;
 class IModelDocument;
 class ObjectNode;
 struct StackFloorMemo;
+struct PickIdMemo;
 
 // The room surfaces of a floor whose stacked bounds may have changed since the storey stack last
 // read them: a surface notes itself when it drops its corners or a plane changes. Too many notes
@@ -54,6 +55,7 @@ struct FloorRefs {
     fw::Object* dockingNode = nullptr;  // not retained
     SurfaceChangeNotes surfaceNotes;
     std::shared_ptr<StackFloorMemo> stackMemo;  // the storey's layer as the stack last read it
+    std::shared_ptr<PickIdMemo> pickIdMemo;     // what the pick-id links read of each group (PickIdLinks)
 
     // Nodes left without walls are kept while the floor suspends their deletion.
     bool nodeDeletionSuspended() const { return _nodeDeletionSuspendCount != 0; }

@@ -9,11 +9,11 @@
 #include "Classes/Building/FullUpdate.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/Building/PickIdLinks.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/Building/Room.h"
 #include "Classes/Building/StackBuilding.h"
-#include "Classes/3D/Scene/MeshPIDRegistry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Stair.h"
@@ -79,49 +79,10 @@ GapToDaylightMap* daylightMapOf(Floor* floor)
     return dynamic_cast<GapToDaylightMap*>(refs.gapToDaylightMap.get());
 }
 
-// The surfaces of each room that touch get their pick ids linked, so that a baker's shadow rays
-// from one pass through its neighbours: the room's walls at each of its nodes, in a chain, and
-// every wall of the room with the room's floor and ceiling surfaces.
-void linkNeighbouringPickIds(AccessorDoc& accessor)
-{
-    fw::Array* groups = accessor.behaviour ? accessor.behaviour->CeilingGroupsInFloor() : nullptr;
-    if (!groups)
-        return;
-    for (const fw::Value& v : *groups) {
-        auto* group = v.as<CeilingGroup>();
-        Room* room = group ? group->room() : nullptr;
-        if (!room || !group->hasTriangles())
-            continue;
-        const int g = group->cgid();
-        auto idFor = [g](Wall* w) { return w->meshPIDSet().IdFacingRoom(g, w->leftMeshNodeRoomId(), w->rightMeshNodeRoomId()); };
-        for (const RoomNodeRef& n : room->nodes()) {
-            auto* node = dynamic_cast<Node*>(n.get());
-            if (!node)
-                continue;
-            const WallList walls = node->nonVirtualWallsInRoom(room);
-            if (walls.size() < 2)
-                continue;
-            std::vector<int32_t> ids;
-            for (const fw::Ref<Wall>& w : walls)
-                ids.push_back(idFor(w.get()));
-            MeshPIDRegistry::LinkChain(ids.data(), int(ids.size()));
-        }
-        for (Ceiling* ceiling : group->ceilings(accessor)) {
-            if (!ceiling || !ceiling->hasTriangles())
-                continue;
-            for (const RoomWallRef& rw : room->walls())
-                if (auto* w = dynamic_cast<Wall*>(rw.get())) {
-                    MeshPIDRegistry::Link(idFor(w), ceiling->meshPIDSet().floorId);
-                    MeshPIDRegistry::Link(idFor(w), ceiling->meshPIDSet().ceilingId);
-                }
-        }
-    }
-}
-
 struct BuildingModelUpdaters final : IModelUpdaters {
     void mapGapsToDaylight(AccessorDoc& a, QueueContext* q) override { GapToDaylightUpdater::fullChange(a, q); }
     void mapStairsToGroups(AccessorDoc& a, QueueContext* q) override { StairToCGUpdater::fullChange(a, q); }
-    void linkMeshPickIds(AccessorDoc& a, QueueContext*) override { linkNeighbouringPickIds(a); }
+    void linkMeshPickIds(AccessorDoc& a, QueueContext*) override { PickIdLinks::link(a); }
     void updateBaseHeights(AccessorDoc& a, QueueContext* q, bool full) override
     {
         full ? BaseHeightUpdater::fullChange(a, q) : BaseHeightUpdater::minorChange(a, q);

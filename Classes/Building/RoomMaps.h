@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Floor;
@@ -180,6 +181,17 @@ public:
     std::shared_ptr<RoomMapsPass>& lastPass() { return _pass; }
     // The group's id without a log line when missing.
     std::optional<int> groupCGID(const QString& unique) const;
+    // The walls whose side ids the maps step changed since the last take (not retained): the
+    // pick-id links of their rooms are made again.
+    struct Renumbered {
+        int leftBefore, rightBefore, left, right;  // before the first change since the take, and now
+    };
+    void noteWallIdsChanged(const Wall* wall, int leftBefore, int rightBefore, int left, int right)
+    {
+        auto [it, added] = _renumberedWalls.try_emplace(wall, Renumbered{leftBefore, rightBefore, left, right});
+        it->second.left = left, it->second.right = right;
+    }
+    std::unordered_map<const Wall*, Renumbered> takeRenumberedWalls() { return std::exchange(_renumberedWalls, {}); }
     // The groups given an id since the last mark; null when more than a few.
     const std::vector<QString>* groupsNumberedSinceMark() const { return _numberedOverflow ? nullptr : &_numbered; }
     void markNumbered()
@@ -200,6 +212,7 @@ private:
     std::vector<QString> _raisedLightEmitters;  // the groups whose count rose from 0 since the last flush
     std::unordered_map<QString, int> _cg, _ceilings;
     std::unordered_map<QString, CGIDsDescWall> _walls;
+    std::unordered_map<const Wall*, Renumbered> _renumberedWalls;
     std::unordered_map<QString, CGIDsDescFurniture1F> _furniture;
     std::unordered_map<QString, CGIDsDescGap> _gaps;
 };

@@ -901,6 +901,8 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         const int oldLeft = desc->left, oldRight = desc->right;
         desc->set(idOf(sides->leftSideCeilingUniqueForWallUnique(w->unique())),
                   idOf(sides->rightSideCeilingUniqueForWallUnique(w->unique())));
+        if (desc->left != oldLeft || desc->right != oldRight)
+            ids->noteWallIdsChanged(w, oldLeft, oldRight, desc->left, desc->right);
         // The scene's faces of a side whose room changed take the new room's id.
         if (accessor.updateMap) {
             if (desc->left != oldLeft)

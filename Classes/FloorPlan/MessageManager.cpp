@@ -113,7 +113,11 @@ void MessageManager::wncsDidChange(AccessorDoc& accessor)
             if (auto* w = dynamic_cast<Wall*>(v.toObject()))
                 walls.push_back(w);
     }
-    const PlanWarnings::WallIndexScope index(walls);
+    // The messages find their walls by unique: through an index of the floor's walls while there are any.
+    const bool messagesBefore = !_wallMsgs.empty();
+    std::optional<PlanWarnings::WallIndexScope> index;
+    if (messagesBefore)
+        index.emplace(walls);
     std::vector<Wall*> concerned;
     _collectAffectedWalls(accessor, concerned);
     std::unordered_set<Wall*> invalidated;
@@ -127,26 +131,31 @@ void MessageManager::wncsDidChange(AccessorDoc& accessor)
     const QString floorUnique = floor->unique();
     fw::Object* dockingNode = floor->dockingNode();
 
-    for (Wall* w : walls)
-        if (!w->longEnough() && w->originNode() != dockingNode) {
-            const char* key = w->isVirtualWall() ? "STR_PARTITION_HAS_ZERO_LENGTH" : "STR_WALL_HAS_ZERO_LENGTH";
-            auto m = fw::make<ZeroLengthWarning>();
-            m->initWithText(mmLocalized(key), floorUnique, _floorView, w->unique());
-            _wallMsgs.push_back(m);
-        }
-    for (const PlanWarnings::Crossing& c : PlanWarnings::crossingPairs(walls)) {
+    // Searched again only for the walls that changed since the last rebuild of this floor.
+    _findings.update(walls, dockingNode, floor != _findingsFloor);
+    _findingsFloor = floor;
+    for (size_t i : _findings.zeroLength()) {
+        Wall* w = walls[i];
+        const char* key = w->isVirtualWall() ? "STR_PARTITION_HAS_ZERO_LENGTH" : "STR_WALL_HAS_ZERO_LENGTH";
+        auto m = fw::make<ZeroLengthWarning>();
+        m->initWithText(mmLocalized(key), floorUnique, _floorView, w->unique());
+        _wallMsgs.push_back(m);
+    }
+    for (const PlanWarnings::Crossing& c : _findings.crossings()) {
         auto m = fw::make<WallIntersectionWarning>();
         m->initWithText(mmLocalized(mmIntersectionKey(walls[c.i], walls[c.j])), c.at, floorUnique, _floorView,
                         walls[c.i]->unique(), walls[c.j]->unique());
         _wallMsgs.push_back(m);
     }
-    for (const PlanWarnings::FoldBack& f : PlanWarnings::foldBackPairs(walls)) {
+    for (const PlanWarnings::FoldBack& f : _findings.foldBacks()) {
         auto m = fw::make<InverseParallelWarning>();
         m->initWithText(mmLocalized(mmFoldBackKey(walls[f.i], walls[f.j])), floorUnique, _floorView,
                         static_cast<Node*>(f.node)->unique());
         _wallMsgs.push_back(m);
     }
 
+    if (!index && !_wallMsgs.empty())
+        index.emplace(walls);
     std::vector<Wall*> now;
     _collectAffectedWalls(accessor, now);
     concerned.insert(concerned.end(), now.begin(), now.end());

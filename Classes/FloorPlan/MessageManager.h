@@ -15,6 +15,7 @@
 class AccessorServices;
 class IWallMessagesUpdater;
 struct IWallMessageRects;
+class Floor;
 class Gap;
 class Wall;
 
@@ -48,6 +49,7 @@ public:
 
     const std::vector<fw::Ref<MessageBase>>& wallMsgs() const { return _wallMsgs; }
     const QHash<QString, fw::Ref<GapWarning>>& gapMsgs() const { return _gapMsgs; }
+    const PlanWarnings::KeptFindings& findings() const { return _findings; }
 
 private:
     void _sendMouse(void (MessageBase::*operation)(MessageEvt*), fw::Point p, AccessorDoc& accessor);
@@ -56,6 +58,8 @@ private:
 
     std::vector<fw::Ref<MessageBase>> _wallMsgs;
     QHash<QString, fw::Ref<GapWarning>> _gapMsgs;
+    PlanWarnings::KeptFindings _findings;  // of the floor last rebuilt
+    const Floor* _findingsFloor = nullptr;  // not retained: compared only
 };
 
 // The warnings of free doors and windows in the plan view of the gap's document, for whoever

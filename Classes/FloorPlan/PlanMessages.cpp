@@ -23,6 +23,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -439,6 +440,30 @@ std::vector<PlanWarnings::Crossing> PlanWarnings::crossingPairs(const std::vecto
     return out;
 }
 
+namespace {
+// The shared node of walls i and j (i before j in the list) when they leave it in the same
+// direction: the origin of wall i when it is an end of wall j, else its destination.
+Node* pmFoldBackNode(Wall* wi, Wall* wj)
+{
+    Node* shared = nullptr;
+    if (wi->originNode() == wj->originNode() || wi->originNode() == wj->destinationNode())
+        shared = wi->originNode();
+    else if (wi->destinationNode() == wj->originNode() || wi->destinationNode() == wj->destinationNode())
+        shared = wi->destinationNode();
+    if (!shared || !wi->longEnough() || !wj->longEnough())
+        return nullptr;
+    const fw::Point at = shared->origin();
+    const Node* otherI = wi->counterPart(shared);
+    const Node* otherJ = wj->counterPart(shared);
+    if (!otherI || !otherJ)
+        return nullptr;
+    return PlanWarnings::directionsFoldBack(PlanWarnings::directionFromNode(at, otherI->origin()),
+                                            PlanWarnings::directionFromNode(at, otherJ->origin()))
+               ? shared
+               : nullptr;
+}
+}  // namespace
+
 std::vector<PlanWarnings::FoldBack> PlanWarnings::foldBackPairs(const std::vector<Wall*>& walls)
 {
     std::vector<FoldBack> out;
@@ -462,24 +487,191 @@ std::vector<PlanWarnings::FoldBack> PlanWarnings::foldBackPairs(const std::vecto
                 const size_t j = *found;
                 if (!seen.insert({i, j}).second)
                     continue;
-                // The origin of wall i when it is an end of wall j, else its destination.
-                Node* shared = nullptr;
-                if (wi->originNode() == wj->originNode() || wi->originNode() == wj->destinationNode())
-                    shared = wi->originNode();
-                else if (wi->destinationNode() == wj->originNode() || wi->destinationNode() == wj->destinationNode())
-                    shared = wi->destinationNode();
-                if (!shared || !wi->longEnough() || !wj->longEnough())
-                    continue;
-                const fw::Point at = shared->origin();
-                const Node* otherI = wi->counterPart(shared);
-                const Node* otherJ = wj->counterPart(shared);
-                if (!otherI || !otherJ)
-                    continue;
-                if (directionsFoldBack(directionFromNode(at, otherI->origin()), directionFromNode(at, otherJ->origin())))
+                if (Node* shared = pmFoldBackNode(wi, wj))
                     out.push_back(FoldBack{i, j, shared});
             }
         }
     }
     std::sort(out.begin(), out.end(), [](const FoldBack& l, const FoldBack& r) { return l.i != r.i ? l.i < r.i : l.j < r.j; });
     return out;
+}
+
+// ---- the kept answers
+
+namespace {
+// What a wall's answers read of it.
+struct PMWallRead {
+    const Node* origin = nullptr;
+    const Node* destination = nullptr;
+    fw::Point a, b;
+    bool longEnough = false, cursor = false;
+    bool operator==(const PMWallRead&) const = default;
+};
+
+PMWallRead pmRead(Wall* w)
+{
+    return PMWallRead{w->originNode(), w->destinationNode(), w->originNodeOrigin(), w->destinationNodeOrigin(), w->longEnough(),
+                      w->isCursorWall()};
+}
+
+using PMWallPair = std::pair<const Wall*, const Wall*>;  // in list order
+struct PMWallPairHash {
+    size_t operator()(const PMWallPair& p) const { return std::hash<const void*>()(p.first) * 1000003u ^ std::hash<const void*>()(p.second); }
+};
+}  // namespace
+
+struct PlanWarnings::KeptFindings::State {
+    bool made = false;
+    const fw::Object* dockingNode = nullptr;
+    std::vector<Wall*> walls;
+    std::vector<PMWallRead> reads;  // by position in walls
+    std::unordered_map<const Wall*, size_t> index;  // position in walls
+    std::unordered_set<const Wall*> zeroLength;
+    std::unordered_map<PMWallPair, fw::Point, PMWallPairHash> crossings;
+    std::unordered_map<PMWallPair, Node*, PMWallPairHash> foldBacks;
+};
+
+PlanWarnings::KeptFindings::KeptFindings() : _state(std::make_unique<State>()) {}
+PlanWarnings::KeptFindings::~KeptFindings() = default;
+
+bool& PlanWarnings::KeptFindings::searchesEverything()
+{
+    static bool everything = false;
+    return everything;
+}
+
+void PlanWarnings::KeptFindings::update(const std::vector<Wall*>& walls, const fw::Object* dockingNode, bool whole)
+{
+    State& s = *_state;
+    const size_t n = walls.size();
+    std::vector<PMWallRead> reads(n);
+    for (size_t i = 0; i < n; ++i)
+        reads[i] = pmRead(walls[i]);
+    // The walls that changed or came, and those that went; the others must keep their order.
+    std::vector<size_t> changed;
+    std::vector<const Wall*> gone;
+    bool inOrder = true;
+    if (walls == s.walls) {
+        for (size_t i = 0; i < n; ++i)
+            if (!(reads[i] == s.reads[i]))
+                changed.push_back(i);
+    } else {
+        std::unordered_map<const Wall*, size_t> before;
+        before.reserve(s.walls.size());
+        for (size_t i = 0; i < s.walls.size(); ++i)
+            before.emplace(s.walls[i], i);
+        std::unordered_set<const Wall*> staying;
+        size_t last = 0;
+        bool any = false;
+        for (size_t i = 0; i < n; ++i) {
+            const auto it = before.find(walls[i]);
+            if (it == before.end()) {
+                changed.push_back(i);
+                continue;
+            }
+            inOrder = inOrder && (!any || it->second > last);
+            last = it->second, any = true;
+            staying.insert(walls[i]);
+            if (!(reads[i] == s.reads[it->second]))
+                changed.push_back(i);
+        }
+        for (Wall* w : s.walls)
+            if (!staying.count(w))
+                gone.push_back(w);
+    }
+    const bool everything = whole || searchesEverything() || !s.made || !inOrder || dockingNode != s.dockingNode ||
+                            (changed.size() + gone.size()) * 8 > n + 64;
+    s.made = true;
+    s.dockingNode = dockingNode;
+    if (walls != s.walls) {
+        s.walls = walls;
+        s.index.clear();
+        s.index.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            s.index.emplace(walls[i], i);
+    }
+    s.reads = std::move(reads);
+    if (everything) {
+        _searched = n;
+        s.zeroLength.clear(), s.crossings.clear(), s.foldBacks.clear();
+        for (Wall* w : walls)
+            if (!w->longEnough() && w->originNode() != dockingNode)
+                s.zeroLength.insert(w);
+        _crossings = crossingPairs(walls);
+        for (const Crossing& c : _crossings)
+            s.crossings.emplace(PMWallPair{walls[c.i], walls[c.j]}, c.at);
+        _foldBacks = foldBackPairs(walls);
+        for (const FoldBack& f : _foldBacks)
+            s.foldBacks.emplace(PMWallPair{walls[f.i], walls[f.j]}, static_cast<Node*>(f.node));
+    } else {
+        _searched = changed.size();
+        std::unordered_set<const Wall*> redo(gone.begin(), gone.end());
+        for (size_t i : changed)
+            redo.insert(walls[i]);
+        for (const Wall* w : redo)
+            s.zeroLength.erase(w);
+        std::erase_if(s.crossings, [&](const auto& p) { return redo.count(p.first.first) || redo.count(p.first.second); });
+        std::erase_if(s.foldBacks, [&](const auto& p) { return redo.count(p.first.first) || redo.count(p.first.second); });
+        const std::unordered_map<const Wall*, size_t>& index = s.index;
+        // Every pair the crossing test can answer yes to: its sections' rectangles (at least 1 wide) meet.
+        const double margin = 0.2;
+        auto box = [&](size_t i) {
+            const PMWallRead& r = s.reads[i];
+            const double x0 = std::min(r.a.x, r.b.x), y0 = std::min(r.a.y, r.b.y);
+            return std::array<double, 4>{x0 - margin, y0 - margin, std::max(std::max(r.a.x, r.b.x), x0 + 1.0) + margin,
+                                         std::max(std::max(r.a.y, r.b.y), y0 + 1.0) + margin};
+        };
+        std::vector<bool> isChanged(n, false);
+        for (size_t i : changed)
+            isChanged[i] = true;
+        for (size_t d : changed) {
+            Wall* w = walls[d];
+            if (!w->longEnough() && w->originNode() != dockingNode)
+                s.zeroLength.insert(w);
+            const auto bd = box(d);
+            for (size_t k = 0; k < n; ++k) {
+                if (k == d || (isChanged[k] && k < d))
+                    continue;  // a pair of two changed walls once
+                const auto bk = box(k);
+                if (bk[0] > bd[2] || bd[0] > bk[2] || bk[1] > bd[3] || bd[1] > bk[3])
+                    continue;
+                const size_t i = std::min(d, k), j = std::max(d, k);
+                fw::Point at;
+                if (LineSectionsDoIntersect(s.reads[i].a, s.reads[i].b, s.reads[j].a, s.reads[j].b, &at))
+                    s.crossings.emplace(PMWallPair{walls[i], walls[j]}, at);
+            }
+            if (w->isCursorWall())
+                continue;
+            for (Node* end : {w->originNode(), w->destinationNode()}) {
+                if (!end)
+                    continue;
+                for (const fw::Ref<Wall>& ref : end->walls()) {
+                    const auto found = index.find(ref.get());
+                    if (found == index.end() || found->second == d || ref->isCursorWall())
+                        continue;
+                    const size_t i = std::min(d, found->second), j = std::max(d, found->second);
+                    if (Node* shared = pmFoldBackNode(walls[i], walls[j]))
+                        s.foldBacks.emplace(PMWallPair{walls[i], walls[j]}, shared);
+                }
+            }
+        }
+        auto position = [&](const Wall* w) { return index.at(w); };
+        _crossings.clear();
+        for (const auto& [pair, point] : s.crossings)
+            _crossings.push_back(Crossing{position(pair.first), position(pair.second), point});
+        std::sort(_crossings.begin(), _crossings.end(), [](const Crossing& l, const Crossing& r) { return l.i != r.i ? l.i < r.i : l.j < r.j; });
+        _foldBacks.clear();
+        for (const auto& [pair, node] : s.foldBacks)
+            _foldBacks.push_back(FoldBack{position(pair.first), position(pair.second), node});
+        std::sort(_foldBacks.begin(), _foldBacks.end(), [](const FoldBack& l, const FoldBack& r) { return l.i != r.i ? l.i < r.i : l.j < r.j; });
+        _zeroLength.clear();
+        for (const Wall* w : s.zeroLength)
+            _zeroLength.push_back(position(w));
+        std::sort(_zeroLength.begin(), _zeroLength.end());
+        return;
+    }
+    _zeroLength.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (s.zeroLength.count(walls[i]))
+            _zeroLength.push_back(i);
 }

@@ -16,6 +16,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -207,4 +208,35 @@ std::vector<Crossing> crossingPairs(const std::vector<Wall*>& walls);
 // Every pair that leaves a shared node in the same direction, cursor walls and short walls left
 // out, in the order of the pairs (i, j).
 std::vector<FoldBack> foldBackPairs(const std::vector<Wall*>& walls);
+
+// The three searches' answers kept from one rebuild to the next: a pass over the walls compares
+// what each one's answers read (its ends' nodes and points, its length, whether it is the cursor's),
+// and only the pairs of the walls that changed, came or went are searched again, as long as the
+// walls that stay keep their order. Otherwise, and when many changed, everything is searched again.
+// The answers are those of the searches over every wall.
+class KeptFindings {
+public:
+    KeptFindings();
+    ~KeptFindings();
+    KeptFindings(const KeptFindings&) = delete;
+    KeptFindings& operator=(const KeptFindings&) = delete;
+    // Brings the answers up to the walls (a floor's list, in order); with whole, searches everything.
+    void update(const std::vector<Wall*>& walls, const fw::Object* dockingNode, bool whole);
+    // Positions in the walls of the last update, in order.
+    const std::vector<size_t>& zeroLength() const { return _zeroLength; }
+    const std::vector<Crossing>& crossings() const { return _crossings; }
+    const std::vector<FoldBack>& foldBacks() const { return _foldBacks; }
+    // How many walls the last update searched again (all of them for a whole search).
+    size_t lastSearched() const { return _searched; }
+    // Every update searches everything (the rebuild's way before; the bench's baseline).
+    static bool& searchesEverything();
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+    std::vector<size_t> _zeroLength;
+    std::vector<Crossing> _crossings;
+    std::vector<FoldBack> _foldBacks;
+    size_t _searched = 0;
+};
 }  // namespace PlanWarnings

@@ -2,11 +2,17 @@
 // deletion, floors, the door's warning, the fitted area, and the bubble as the user sees it.
 #include "SnapFixture.h"
 
+#include "Classes/Building/FloorInternals.h"
 #include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/FloorPlan/PlanMessages.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 #include "Classes/Model/DoorWindow.h"
 #include "tests/Gaps/GapLibrary.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/Seam.h"
+
+#include <functional>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -311,4 +317,88 @@ TEST_F(PlanMessages, TheBubbleIsDrawnAboveTheCrossing)
     EXPECT_GT(c.green(), 200);
     EXPECT_LT(c.blue(), 230);
     EXPECT_GT(c.red() - c.blue(), 30);
+}
+
+namespace {
+void moveNode(Node* n, Point to) { n->setOrigin(to); }
+
+// The test rebuilds the messages itself: the update graph's rebuild is held off.
+struct NoMessageRebuild final : IWallMessagesUpdater {
+    void rebuildWallMessages(AccessorDoc&, QueueContext*) override {}
+};
+
+struct KeptEdit {
+    const char* name;
+    std::function<void(SnapFixture&, AccessorFloor&)> edit;
+    size_t searched;  // the walls searched again: those the edit changed, made or took away
+};
+}  // namespace
+
+// A rebuild after an edit searches again only the walls the edit touched, and gives the messages
+// that searching every wall gives: a row of rooms with a crossing, a fold-back and a short wall,
+// edited one after the other.
+TEST_F(PlanMessages, ARebuildSearchesOnlyTheWallsAnEditTouchedAndGivesTheMessagesOfSearchingEveryWall)
+{
+    NoMessageRebuild byHand;
+    fw::Seam<IWallMessagesUpdater>::Scope held{&byHand};
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        auto at = [&](double x, double y) {
+            const std::string name = std::to_string(int(x)) + "," + std::to_string(int(y));
+            if (!nodes.count(name))
+                nodes[name] = static_cast<Node*>(FloorItemFactory::createNode(Point(x, y), nullptr, 250, false, a));
+            return nodes.at(name);
+        };
+        auto wall = [&](const std::string& name, Node* from, Node* to) {
+            walls[name] = static_cast<Wall*>(FloorItemFactory::createWall(from, to, nullptr, false, a));
+        };
+        for (int x = 0; x < 8; ++x) {
+            wall("top" + std::to_string(x), at(x * 300, 0), at(x * 300 + 300, 0));
+            wall("bottom" + std::to_string(x), at(x * 300, 300), at(x * 300 + 300, 300));
+        }
+        for (int x = 0; x <= 8; ++x)
+            wall("side" + std::to_string(x), at(x * 300, 0), at(x * 300, 300));
+        wall("across", at(100, -100), at(100, 100));                                     // crosses top0
+        wall("back", at(2400, 300), static_cast<Node*>(FloorItemFactory::createNode(polar(Point(2400, 300), 200, 180.3), nullptr, 250, false, a)));  // folds back on bottom7
+        wall("short", at(1000, 150), static_cast<Node*>(FloorItemFactory::createNode(Point(1000.5, 150), nullptr, 250, false, a)));
+    }
+    auto seen = [&] {
+        std::vector<std::string> out;
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        for (const auto& m : manager().wallMsgs()) {
+            const std::optional<Point> p = m->hasPos(a);
+            out.push_back(m->className().toStdString() + " " + m->text().toStdString() + " at " +
+                          (p ? std::to_string(p->x) + "," + std::to_string(p->y) : std::string("-")));
+        }
+        return out;
+    };
+    rebuild();
+    ASSERT_EQ(kinds(), (std::vector<std::string>{"ZeroLengthWarning", "WallIntersectionWarning", "InverseParallelWarning"}));
+    const std::vector<KeptEdit> edits = {
+        {"a corner moved off the crossing",
+         [](SnapFixture& f, AccessorFloor&) { moveNode(f.nodes.at("100,-100"), Point(100, 50)); }, 1},
+        {"a corner moved across two walls",
+         [](SnapFixture& f, AccessorFloor&) { moveNode(f.nodes.at("600,0"), Point(640, 340)); }, 3},
+        {"a wall made across a room",
+         [](SnapFixture& f, AccessorFloor& a) {
+             f.walls["new"] = static_cast<Wall*>(FloorItemFactory::createWall(f.nodes.at("1200,0"), f.nodes.at("1500,300"), nullptr, false, a));
+         }, 1},
+        {"a wall deleted", [](SnapFixture& f, AccessorFloor& a) { FloorItemFactory::deleteWall(f.walls.at("back"), a); }, 0},
+        {"the short wall drawn out", [](SnapFixture& f, AccessorFloor&) { moveNode(f.walls.at("short")->destinationNode(), Point(1100, 150)); }, 1},
+    };
+    for (const KeptEdit& e : edits) {
+        SCOPED_TRACE(e.name);
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            e.edit(*this, a);
+        }
+        rebuild();
+        EXPECT_EQ(manager().findings().lastSearched(), e.searched);
+        const std::vector<std::string> kept = seen();
+        PlanWarnings::KeptFindings::searchesEverything() = true;
+        rebuild();
+        PlanWarnings::KeptFindings::searchesEverything() = false;
+        EXPECT_EQ(manager().findings().lastSearched(), size_t(floor->floorInternals().walls->count()));
+        EXPECT_EQ(seen(), kept);
+    }
 }
