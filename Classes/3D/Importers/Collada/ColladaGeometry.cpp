@@ -18,7 +18,7 @@
 bool ColladaElement_Geometry::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                            const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("mesh") || name == QLatin1String("convex_mesh")) {
         auto mesh = std::make_unique<ColladaElement_Mesh>(name == QLatin1String("convex_mesh"));
         ReadChild(context, *element, *mesh);
@@ -43,10 +43,10 @@ ObjectNodeResource* ColladaElement_Geometry::CreateResource(ColladaBuildFrame& f
 
 ColladaElement_GeometryInstance::~ColladaElement_GeometryInstance() = default;
 
-bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
+bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                    const XMLAttributes&, bool& handled)
 {
-    if (element->name() == QLatin1String("bind_material")) {
+    if (context.ElementName() == QLatin1String("bind_material")) {
         binding = true;
         handled = true;
     }
@@ -58,7 +58,7 @@ bool ColladaElement_GeometryInstance::EndElement(XMLParserContext& context, cons
 {
     if (!binding || !element)
         return true;
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("bind_material")) {
         binding = false;
         return true;
@@ -85,7 +85,7 @@ ColladaElement_MaterialInstance* ColladaElement_GeometryInstance::FindMaterialIn
 bool ColladaElement_GeometryPrimitives::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                      const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("input")) {
         const QString semantic = ColladaText::GetRequiredAttribute(context, "semantic");
         const QString source = ColladaText::GetRequiredAttribute(context, "source");

@@ -84,6 +84,7 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
         double distance;
     };
     std::vector<Candidate> alternatives;
+    alternatives.reserve(n);
     bool haveNearest = false;
     Candidate nearest{0, 0};
     for (size_t i = 0; i < n; ++i) {
@@ -122,26 +123,30 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
     // forward to k, each in the polygon's order. The two ends are measured again between their
     // neighbours in the part, and left out of it where they lie on a line with them.
     auto part = [&](size_t from, size_t to) {
-        std::vector<size_t> members;
-        for (size_t i = from;; i = (i + 1) % n) {
-            members.push_back(i);
-            if (i == to)
-                break;
-        }
-        std::sort(members.begin(), members.end());
+        // The members from `from` forward to `to`, in index order: one run, or two when it wraps.
         Polygon out;
-        for (size_t i : members)
-            out.push_back(polygon[i]);
-        const size_t m = members.size();
-        std::vector<bool> keep(m, true);
-        for (size_t j = 0; j < m; ++j)
-            if (members[j] == from || members[j] == to)
-                keep[j] = remeasure(out[j], out[(j + m - 1) % m].position, out[(j + 1) % m].position);
-        Polygon kept;
-        for (size_t j = 0; j < m; ++j)
-            if (keep[j])
-                kept.push_back(out[j]);
-        return kept;
+        size_t atFrom = 0, atTo = 0;
+        if (from <= to) {
+            out.assign(polygon.begin() + std::ptrdiff_t(from), polygon.begin() + std::ptrdiff_t(to) + 1);
+            atTo = to - from;
+        } else {
+            out.reserve(to + 1 + (n - from));
+            out.insert(out.end(), polygon.begin(), polygon.begin() + std::ptrdiff_t(to) + 1);
+            out.insert(out.end(), polygon.begin() + std::ptrdiff_t(from), polygon.end());
+            atTo = to;
+            atFrom = to + 1;
+        }
+        const size_t m = out.size();
+        // Both ends measured before either leaves: each is measured between its neighbours as they stand.
+        const bool keepFirst = remeasure(out[std::min(atFrom, atTo)], out[(std::min(atFrom, atTo) + m - 1) % m].position,
+                                         out[(std::min(atFrom, atTo) + 1) % m].position);
+        const bool keepSecond = remeasure(out[std::max(atFrom, atTo)], out[(std::max(atFrom, atTo) + m - 1) % m].position,
+                                          out[(std::max(atFrom, atTo) + 1) % m].position);
+        if (!keepSecond)
+            out.erase(out.begin() + std::ptrdiff_t(std::max(atFrom, atTo)));
+        if (!keepFirst)
+            out.erase(out.begin() + std::ptrdiff_t(std::min(atFrom, atTo)));
+        return out;
     };
     const Polygon one = part(k, target);
     const Polygon two = part(target, k);

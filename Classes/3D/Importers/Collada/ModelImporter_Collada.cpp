@@ -50,6 +50,15 @@ const struct {
     {"scene", ModelImporter_Collada::Scene},
 };
 
+// Element names compared without regard to case: most files write them in lower case already.
+QString lowerName(const QString& name)
+{
+    for (QChar c : name)
+        if (c.unicode() >= 0x80 || (c.unicode() >= 'A' && c.unicode() <= 'Z') || c.isSpace())
+            return name.trimmed().toLower();
+    return name;
+}
+
 QString stripHash(const QString& id) { return id.startsWith(QLatin1Char('#')) ? id.mid(1) : id; }
 
 [[noreturn]] void external()
@@ -74,7 +83,7 @@ bool ModelImporter_Collada::BeginElement(XMLParserContext& walkContext, const fw
     if (!element)
         return true;
     auto& context = static_cast<ModelImporterColladaContext&>(walkContext);
-    const QString name = element->name().trimmed().toLower();
+    const QString name = lowerName(context.ElementName());
     if (!rootSeen) {
         if (name != QLatin1String("collada"))
             throw pilException(pilException::MalformedData,
@@ -205,7 +214,7 @@ bool ModelImporter_Collada::EndElement(XMLParserContext& walkContext, const fw::
     auto& context = static_cast<ModelImporterColladaContext&>(walkContext);
     if (element) {
         if (section != None) {
-            const QString name = element->name().trimmed().toLower();
+            const QString name = lowerName(context.ElementName());
             for (const auto& s : SectionNames)
                 if (s.section == section && name == QLatin1String(s.name))
                     section = None;
