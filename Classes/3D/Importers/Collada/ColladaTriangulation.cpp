@@ -6,6 +6,8 @@
 namespace ColladaTriangulation {
 
 namespace {
+double cornerCross(float ux, float uy, float uz, float vx, float vy, float vz);
+
 struct PolygonVertex {
     Vertex3f position;
     Vertex3f normal;
@@ -101,9 +103,29 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
     if (!haveNearest)
         return fan(polygon, list);
 
+    // The arc cosine decides only near the limit: elsewhere the cosine against the limit's cosine
+    // gives the same answer (the angle falls as the cosine grows, at least one radian per unit).
+    const int limit = polygon[k].angle;
+    const double cosLimit = std::cos(double(limit) * M_PI / 180.0), cosNotchLimit = std::cos(double(360 - limit) * M_PI / 180.0);
     auto insideNotch = [&](size_t target) {
-        const double theta = CornerAngle(polygon[p].position, polygon[k].position, polygon[target].position).angle;
-        return theta > 0 && theta < double(polygon[k].angle);
+        const Vertex3f &P = polygon[p].position, &C = polygon[k].position, &N = polygon[target].position;
+        const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
+        const float vx = N.x - C.x, vy = N.y - C.y, vz = N.z - C.z;
+        const double cosine = double((ux * vx + uy * vy) + uz * vz) /
+                              std::sqrt(double((ux * ux + uy * uy) + uz * uz) * double((vx * vx + vy * vy) + vz * vz));
+        constexpr double margin = 1e-6;
+        if (std::isfinite(cosine) && cosine > -1 + margin && cosine < 1 - margin) {
+            if (cornerCross(ux, uy, uz, vx, vy, vz) > 0) {  // measured the long way round: 360 less the angle
+                if (limit <= 180)
+                    return false;
+                if (std::abs(cosine - cosNotchLimit) > margin)
+                    return cosine < cosNotchLimit;
+            } else if (limit > 180 || std::abs(cosine - cosLimit) > margin) {
+                return limit > 180 || cosine > cosLimit;
+            }
+        }
+        const double theta = CornerAngle(P, C, N).angle;
+        return theta > 0 && theta < double(limit);
     };
     size_t target = nearest.index;
     if (!insideNotch(target) && !alternatives.empty()) {
