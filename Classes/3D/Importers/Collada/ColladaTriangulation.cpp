@@ -128,7 +128,21 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
         return theta > 0 && theta < double(limit);
     };
     size_t target = nearest.index;
-    if (!insideNotch(target) && !alternatives.empty()) {
+    const bool nearestFails = !insideNotch(target) && !alternatives.empty();
+    const bool plainDistances = std::none_of(alternatives.begin(), alternatives.end(), [](const Candidate& c) {
+        return c.distance == 0 || std::isnan(c.distance);
+    });
+    if (nearestFails && plainDistances) {
+        // Without zero distances the pick below is the first of the nearest left: the order of a
+        // stable sort, taken once instead of searched for at each try.
+        std::stable_sort(alternatives.begin(), alternatives.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        for (const Candidate& c : alternatives) {
+            target = c.index;
+            if (insideNotch(target))
+                break;
+        }
+    } else if (nearestFails) {
         bool found = false;
         while (!alternatives.empty() && !found) {
             size_t best = 0;

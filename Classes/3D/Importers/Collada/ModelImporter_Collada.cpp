@@ -332,10 +332,22 @@ ColladaElement_Node* ModelImporter_Collada::FindNode(const QString& idText, cons
 fw::Ref<fw::XMLDocument> ModelImporter_Collada::ReadDocument(const QString& completePath)
 {
     QFile file(completePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read in one piece at its size, past the device's own buffer (a model is read once, whole).
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
+    QByteArray data;
+    const qint64 size = file.size();
+    if (size > 0 && size < qint64(INT32_MAX)) {
+        data.resize(qsizetype(size));
+        const qint64 got = file.read(data.data(), size);
+        data.truncate(qsizetype(std::max<qint64>(got, 0)));
+        if (got == size)
+            data += file.readAll();  // a file that grew meanwhile
+    } else {
+        data = file.readAll();
+    }
     // The parser finds the encoding from a byte-order mark or the declaration (UTF-8 or UTF-16).
-    return fw::XMLDocument::documentWithData(file.readAll());
+    return fw::XMLDocument::documentWithData(data);
 }
 
 ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document, const QString& completePath,
