@@ -2,8 +2,14 @@
 // import, no post-processing) in the same run when the bench is built with it; the heap each keeps
 // for the result, beside the file's size. The files: every shared test model beside the project
 // (DOMOVIA_IMPORT_MODELS names another folder), and grids of 3,200 to 51,200 triangles, so that the
-// ratios show whether the time grows linearly with the size.
+// ratios show whether the time grows linearly with the size. "Domovia" is the reader alone. In a
+// document window with its 3D view open and the event loop turned between runs (untimed):
+// "WindowLoad" is the import sheet's load of the model for the document (read, resources made,
+// measured for the preview); "Window" the whole import as File ▸ Import runs it, that load, the
+// copy into the package, the library entry and the undo step (taken back after each run, untimed).
 
+#include "GLBenchApp.h"
+#include "ImportWindow.h"
 #include "RatioReport.h"
 
 #include "Classes/3D/Importers/Collada/ModelImporter_Collada.h"
@@ -68,6 +74,45 @@ void Domovia(benchmark::State& state, const QString& path)
     reportMemory(state, kept, path);
 }
 
+void Window(benchmark::State& state, const QString& path)
+{
+    bench::ImportWindow& window = bench::importWindow();
+    if (!window.hasView()) {
+        state.SkipWithError("no 3D view");
+        return;
+    }
+    for (auto _ : state) {
+        LibData* made = window.import(path);
+        if (!made) {
+            state.SkipWithError("nothing imported (the import sheet refuses a model without geometry)");
+            return;
+        }
+        benchmark::DoNotOptimize(made);
+        state.PauseTiming();
+        window.undoImport();
+        bench::ImportWindow::turn();
+        state.ResumeTiming();
+    }
+}
+
+void WindowLoad(benchmark::State& state, const QString& path)
+{
+    bench::ImportWindow& window = bench::importWindow();
+    if (!window.hasView()) {
+        state.SkipWithError("no 3D view");
+        return;
+    }
+    for (auto _ : state) {
+        if (!window.load(path)) {
+            state.SkipWithError("the model does not read");
+            return;
+        }
+        state.PauseTiming();
+        bench::ImportWindow::turn();
+        state.ResumeTiming();
+    }
+}
+
 #ifdef DOMOVIA_HAVE_ASSIMP
 void Assimp(benchmark::State& state, const QString& path)
 {
@@ -125,13 +170,17 @@ void registerCases(const QString& path)
 #endif
     benchmark::RegisterBenchmark(("Domovia/" + name).c_str(), [path](benchmark::State& s) { Domovia(s, path); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("WindowLoad/" + name).c_str(), [path](benchmark::State& s) { WindowLoad(s, path); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Window/" + name).c_str(), [path](benchmark::State& s) { Window(s, path); })
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::GLBenchApp process(argc, argv);
     const QString folder = modelsFolder();
     if (folder.isEmpty())
         std::printf("no shared test models (set DOMOVIA_IMPORT_MODELS): the grids alone\n");
@@ -141,5 +190,5 @@ int main(int argc, char** argv)
     QTemporaryDir grids;
     for (int side : {40, 57, 80, 113, 160})  // 3,200 to 51,200 triangles, each about twice the last
         registerCases(writeGrid(grids.path(), side));
-    return bench::runWithRatios(argc, argv, {{"Domovia", "Assimp"}});
+    return bench::runWithRatios(argc, argv, {{"Domovia", "Assimp"}, {"WindowLoad", "Assimp"}, {"Window", "Assimp"}});
 }
