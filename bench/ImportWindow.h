@@ -90,4 +90,23 @@ inline ImportWindow& importWindow()
     return *window;
 }
 
+// A bench of the model loaded for the window's document, the loop turned after each run (untimed).
+inline void benchWindowLoad(benchmark::State& state, const QString& path)
+{
+    ImportWindow& window = importWindow();
+    if (!window.hasView()) {
+        state.SkipWithError("no 3D view");
+        return;
+    }
+    for (auto _ : state) {
+        if (!window.load(path)) {
+            state.SkipWithError("the model does not read");
+            return;
+        }
+        state.PauseTiming();
+        ImportWindow::turn();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace bench

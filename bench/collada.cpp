@@ -95,24 +95,6 @@ void Window(benchmark::State& state, const QString& path)
     }
 }
 
-void WindowLoad(benchmark::State& state, const QString& path)
-{
-    bench::ImportWindow& window = bench::importWindow();
-    if (!window.hasView()) {
-        state.SkipWithError("no 3D view");
-        return;
-    }
-    for (auto _ : state) {
-        if (!window.load(path)) {
-            state.SkipWithError("the model does not read");
-            return;
-        }
-        state.PauseTiming();
-        bench::ImportWindow::turn();
-        state.ResumeTiming();
-    }
-}
-
 #ifdef DOMOVIA_HAVE_ASSIMP
 void Assimp(benchmark::State& state, const QString& path)
 {
@@ -170,7 +152,7 @@ void registerCases(const QString& path)
 #endif
     benchmark::RegisterBenchmark(("Domovia/" + name).c_str(), [path](benchmark::State& s) { Domovia(s, path); })
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("WindowLoad/" + name).c_str(), [path](benchmark::State& s) { WindowLoad(s, path); })
+    benchmark::RegisterBenchmark(("WindowLoad/" + name).c_str(), [path](benchmark::State& s) { bench::benchWindowLoad(s, path); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Window/" + name).c_str(), [path](benchmark::State& s) { Window(s, path); })
         ->Unit(benchmark::kMillisecond);

@@ -49,24 +49,6 @@ void BM_ThreeDSResources(benchmark::State& state, const QString& path)
     }
 }
 
-void BM_ThreeDSWindow(benchmark::State& state, const QString& path)
-{
-    bench::ImportWindow& window = bench::importWindow();
-    if (!window.hasView()) {
-        state.SkipWithError("no 3D view");
-        return;
-    }
-    for (auto _ : state) {
-        if (!window.load(path)) {
-            state.SkipWithError("the model does not read");
-            return;
-        }
-        state.PauseTiming();
-        bench::ImportWindow::turn();
-        state.ResumeTiming();
-    }
-}
-
 void BM_ThreeDSRead(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
@@ -154,7 +136,7 @@ void registerCases(const QString& path, const std::string& name)
                                  [path](benchmark::State& s) { BM_ThreeDSResources(s, path); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("ThreeDSWindow/" + name).c_str(),
-                                 [path](benchmark::State& s) { BM_ThreeDSWindow(s, path); })
+                                 [path](benchmark::State& s) { bench::benchWindowLoad(s, path); })
         ->Unit(benchmark::kMicrosecond);
 #ifdef DOMOVIA_HAVE_ASSIMP
     benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [p = path.toStdString()](benchmark::State& s) { BM_Assimp(s, p); })

@@ -6,7 +6,6 @@
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/ModelResource.h"
-#include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Resources/UpdateSceneObjectParams.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
@@ -16,8 +15,8 @@
 #include "Classes/Panels/Import/ImportSelection.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/RunLoop.h"
-#include "Platform/GL/GLContext.h"
 #include "bench/LightFlat.h"
+#include "tests/3D/Resources/GLFixture.h"
 #include "tests/3D/Resources/LightingTestSupport.h"
 #include "tests/support/FramebufferImage.h"
 #include "tests/support/LookAt.h"
@@ -75,16 +74,12 @@ int litImportGreenPixels(const QImage& image)
     return n;
 }
 
-class LitImport : public testing::Test {
+class LitImport : public GLFixture {
 public:
     static constexpr int kW = 480, kH = 360;
     void SetUp() override
     {
-        OpenGL::InitializeMutexes();
-        OpenGL::InitializeStateCacheMutex();
-        fw::GLContext* global = fw::GLContext::globalGLContext();
-        ASSERT_NE(global, nullptr) << "no GL context from Qt";
-        OpenGL::MakeCurrentContext(global);
+        GLFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         QImage leaf(16, 16, QImage::Format_RGB32);
         leaf.fill(qRgb(40, 200, 60));
@@ -112,6 +107,7 @@ public:
         fbo.reset();
         if (doc)
             doc->close();
+        GLFixture::TearDown();
     }
     QImage render()
     {
