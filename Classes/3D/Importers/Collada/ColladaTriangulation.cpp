@@ -134,9 +134,10 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
     });
     if (nearestFails && plainDistances) {
         // Without zero distances the pick below is the first of the nearest left: the order of a
-        // stable sort, taken once instead of searched for at each try.
-        std::stable_sort(alternatives.begin(), alternatives.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        // sort by distance, ties in the polygon's order, taken once instead of searched for at each try.
+        std::sort(alternatives.begin(), alternatives.end(), [](const Candidate& a, const Candidate& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+        });
         for (const Candidate& c : alternatives) {
             target = c.index;
             if (insideNotch(target))

@@ -10,6 +10,11 @@
 
 #include <QtCore/QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 // ---- context
@@ -331,21 +336,34 @@ ColladaElement_Node* ModelImporter_Collada::FindNode(const QString& idText, cons
 
 fw::Ref<fw::XMLDocument> ModelImporter_Collada::ReadDocument(const QString& completePath)
 {
-    QFile file(completePath);
-    // Read in one piece at its size, past the device's own buffer (a model is read once, whole).
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Read in one piece at its size, without a device's buffering (a model is read once, whole).
+    const QByteArray name = QFile::encodeName(completePath);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
     QByteArray data;
-    const qint64 size = file.size();
-    if (size > 0 && size < qint64(INT32_MAX)) {
-        data.resize(qsizetype(size));
-        const qint64 got = file.read(data.data(), size);
-        data.truncate(qsizetype(std::max<qint64>(got, 0)));
-        if (got == size)
-            data += file.readAll();  // a file that grew meanwhile
-    } else {
-        data = file.readAll();
+    struct stat info {};
+    bool readAll = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < qint64(INT32_MAX);
+    if (readAll) {
+        data.resize(qsizetype(info.st_size) + 1);  // one byte more: a file that grew is read on to its end
+        qsizetype got = 0;
+        for (;;) {
+            if (got == data.size())
+                data.resize(data.size() * 2);
+            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                readAll = n == 0;
+                break;
+            }
+            got += qsizetype(n);
+        }
+        data.truncate(got);
     }
+    ::close(fd);
+    if (!readAll)
+        return {};
     // The parser finds the encoding from a byte-order mark or the declaration (UTF-8 or UTF-16).
     return fw::XMLDocument::documentWithData(data);
 }
