@@ -26,6 +26,7 @@
 
 #ifdef DOMOVIA_HAVE_ASSIMP
 #include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #endif
 
@@ -96,14 +97,14 @@ void Window(benchmark::State& state, const QString& path)
 }
 
 #ifdef DOMOVIA_HAVE_ASSIMP
-void Assimp(benchmark::State& state, const QString& path)
+void Assimp(benchmark::State& state, const QString& path, unsigned int steps)
 {
     const QByteArray file = QFile::encodeName(path);
     size_t kept = 0;
     for (auto _ : state) {
         const size_t before = heapInUse();
         Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(file.constData(), 0);
+        const aiScene* scene = importer.ReadFile(file.constData(), steps);
         kept = heapInUse() - before;
         benchmark::DoNotOptimize(scene);
     }
@@ -147,7 +148,11 @@ void registerCases(const QString& path)
 {
     const std::string name = QFileInfo(path).fileName().toStdString();
 #ifdef DOMOVIA_HAVE_ASSIMP
-    benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [path](benchmark::State& s) { Assimp(s, path); })
+    benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [path](benchmark::State& s) { Assimp(s, path, 0); })
+        ->Unit(benchmark::kMillisecond);
+    // The same with its polygons cut into triangles, the work ours always does.
+    benchmark::RegisterBenchmark(("AssimpTriangulated/" + name).c_str(),
+                                 [path](benchmark::State& s) { Assimp(s, path, aiProcess_Triangulate); })
         ->Unit(benchmark::kMillisecond);
 #endif
     benchmark::RegisterBenchmark(("Domovia/" + name).c_str(), [path](benchmark::State& s) { Domovia(s, path); })
@@ -172,5 +177,5 @@ int main(int argc, char** argv)
     QTemporaryDir grids;
     for (int side : {40, 57, 80, 113, 160})  // 3,200 to 51,200 triangles, each about twice the last
         registerCases(writeGrid(grids.path(), side));
-    return bench::runWithRatios(argc, argv, {{"Domovia", "Assimp"}, {"WindowLoad", "Assimp"}, {"Window", "Assimp"}});
+    return bench::runWithRatios(argc, argv, {{"Domovia", "Assimp"}, {"Domovia", "AssimpTriangulated"}, {"WindowLoad", "Assimp"}, {"Window", "Assimp"}});
 }

@@ -324,8 +324,9 @@ uint32_t ColladaElement_GeometryPrimitives_StripsOrFans::Fill(MeshCreator& build
 
 // Polygon lists and polygons
 
-void ColladaElement_GeometryPrimitives_PolygonSets::CollectTriangles(const std::function<void(const ColladaTriangleList&)>& sink,
-                                                                     uint64_t& expected, bool& hasNormals, bool& hasTexCoords) const
+template <class Sink>
+void ColladaElement_GeometryPrimitives_PolygonSets::CollectTriangles(Sink&& sink, uint64_t& expected, bool& hasNormals,
+                                                                     bool& hasTexCoords) const
 {
     expected = 0;
     hasNormals = hasTexCoords = false;

@@ -6,7 +6,6 @@
 #include "Classes/3D/Importers/Collada/ColladaMesh.h"
 #include "Classes/3D/Importers/Collada/ColladaTriangulation.h"
 
-#include <functional>
 #include <map>
 
 class MeshCreator;
@@ -125,8 +124,8 @@ public:
     // Cuts every polygon into triangles, each polygon's handed to the sink as it is cut (an index
     // list shorter than its polygons: InvalidIndex). The list's flags are set before the first
     // call; expected is the number of triangles the polygons will give at most.
-    void CollectTriangles(const std::function<void(const ColladaTriangleList&)>& sink, uint64_t& expected,
-                          bool& hasNormals, bool& hasTexCoords) const;
+    template <class Sink>
+    void CollectTriangles(Sink&& sink, uint64_t& expected, bool& hasNormals, bool& hasTexCoords) const;
 
 protected:
     uint64_t ExpectedTriangles() const override { return 0; }
