@@ -2,8 +2,14 @@
 // import, no post-processing) in the same run when the bench is built with it; the heap each keeps
 // for the result, beside the file's size. The files: every shared test model beside the project
 // (DOMOVIA_IMPORT_MODELS names another folder), and grids of 3,200 to 51,200 triangles, so that the
-// ratios show whether the time grows linearly with the size.
+// ratios show whether the time grows linearly with the size. "Domovia" is the reader alone. In a
+// document window with its 3D view open and the event loop turned between runs (untimed):
+// "WindowLoad" is the import sheet's load of the model for the document (read, resources made,
+// measured for the preview); "Window" the whole import as File ▸ Import runs it, that load, the
+// copy into the package, the library entry and the undo step (taken back after each run, untimed).
 
+#include "GLBenchApp.h"
+#include "ImportWindow.h"
 #include "RatioReport.h"
 
 #include "Classes/3D/Importers/Collada/ModelImporter_Collada.h"
@@ -20,6 +26,7 @@
 
 #ifdef DOMOVIA_HAVE_ASSIMP
 #include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #endif
 
@@ -68,15 +75,36 @@ void Domovia(benchmark::State& state, const QString& path)
     reportMemory(state, kept, path);
 }
 
+void Window(benchmark::State& state, const QString& path)
+{
+    bench::ImportWindow& window = bench::importWindow();
+    if (!window.hasView()) {
+        state.SkipWithError("no 3D view");
+        return;
+    }
+    for (auto _ : state) {
+        LibData* made = window.import(path);
+        if (!made) {
+            state.SkipWithError("nothing imported (the import sheet refuses a model without geometry)");
+            return;
+        }
+        benchmark::DoNotOptimize(made);
+        state.PauseTiming();
+        window.undoImport();
+        bench::ImportWindow::turn();
+        state.ResumeTiming();
+    }
+}
+
 #ifdef DOMOVIA_HAVE_ASSIMP
-void Assimp(benchmark::State& state, const QString& path)
+void Assimp(benchmark::State& state, const QString& path, unsigned int steps)
 {
     const QByteArray file = QFile::encodeName(path);
     size_t kept = 0;
     for (auto _ : state) {
         const size_t before = heapInUse();
         Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(file.constData(), 0);
+        const aiScene* scene = importer.ReadFile(file.constData(), steps);
         kept = heapInUse() - before;
         benchmark::DoNotOptimize(scene);
     }
@@ -120,10 +148,18 @@ void registerCases(const QString& path)
 {
     const std::string name = QFileInfo(path).fileName().toStdString();
 #ifdef DOMOVIA_HAVE_ASSIMP
-    benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [path](benchmark::State& s) { Assimp(s, path); })
+    benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [path](benchmark::State& s) { Assimp(s, path, 0); })
+        ->Unit(benchmark::kMillisecond);
+    // The same with its polygons cut into triangles, the work ours always does.
+    benchmark::RegisterBenchmark(("AssimpTriangulated/" + name).c_str(),
+                                 [path](benchmark::State& s) { Assimp(s, path, aiProcess_Triangulate); })
         ->Unit(benchmark::kMillisecond);
 #endif
     benchmark::RegisterBenchmark(("Domovia/" + name).c_str(), [path](benchmark::State& s) { Domovia(s, path); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("WindowLoad/" + name).c_str(), [path](benchmark::State& s) { bench::benchWindowLoad(s, path); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Window/" + name).c_str(), [path](benchmark::State& s) { Window(s, path); })
         ->Unit(benchmark::kMillisecond);
 }
 
@@ -131,7 +167,7 @@ void registerCases(const QString& path)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::GLBenchApp process(argc, argv);
     const QString folder = modelsFolder();
     if (folder.isEmpty())
         std::printf("no shared test models (set DOMOVIA_IMPORT_MODELS): the grids alone\n");
@@ -141,5 +177,5 @@ int main(int argc, char** argv)
     QTemporaryDir grids;
     for (int side : {40, 57, 80, 113, 160})  // 3,200 to 51,200 triangles, each about twice the last
         registerCases(writeGrid(grids.path(), side));
-    return bench::runWithRatios(argc, argv, {{"Domovia", "Assimp"}});
+    return bench::runWithRatios(argc, argv, {{"Domovia", "Assimp"}, {"Domovia", "AssimpTriangulated"}, {"WindowLoad", "Assimp"}, {"Window", "Assimp"}});
 }

@@ -3,6 +3,10 @@
 // the bench is built with it. "ThreeDSRead" is what the other reader does: the file read, parsed
 // and turned into meshes (ours with vertex normals as well). "ThreeDSResources" goes on to the
 // scene's resources, whose render buffers and ray-test trees the other reader has no part of.
+// "ThreeDSWindow" loads the model for a document in a window with its 3D view open, as a library
+// 3DS model is loaded (File ▸ Import offers no 3DS file), with the event loop turned between runs.
+#include "bench/GLBenchApp.h"
+#include "bench/ImportWindow.h"
 #include "bench/RatioReport.h"
 
 #include "Classes/3D/Importers/3DS/nxModelImporter_3DS.h"
@@ -12,7 +16,6 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtGui/QGuiApplication>
 
 #include <QtCore/QTemporaryDir>
 
@@ -132,6 +135,9 @@ void registerCases(const QString& path, const std::string& name)
     benchmark::RegisterBenchmark(("ThreeDSResources/" + name).c_str(),
                                  [path](benchmark::State& s) { BM_ThreeDSResources(s, path); })
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("ThreeDSWindow/" + name).c_str(),
+                                 [path](benchmark::State& s) { bench::benchWindowLoad(s, path); })
+        ->Unit(benchmark::kMicrosecond);
 #ifdef DOMOVIA_HAVE_ASSIMP
     benchmark::RegisterBenchmark(("Assimp/" + name).c_str(), [p = path.toStdString()](benchmark::State& s) { BM_Assimp(s, p); })
         ->Unit(benchmark::kMicrosecond);
@@ -142,9 +148,7 @@ void registerCases(const QString& path, const std::string& name)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    bench::GLBenchApp process(argc, argv);
     benchmark::Initialize(&argc, argv);
     const QDir dir(modelsFolder());
     // Largest first.
@@ -159,7 +163,7 @@ int main(int argc, char** argv)
         const QString path = writeGrid(grids.path(), side);
         registerCases(path, QFileInfo(path).fileName().toStdString());
     }
-    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"ThreeDSRead", "Assimp"}, {"ThreeDSResources", "Assimp"}});
+    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"ThreeDSRead", "Assimp"}, {"ThreeDSResources", "Assimp"}, {"ThreeDSWindow", "Assimp"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

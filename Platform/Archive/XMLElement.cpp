@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
+
 namespace fw {
 
 FW_DEFINE_CLASS(XMLElement, XMLNode, NotArchivable)
@@ -14,13 +16,21 @@ pugi::xml_attribute findAttribute(pugi::xml_node n, const QString& name)
 {
     return n.attribute(name.toUtf8().constData());
 }
+
+// Most values hold no reference and no white space to normalise: they convert without copies.
+QString attributeValue(const char* raw)
+{
+    if (!std::strpbrk(raw, "&\t\n\r"))
+        return QString::fromUtf8(raw);
+    return XMLEscaping::unescapeAttribute(QByteArray(raw));
+}
 }  // namespace
 
 std::vector<XMLElement::Attribute> XMLElement::attributes() const
 {
     std::vector<Attribute> out;
     for (auto a : pugi::xml_node(node_).attributes())
-        out.emplace_back(QString::fromUtf8(a.name()), XMLEscaping::unescapeAttribute(QByteArray(a.value())));
+        out.emplace_back(QString::fromUtf8(a.name()), attributeValue(a.value()));
     return out;
 }
 
@@ -37,7 +47,7 @@ bool XMLElement::hasAttribute(const QString& name) const { return bool(findAttri
 QString XMLElement::attributeForName(const QString& name) const
 {
     auto a = findAttribute(pugi::xml_node(node_), name);
-    return a ? XMLEscaping::unescapeAttribute(QByteArray(a.value())) : QString();
+    return a ? attributeValue(a.value()) : QString();
 }
 
 void XMLElement::setAttribute(const QString& name, const QString& value)

@@ -60,21 +60,45 @@ void addNormals(MeshCreator& builder, const std::vector<Vertex3f>& sums)
         builder.AddNormal(NormalizedUnlessZeroOrUnit(n));
 }
 
+// The files of the model's folder, listed once for all its materials and only when a name is not
+// found as written.
+class ModelFolder {
+public:
+    explicit ModelFolder(QString path) : path(std::move(path)) {}
+    const QString& Path() const { return path; }
+    const QStringList& Entries()
+    {
+        if (!listed) {
+            entries = QDir(path).entryList(QDir::Files);
+            listed = true;
+        }
+        return entries;
+    }
+
+private:
+    QString path;
+    QStringList entries;
+    bool listed = false;
+};
+
 // A texture named by its bare file name lies beside the model (3DS files write names in capitals,
 // so the name is matched without regard to case); any other name is kept as it is, unresolved.
-FilePath texturePath(const QString& name, const QString& modelFolder)
+FilePath texturePath(const QString& name, ModelFolder& modelFolder)
 {
     static const QRegularExpression separators(QStringLiteral("[/\\\\:]"));
-    if (!modelFolder.isEmpty() && !name.contains(separators) && name != QLatin1String("..")) {
-        const QDir folder(modelFolder);
-        for (const QString& entry : folder.entryList(QDir::Files))
+    if (!modelFolder.Path().isEmpty() && !name.contains(separators) && name != QLatin1String("..") &&
+        name != QLatin1String(".") && !name.isEmpty()) {
+        const QDir folder(modelFolder.Path());
+        if (const QFileInfo exact(folder.filePath(name)); exact.isFile())
+            return FilePath::userChosenPath(exact.filePath());
+        for (const QString& entry : modelFolder.Entries())
             if (entry.compare(name, Qt::CaseInsensitive) == 0)
                 return FilePath::userChosenPath(folder.filePath(entry));
     }
     return FilePath(name);
 }
 
-SmartPointer<Material> makeMaterial(const Material3DS& m, const QString& modelFolder)
+SmartPointer<Material> makeMaterial(const Material3DS& m, ModelFolder& modelFolder)
 {
     SmartPointer<Material> material(new Material(nullptr));
     material->name = m.name;
@@ -188,6 +212,7 @@ ObjectRootResource* nxModelImporter_3DS::BuildResources(const Scene& scene, int 
         fw::logf("%s - %@ : %i", "BuildResources", "faces with indices out of range dropped", report.droppedFaces);
     auto* root = new ObjectRootResource;
     QHash<int, MaterialNodeResource*> materialNodes;
+    ModelFolder folder(importer.GetPath().isEmpty() ? QString() : QFileInfo(importer.GetPath()).absolutePath());
     for (BuiltMesh& built : report.meshes) {
         // A group without faces would be a mesh node without a buffer: nothing to draw.
         if (built.builder->Triangles().empty())
@@ -201,7 +226,6 @@ ObjectRootResource* nxModelImporter_3DS::BuildResources(const Scene& scene, int 
         MaterialNodeResource*& node = materialNodes[built.material];
         if (!node) {
             const Material3DS& m = scene.materials[size_t(built.material)];
-            const QString folder = importer.GetPath().isEmpty() ? QString() : QFileInfo(importer.GetPath()).absolutePath();
             const SmartPointer<Material> material = makeMaterial(m, folder);
             node = new MaterialNodeResource(MaterialNodeResource::ThreeDS, m.name, &material);
             root->AddChild(node);

@@ -27,7 +27,7 @@ ColladaElement_Accessor::ColladaElement_Accessor(ColladaElement_Source* source, 
 bool ColladaElement_Accessor::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                            const XMLAttributes& attributes, bool& handled)
 {
-    if (element->name() == QLatin1String("param")) {
+    if (context.ElementName() == QLatin1String("param")) {
         params.push_back({attributes.Value("name"), attributes.Value("sid"),
                           ColladaText::GetRequiredAttribute(context, "type"), attributes.Value("semantic")});
         handled = true;

@@ -18,7 +18,7 @@
 bool ColladaElement_Geometry::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                            const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("mesh") || name == QLatin1String("convex_mesh")) {
         auto mesh = std::make_unique<ColladaElement_Mesh>(name == QLatin1String("convex_mesh"));
         ReadChild(context, *element, *mesh);
@@ -43,10 +43,10 @@ ObjectNodeResource* ColladaElement_Geometry::CreateResource(ColladaBuildFrame& f
 
 ColladaElement_GeometryInstance::~ColladaElement_GeometryInstance() = default;
 
-bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
+bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                    const XMLAttributes&, bool& handled)
 {
-    if (element->name() == QLatin1String("bind_material")) {
+    if (context.ElementName() == QLatin1String("bind_material")) {
         binding = true;
         handled = true;
     }
@@ -58,7 +58,7 @@ bool ColladaElement_GeometryInstance::EndElement(XMLParserContext& context, cons
 {
     if (!binding || !element)
         return true;
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("bind_material")) {
         binding = false;
         return true;
@@ -85,7 +85,7 @@ ColladaElement_MaterialInstance* ColladaElement_GeometryInstance::FindMaterialIn
 bool ColladaElement_GeometryPrimitives::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                      const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("input")) {
         const QString semantic = ColladaText::GetRequiredAttribute(context, "semantic");
         const QString source = ColladaText::GetRequiredAttribute(context, "source");
@@ -324,12 +324,15 @@ uint32_t ColladaElement_GeometryPrimitives_StripsOrFans::Fill(MeshCreator& build
 
 // Polygon lists and polygons
 
-ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriangles() const
+template <class Sink>
+void ColladaElement_GeometryPrimitives_PolygonSets::CollectTriangles(Sink&& sink, uint64_t& expected, bool& hasNormals,
+                                                                     bool& hasTexCoords) const
 {
-    ColladaTriangleList list;
+    expected = 0;
+    hasNormals = hasTexCoords = false;
     const ColladaElement_Accessor* positions = mesh->PositionAccessor();
     if (!positions)
-        return list;
+        return;
     const ColladaElement_SharedInput *vertexInput = nullptr, *normalInput = nullptr, *texInput = nullptr;
     const ColladaElement_Accessor *normals = nullptr, *texCoords = nullptr;
     for (const auto& input : inputs) {
@@ -351,9 +354,11 @@ ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriang
         }
     }
     if (!vertexInput && !PositionsWithoutVertexInput())
-        return list;
-    list.hasNormals = normals != nullptr;
-    list.hasTexCoords = texCoords != nullptr;
+        return;
+    // One polygon's triangles at a time: the whole model's unshared corners never lie in memory at once.
+    ColladaTriangleList list;
+    list.hasNormals = hasNormals = normals != nullptr;
+    list.hasTexCoords = hasTexCoords = texCoords != nullptr;
     const uint64_t stride = Stride();
     const uint64_t positionOffset = vertexInput ? uint64_t(vertexInput->GetOffset()) : 0;
     const ColladaElementReader positionReader(*positions);
@@ -366,12 +371,11 @@ ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriang
     std::vector<TexCoord2f> t;
     float v[3];
     const std::vector<std::pair<uint64_t, uint64_t>> polygons = Polygons();
-    uint64_t expected = 0;
     for (const auto& polygon : polygons)
         if (polygon.second >= 3)
             expected += polygon.second - 2;
     // At most what the index list can hold, whatever the vertex counts claim.
-    list.triangles.reserve(size_t(std::min<uint64_t>(expected, indices.size() / stride)));
+    expected = std::min<uint64_t>(expected, indices.size() / stride);
     for (const auto& [first, count] : polygons) {
         if (count < 3)
             continue;
@@ -393,32 +397,44 @@ ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriang
                 t.push_back({v[0], v[1]});
             }
         }
+        list.triangles.clear();
         ColladaTriangulation::TriangulatePolygon(p, n, t, list);
+        sink(list);
     }
-    return list;
 }
 
 uint32_t ColladaElement_GeometryPrimitives_PolygonSets::Fill(MeshCreator& builder)
 {
-    const ColladaTriangleList list = CollectTriangles();
-    builder.ReserveVertices(uint32_t(3 * list.triangles.size()));
-    builder.ReserveTriangles(uint32_t(list.triangles.size()));
-    if (list.hasNormals)
-        builder.ReserveNormals(uint32_t(3 * list.triangles.size()));
-    if (list.hasTexCoords)
-        builder.ReserveTexCoords(uint32_t(3 * list.triangles.size()));
-    for (const ColladaTriangle& t : list.triangles) {
-        uint32_t c[3];
-        for (int j = 0; j < 3; ++j)
-            c[j] = builder.AddVertex({t.positions[3 * j], t.positions[3 * j + 1], t.positions[3 * j + 2]});
-        builder.AddTriangle(c[0], c[1], c[2]);
-        // Without normals or texture coordinates in the file the mesh computes or projects them.
-        for (int j = 0; j < 3 && list.hasNormals; ++j)
-            builder.AddNormal({t.normals[3 * j], t.normals[3 * j + 1], t.normals[3 * j + 2]});
-        for (int j = 0; j < 3 && list.hasTexCoords; ++j)
-            builder.AddTexCoord(t.texCoords[2 * j], t.texCoords[2 * j + 1]);
-    }
-    return 25 + (list.hasTexCoords ? 0 : 4) + (list.hasNormals ? 0 : 256);
+    uint64_t expected = 0;
+    bool hasNormals = false, hasTexCoords = false;
+    bool reserved = false;
+    CollectTriangles(
+        [&](const ColladaTriangleList& list) {
+            if (!reserved) {
+                // The polygons' count bounds the triangles; a polygon cut short only leaves room unused.
+                const uint32_t most = uint32_t(std::min<uint64_t>(expected, UINT32_MAX / 3));
+                builder.ReserveVertices(3 * most);
+                builder.ReserveTriangles(most);
+                if (hasNormals)
+                    builder.ReserveNormals(3 * most);
+                if (hasTexCoords)
+                    builder.ReserveTexCoords(3 * most);
+                reserved = true;
+            }
+            for (const ColladaTriangle& t : list.triangles) {
+                uint32_t c[3];
+                for (int j = 0; j < 3; ++j)
+                    c[j] = builder.AddVertex({t.positions[3 * j], t.positions[3 * j + 1], t.positions[3 * j + 2]});
+                builder.AddTriangle(c[0], c[1], c[2]);
+                // Without normals or texture coordinates in the file the mesh computes or projects them.
+                for (int j = 0; j < 3 && hasNormals; ++j)
+                    builder.AddNormal({t.normals[3 * j], t.normals[3 * j + 1], t.normals[3 * j + 2]});
+                for (int j = 0; j < 3 && hasTexCoords; ++j)
+                    builder.AddTexCoord(t.texCoords[2 * j], t.texCoords[2 * j + 1]);
+            }
+        },
+        expected, hasNormals, hasTexCoords);
+    return 25 + (hasTexCoords ? 0 : 4) + (hasNormals ? 0 : 256);
 }
 
 void ColladaElement_GeometryPrimitives_Polylist::ReadIndexList(const fw::XMLElement& element)

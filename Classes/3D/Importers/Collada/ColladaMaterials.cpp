@@ -98,7 +98,7 @@ QString ColladaTexturePath::Resolve(const QString& modelPath, const QString& ima
 bool ColladaElement_Image::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                         const XMLAttributes&, bool& handled)
 {
-    if (element->name() != QLatin1String("init_from"))
+    if (context.ElementName() != QLatin1String("init_from"))
         return true;
     const int version = static_cast<ModelImporterColladaContext&>(context).colladaVersion;
     const fw::Ref<fw::XMLElement> first = firstElementChild(*element);
@@ -119,7 +119,7 @@ bool ColladaElement_Image::BeginElement(XMLParserContext& context, const fw::XML
 bool ColladaElement_Material::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                            const XMLAttributes& attributes, bool& handled)
 {
-    if (element->name() == QLatin1String("instance_effect")) {
+    if (context.ElementName() == QLatin1String("instance_effect")) {
         effect = std::make_unique<ColladaElement_NamedReference>(ColladaText::GetRequiredAttribute(context, "url"),
                                                                  attributes.Value("sid"), attributes.Value("name"));
         handled = true;
@@ -132,7 +132,7 @@ bool ColladaElement_Material::BeginElement(XMLParserContext& context, const fw::
 bool ColladaElement_MaterialInstance::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                    const XMLAttributes&, bool& handled)
 {
-    if (element->name() != QLatin1String("bind_vertex_input"))
+    if (context.ElementName() != QLatin1String("bind_vertex_input"))
         return true;
     ColladaElement_VertexInputBinding b;
     b.semantic = ColladaText::GetRequiredAttribute(context, "semantic");
@@ -174,7 +174,7 @@ public:
     bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&,
                       bool& handled) override
     {
-        const QString name = element->name();
+        const QString name = context.ElementName();
         using P = ColladaElement_LocalParameter;
         if (name == QLatin1String("semantic")) {
             semantic = ColladaText::GetRequiredTagContent(*element);
@@ -221,10 +221,10 @@ std::unique_ptr<ColladaElement_LocalParameter> ColladaElement_LocalParameter::Re
     return std::move(reader.result);
 }
 
-bool ColladaElement_LocalParameter::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
+bool ColladaElement_LocalParameter::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                  const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (kind == Surface) {
         if (name == QLatin1String("init_from")) {
             initFrom = ColladaText::GetRequiredTagContent(*element);
@@ -257,10 +257,10 @@ bool ColladaElement_LocalParameter::BeginElement(XMLParserContext&, const fw::XM
 
 // ---- shading techniques
 
-bool ColladaElement_Shader_Common::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
+bool ColladaElement_Shader_Common::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                 const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     auto colour = [&](RGBA& field) {
         const fw::Ref<fw::XMLElement> first = firstElementChild(*element);
         if (first && first->name() == QLatin1String("color"))
@@ -383,7 +383,7 @@ MConfig* ColladaElement_Shader_Common::GetConfig(ModelImporterColladaContext& co
 bool ColladaElement_EffectProfile::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                 const XMLAttributes&, bool& handled)
 {
-    if (element->name() == QLatin1String("newparam")) {
+    if (context.ElementName() == QLatin1String("newparam")) {
         const QString sid = ColladaText::GetRequiredAttribute(context, "sid");
         if (std::unique_ptr<ColladaElement_LocalParameter> p = ColladaElement_LocalParameter::Read(context, *element))
             localParameters[sid] = std::move(p);
@@ -402,7 +402,7 @@ const ColladaElement_LocalParameter* ColladaElement_EffectProfile::FindParameter
 bool ColladaElement_EffectProfile_COMMON::BeginElement(XMLParserContext& context, const fw::XMLElement* element,
                                                        ColladaElement* object, const XMLAttributes& attributes, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (!inTechnique) {
         if (name == QLatin1String("technique"))
             inTechnique = true;
@@ -428,10 +428,10 @@ bool ColladaElement_EffectProfile_COMMON::BeginElement(XMLParserContext& context
     return true;
 }
 
-bool ColladaElement_EffectProfile_COMMON::EndElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
+bool ColladaElement_EffectProfile_COMMON::EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                      const XMLAttributes&)
 {
-    if (inTechnique && element && element->name() == QLatin1String("technique"))
+    if (inTechnique && element && context.ElementName() == QLatin1String("technique"))
         inTechnique = false;
     return true;
 }
@@ -441,7 +441,7 @@ bool ColladaElement_EffectProfile_COMMON::EndElement(XMLParserContext&, const fw
 bool ColladaElement_Effect::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                          const XMLAttributes& attributes, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (!name.startsWith(QLatin1String("profile_")))
         return true;
     const QString kind = name.mid(8);

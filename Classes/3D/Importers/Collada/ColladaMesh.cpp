@@ -62,7 +62,7 @@ const QString* ColladaElement_SourceData_String::GetName(uint64_t index) const
 bool ColladaElement_Source::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                          const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (inTechniqueCommon) {
         if (name != QLatin1String("accessor"))
             return true;
@@ -91,9 +91,9 @@ bool ColladaElement_Source::BeginElement(XMLParserContext& context, const fw::XM
     return true;
 }
 
-bool ColladaElement_Source::EndElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&)
+bool ColladaElement_Source::EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&)
 {
-    if (element && element->name() == QLatin1String("technique_common"))
+    if (element && context.ElementName() == QLatin1String("technique_common"))
         inTechniqueCommon = false;
     return true;
 }
@@ -138,7 +138,7 @@ void ColladaElement_Source::readArray(XMLParserContext& context, const fw::XMLEl
 bool ColladaElement_MeshVertices::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                const XMLAttributes&, bool& handled)
 {
-    if (element->name() == QLatin1String("input")) {
+    if (context.ElementName() == QLatin1String("input")) {
         inputs.emplace_back(ColladaText::GetRequiredAttribute(context, "semantic"),
                             ColladaText::GetRequiredAttribute(context, "source"));
         handled = true;
@@ -163,7 +163,7 @@ ColladaElement_Mesh::~ColladaElement_Mesh() = default;
 bool ColladaElement_Mesh::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                        const XMLAttributes& attributes, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("source")) {
         auto source = std::make_unique<ColladaElement_Source>(this, attributes.Value("id"), QString());
         ReadChild(context, *element, *source);

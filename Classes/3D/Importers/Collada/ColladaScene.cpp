@@ -11,10 +11,10 @@
 
 // ---- controller instance
 
-bool ColladaElement_ControllerInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
+bool ColladaElement_ControllerInstance::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                      const XMLAttributes&, bool& handled)
 {
-    if (element->name() != QLatin1String("skeleton"))
+    if (context.ElementName() != QLatin1String("skeleton"))
         return true;
     skeletons.push_back(ColladaText::GetRequiredTagContent(*element).trimmed());
     handled = true;
@@ -114,7 +114,7 @@ ColladaElement_Node::~ColladaElement_Node() = default;
 bool ColladaElement_Node::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                        const XMLAttributes& attributes, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     auto orNode = [&](const QString& type) { return type.isNull() ? QStringLiteral("NODE") : type; };
     if (name == QLatin1String("node")) {
         // Nested nodes need no id or name: exporters leave them out, and the format allows it.
@@ -244,7 +244,7 @@ ObjectNodeResource* ColladaElement_Node::CreateResource(ColladaBuildFrame& frame
 bool ColladaElement_VisualScene::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                               const XMLAttributes& attributes, bool& handled)
 {
-    if (element->name() != QLatin1String("node"))
+    if (context.ElementName() != QLatin1String("node"))
         return true;
     const QString type = attributes.Value("type");
     auto node = std::make_unique<ColladaElement_Node>(attributes.Value("id"), attributes.Value("name"), QString(),
@@ -257,10 +257,10 @@ bool ColladaElement_VisualScene::BeginElement(XMLParserContext& context, const f
 
 // ---- lights
 
-bool ColladaElement_LightSource::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
+bool ColladaElement_LightSource::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                               const XMLAttributes&, bool& handled)
 {
-    if (element->name() != QLatin1String("color"))
+    if (context.ElementName() != QLatin1String("color"))
         return true;
     color = ColladaText::ReadColorRGB(*element);
     handled = true;
@@ -270,7 +270,7 @@ bool ColladaElement_LightSource::BeginElement(XMLParserContext&, const fw::XMLEl
 bool ColladaElement_Light::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                         const XMLAttributes&, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (!inTechniqueCommon) {
         if (name == QLatin1String("technique_common"))
             inTechniqueCommon = true;
@@ -285,9 +285,9 @@ bool ColladaElement_Light::BeginElement(XMLParserContext& context, const fw::XML
     return false;
 }
 
-bool ColladaElement_Light::EndElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&)
+bool ColladaElement_Light::EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&)
 {
-    if (element && element->name() == QLatin1String("technique_common"))
+    if (element && context.ElementName() == QLatin1String("technique_common"))
         inTechniqueCommon = false;
     return true;
 }
@@ -297,7 +297,7 @@ bool ColladaElement_Light::EndElement(XMLParserContext&, const fw::XMLElement* e
 bool ColladaElement_Joints::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                          const XMLAttributes&, bool& handled)
 {
-    if (element->name() != QLatin1String("input"))
+    if (context.ElementName() != QLatin1String("input"))
         return true;
     inputs.push_back({ColladaText::GetRequiredAttribute(context, "source"), ColladaText::GetRequiredAttribute(context, "semantic")});
     handled = true;
@@ -307,7 +307,7 @@ bool ColladaElement_Joints::BeginElement(XMLParserContext& context, const fw::XM
 bool ColladaElement_Skin::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                        const XMLAttributes& attributes, bool& handled)
 {
-    const QString name = element->name();
+    const QString name = context.ElementName();
     if (name == QLatin1String("bind_shape_matrix")) {
         bindShapeMatrix = ColladaText::ReadMatrix(*element);
     } else if (name == QLatin1String("source")) {
@@ -364,7 +364,7 @@ void ReadControllerJointNames(ColladaBuildFrame& frame)
 bool ColladaElement_Controller::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                              const XMLAttributes& attributes, bool& handled)
 {
-    if (element->name() != QLatin1String("skin"))
+    if (context.ElementName() != QLatin1String("skin"))
         return true;
     if (!attributes.Contains("source"))
         throw pilException(pilException::MalformedData, QStringLiteral("Attribute missing in controller element"));

@@ -131,25 +131,35 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // double precision, so one operation rounds them; false for anything else.
 const char* quickFloat(const char* p, const char* end, float& out)
 {
+    auto digitAt = [&](const char* q) { return q < end && unsigned(*q - '0') < 10; };
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+'))
         negative = *p++ == '-';
+    // Leading zeros are no significant digits; after the first other digit every digit is.
+    const char* const integerStart = p;
+    while (p < end && *p == '0')
+        ++p;
     uint64_t mantissa = 0;
-    int digits = 0, scale = 0;
-    bool any = false;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, any = true)
-        if (mantissa || *p != '0') {
+    const char* significant = p;
+    for (; digitAt(p); ++p)
+        mantissa = mantissa * 10 + uint64_t(*p - '0');
+    int digits = int(p - significant);
+    bool any = p > integerStart;
+    int scale = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        if (mantissa == 0)
+            while (p < end && *p == '0')
+                ++p;
+        significant = p;
+        for (; digitAt(p) && p - significant < 20; ++p)
             mantissa = mantissa * 10 + uint64_t(*p - '0');
-            ++digits;
-        }
-    if (p < end && *p == '.')
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, any = true) {
-            if (mantissa || *p != '0') {
-                mantissa = mantissa * 10 + uint64_t(*p - '0');
-                ++digits;
-            }
-            --scale;
-        }
+        while (digitAt(p))
+            ++p;
+        digits += int(p - significant);
+        scale = -int(p - fractionStart);
+        any = any || p > fractionStart;
+    }
     if (!any || digits > 15)
         return nullptr;
     if (p < end && (*p == 'e' || *p == 'E')) {
@@ -256,25 +266,26 @@ size_t ReserveFor(int64_t declared, qsizetype textLength)
 void ParseIndexList(const fw::XMLElement& element, int capacityHint, std::vector<uint32_t>& list)
 {
     const QByteArray text = content(element);
-    if (capacityHint > 0) {
-        const size_t want = ReserveFor(capacityHint, text.size());
-        if (list.capacity() < want)
-            list.reserve(want);
-    }
+    // Without a declared count, room for the most the text can hold (a digit and a separator each):
+    // the list lives only while the file is read, and growing it copies it over and over.
+    const size_t want = list.size() + (capacityHint > 0 ? ReserveFor(capacityHint, text.size()) : size_t(text.size()) / 2 + 1);
+    if (list.capacity() < want)
+        list.reserve(std::max(want, 2 * list.capacity()));  // many short lists (polygons' <p>) still grow geometrically
     const char* p = text.constData();
     const char* end = p + text.size();
+    auto separator = [](char c) { return uint8_t(c) <= 0x20 || c == 0x7f; };
     while (p < end) {
-        while (p < end && (uint8_t(*p) <= 0x20 || *p == 0x7f))
+        while (p < end && separator(*p))
             ++p;
         if (p == end)
             break;
         // Plain digits, the common case, without a second pass over the piece.
         const char* start = p;
         uint64_t value = 0;
-        while (p < end && *p >= '0' && *p <= '9' && value <= 0x7fffffff)
+        while (p < end && unsigned(*p - '0') < 10 && value <= 0x7fffffff)
             value = value * 10 + uint64_t(*p++ - '0');
-        if (p < end && uint8_t(*p) > 0x20 && *p != 0x7f) {
-            while (p < end && uint8_t(*p) > 0x20 && *p != 0x7f)
+        if (p < end && !separator(*p)) {
+            while (p < end && !separator(*p))
                 ++p;
             list.push_back(uint32_t(ToInt(start, p)));
         } else {

@@ -6,6 +6,8 @@
 namespace ColladaTriangulation {
 
 namespace {
+double cornerCross(float ux, float uy, float uz, float vx, float vy, float vz);
+
 struct PolygonVertex {
     Vertex3f position;
     Vertex3f normal;
@@ -84,6 +86,7 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
         double distance;
     };
     std::vector<Candidate> alternatives;
+    alternatives.reserve(n);
     bool haveNearest = false;
     Candidate nearest{0, 0};
     for (size_t i = 0; i < n; ++i) {
@@ -100,12 +103,47 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
     if (!haveNearest)
         return fan(polygon, list);
 
+    // The arc cosine decides only near the limit: elsewhere the cosine against the limit's cosine
+    // gives the same answer (the angle falls as the cosine grows, at least one radian per unit).
+    const int limit = polygon[k].angle;
+    const double cosLimit = std::cos(double(limit) * M_PI / 180.0), cosNotchLimit = std::cos(double(360 - limit) * M_PI / 180.0);
     auto insideNotch = [&](size_t target) {
-        const double theta = CornerAngle(polygon[p].position, polygon[k].position, polygon[target].position).angle;
-        return theta > 0 && theta < double(polygon[k].angle);
+        const Vertex3f &P = polygon[p].position, &C = polygon[k].position, &N = polygon[target].position;
+        const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
+        const float vx = N.x - C.x, vy = N.y - C.y, vz = N.z - C.z;
+        const double cosine = double((ux * vx + uy * vy) + uz * vz) /
+                              std::sqrt(double((ux * ux + uy * uy) + uz * uz) * double((vx * vx + vy * vy) + vz * vz));
+        constexpr double margin = 1e-6;
+        if (std::isfinite(cosine) && cosine > -1 + margin && cosine < 1 - margin) {
+            if (cornerCross(ux, uy, uz, vx, vy, vz) > 0) {  // measured the long way round: 360 less the angle
+                if (limit <= 180)
+                    return false;
+                if (std::abs(cosine - cosNotchLimit) > margin)
+                    return cosine < cosNotchLimit;
+            } else if (limit > 180 || std::abs(cosine - cosLimit) > margin) {
+                return limit > 180 || cosine > cosLimit;
+            }
+        }
+        const double theta = CornerAngle(P, C, N).angle;
+        return theta > 0 && theta < double(limit);
     };
     size_t target = nearest.index;
-    if (!insideNotch(target) && !alternatives.empty()) {
+    const bool nearestFails = !insideNotch(target) && !alternatives.empty();
+    const bool plainDistances = std::none_of(alternatives.begin(), alternatives.end(), [](const Candidate& c) {
+        return c.distance == 0 || std::isnan(c.distance);
+    });
+    if (nearestFails && plainDistances) {
+        // Without zero distances the pick below is the first of the nearest left: the order of a
+        // sort by distance, ties in the polygon's order, taken once instead of searched for at each try.
+        std::sort(alternatives.begin(), alternatives.end(), [](const Candidate& a, const Candidate& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+        });
+        for (const Candidate& c : alternatives) {
+            target = c.index;
+            if (insideNotch(target))
+                break;
+        }
+    } else if (nearestFails) {
         bool found = false;
         while (!alternatives.empty() && !found) {
             size_t best = 0;
@@ -122,26 +160,30 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
     // forward to k, each in the polygon's order. The two ends are measured again between their
     // neighbours in the part, and left out of it where they lie on a line with them.
     auto part = [&](size_t from, size_t to) {
-        std::vector<size_t> members;
-        for (size_t i = from;; i = (i + 1) % n) {
-            members.push_back(i);
-            if (i == to)
-                break;
-        }
-        std::sort(members.begin(), members.end());
+        // The members from `from` forward to `to`, in index order: one run, or two when it wraps.
         Polygon out;
-        for (size_t i : members)
-            out.push_back(polygon[i]);
-        const size_t m = members.size();
-        std::vector<bool> keep(m, true);
-        for (size_t j = 0; j < m; ++j)
-            if (members[j] == from || members[j] == to)
-                keep[j] = remeasure(out[j], out[(j + m - 1) % m].position, out[(j + 1) % m].position);
-        Polygon kept;
-        for (size_t j = 0; j < m; ++j)
-            if (keep[j])
-                kept.push_back(out[j]);
-        return kept;
+        size_t atFrom = 0, atTo = 0;
+        if (from <= to) {
+            out.assign(polygon.begin() + std::ptrdiff_t(from), polygon.begin() + std::ptrdiff_t(to) + 1);
+            atTo = to - from;
+        } else {
+            out.reserve(to + 1 + (n - from));
+            out.insert(out.end(), polygon.begin(), polygon.begin() + std::ptrdiff_t(to) + 1);
+            out.insert(out.end(), polygon.begin() + std::ptrdiff_t(from), polygon.end());
+            atTo = to;
+            atFrom = to + 1;
+        }
+        const size_t m = out.size();
+        // Both ends measured before either leaves: each is measured between its neighbours as they stand.
+        const bool keepFirst = remeasure(out[std::min(atFrom, atTo)], out[(std::min(atFrom, atTo) + m - 1) % m].position,
+                                         out[(std::min(atFrom, atTo) + 1) % m].position);
+        const bool keepSecond = remeasure(out[std::max(atFrom, atTo)], out[(std::max(atFrom, atTo) + m - 1) % m].position,
+                                          out[(std::max(atFrom, atTo) + 1) % m].position);
+        if (!keepSecond)
+            out.erase(out.begin() + std::ptrdiff_t(std::max(atFrom, atTo)));
+        if (!keepFirst)
+            out.erase(out.begin() + std::ptrdiff_t(std::min(atFrom, atTo)));
+        return out;
     };
     const Polygon one = part(k, target);
     const Polygon two = part(target, k);

@@ -10,6 +10,11 @@
 
 #include <QtCore/QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 // ---- context
@@ -50,6 +55,15 @@ const struct {
     {"scene", ModelImporter_Collada::Scene},
 };
 
+// Element names compared without regard to case: most files write them in lower case already.
+QString lowerName(const QString& name)
+{
+    for (QChar c : name)
+        if (c.unicode() >= 0x80 || (c.unicode() >= 'A' && c.unicode() <= 'Z') || c.isSpace())
+            return name.trimmed().toLower();
+    return name;
+}
+
 QString stripHash(const QString& id) { return id.startsWith(QLatin1Char('#')) ? id.mid(1) : id; }
 
 [[noreturn]] void external()
@@ -74,7 +88,7 @@ bool ModelImporter_Collada::BeginElement(XMLParserContext& walkContext, const fw
     if (!element)
         return true;
     auto& context = static_cast<ModelImporterColladaContext&>(walkContext);
-    const QString name = element->name().trimmed().toLower();
+    const QString name = lowerName(context.ElementName());
     if (!rootSeen) {
         if (name != QLatin1String("collada"))
             throw pilException(pilException::MalformedData,
@@ -205,7 +219,7 @@ bool ModelImporter_Collada::EndElement(XMLParserContext& walkContext, const fw::
     auto& context = static_cast<ModelImporterColladaContext&>(walkContext);
     if (element) {
         if (section != None) {
-            const QString name = element->name().trimmed().toLower();
+            const QString name = lowerName(context.ElementName());
             for (const auto& s : SectionNames)
                 if (s.section == section && name == QLatin1String(s.name))
                     section = None;
@@ -322,11 +336,36 @@ ColladaElement_Node* ModelImporter_Collada::FindNode(const QString& idText, cons
 
 fw::Ref<fw::XMLDocument> ModelImporter_Collada::ReadDocument(const QString& completePath)
 {
-    QFile file(completePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read in one piece at its size, without a device's buffering (a model is read once, whole).
+    const QByteArray name = QFile::encodeName(completePath);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray data;
+    struct stat info {};
+    bool readAll = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < qint64(INT32_MAX);
+    if (readAll) {
+        data.resize(qsizetype(info.st_size) + 1);  // one byte more: a file that grew is read on to its end
+        qsizetype got = 0;
+        for (;;) {
+            if (got == data.size())
+                data.resize(data.size() * 2);
+            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                readAll = n == 0;
+                break;
+            }
+            got += qsizetype(n);
+        }
+        data.truncate(got);
+    }
+    ::close(fd);
+    if (!readAll)
         return {};
     // The parser finds the encoding from a byte-order mark or the declaration (UTF-8 or UTF-16).
-    return fw::XMLDocument::documentWithData(file.readAll());
+    return fw::XMLDocument::documentWithData(data);
 }
 
 ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document, const QString& completePath,

@@ -3,9 +3,18 @@
 #include "Classes/Base/pilException.h"
 #include "Platform/Archive/XMLDocument.h"
 
+const std::vector<std::pair<QString, QString>>& XMLAttributes::entries() const
+{
+    if (element) {
+        list = element->attributes();
+        element = nullptr;
+    }
+    return list;
+}
+
 QString XMLAttributes::Value(const QString& name) const
 {
-    for (const auto& a : list)
+    for (const auto& a : entries())
         if (a.first == name)
             return a.second;
     return {};
@@ -13,7 +22,7 @@ QString XMLAttributes::Value(const QString& name) const
 
 bool XMLAttributes::Contains(const QString& name) const
 {
-    for (const auto& a : list)
+    for (const auto& a : entries())
         if (a.first == name)
             return true;
     return false;
@@ -42,34 +51,37 @@ bool XMLDocumentWalker::Parse(const fw::XMLDocument* document, XMLParserContext&
 namespace {
 // Puts the parent's attributes and depth back however the element's walk ends.
 struct OpenElement {
-    OpenElement(XMLParserContext& c, const XMLAttributes* attributes)
-        : context(c), saved(c.currentAttributes)
+    OpenElement(XMLParserContext& c, const XMLAttributes* attributes, const QString* name)
+        : context(c), saved(c.currentAttributes), savedName(c.currentName)
     {
         if (++context.depth > XMLDocumentWalker::MaxElementDepth) {
             --context.depth;
             throw pilException(pilException::MalformedData, QStringLiteral("elements nested too deep"));
         }
         context.currentAttributes = attributes;
+        context.currentName = name;
     }
     ~OpenElement()
     {
         context.currentAttributes = saved;
+        context.currentName = savedName;
         --context.depth;
     }
     XMLParserContext& context;
     const XMLAttributes* saved;
+    const QString* savedName;
 };
 }  // namespace
 
 bool XMLDocumentWalker::WalkElement(const fw::XMLElement& element, XMLParserContext& context,
                                     XMLParserDelegate& delegate)
 {
-    QString name = element.name();
+    const QString name = element.name();
     ColladaElement* object = nullptr;
     if (!name.isEmpty())
         object = delegate.CreateElementObject(delegate.IsCaseSensitive() ? name : name.toLower());
-    const XMLAttributes attributes(element.attributes());
-    OpenElement open(context, &attributes);
+    const XMLAttributes attributes(&element);
+    OpenElement open(context, &attributes, &name);
     bool handled = false;
     if (delegate.BeginElement(context, &element, object, attributes, handled))
         WalkChildren(element, context, delegate);

@@ -19,19 +19,23 @@ class XMLElement;
 class XMLDocumentWalker;
 class ColladaElement;
 
-// The attributes of one element in document order.
+// The attributes of one element in document order, read from the element when first asked (most
+// elements of a model are walked without a look at them).
 class XMLAttributes {
 public:
     XMLAttributes() = default;
     explicit XMLAttributes(std::vector<std::pair<QString, QString>> list) : list(std::move(list)) {}
+    explicit XMLAttributes(const fw::XMLElement* element) : element(element) {}
     // Null when absent.
     QString Value(const QString& name) const;
     bool Contains(const QString& name) const;
-    bool IsEmpty() const { return list.empty(); }
-    size_t Count() const { return list.size(); }
+    bool IsEmpty() const { return entries().empty(); }
+    size_t Count() const { return entries().size(); }
 
 private:
-    std::vector<std::pair<QString, QString>> list;
+    const std::vector<std::pair<QString, QString>>& entries() const;
+    mutable const fw::XMLElement* element = nullptr;  // until read
+    mutable std::vector<std::pair<QString, QString>> list;
 };
 
 struct XMLParserContext {
@@ -41,6 +45,12 @@ struct XMLParserContext {
     // The attributes of the innermost element being begun or ended; the owner's empty set outside.
     const XMLAttributes* currentAttributes = nullptr;
     int depth = 0;  // elements open in the walk
+    // The name of the innermost element being begun or ended (read once per element); empty outside.
+    const QString& ElementName() const { return currentName ? *currentName : noName; }
+    const QString* currentName = nullptr;
+
+private:
+    static inline const QString noName;
 };
 
 class XMLParserDelegate {
