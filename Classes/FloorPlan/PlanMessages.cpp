@@ -498,7 +498,8 @@ std::vector<PlanWarnings::FoldBack> PlanWarnings::foldBackPairs(const std::vecto
 
 // ---- the kept answers
 
-namespace {
+// Named, not anonymous: the kept findings of PlanWarnings hold these types.
+namespace plan_warning_reads {
 // What a wall's answers read of it.
 struct PMWallRead {
     const Node* origin = nullptr;
@@ -518,7 +519,8 @@ using PMWallPair = std::pair<const Wall*, const Wall*>;  // in list order
 struct PMWallPairHash {
     size_t operator()(const PMWallPair& p) const { return std::hash<const void*>()(p.first) * 1000003u ^ std::hash<const void*>()(p.second); }
 };
-}  // namespace
+}  // namespace plan_warning_reads
+using namespace plan_warning_reads;
 
 struct PlanWarnings::KeptFindings::State {
     bool made = false;
