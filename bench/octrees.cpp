@@ -1,11 +1,13 @@
 // Ray casts into a scene of 200,000 triangles (400 meshes of 500) through the mesh octree and
 // each mesh's triangle octree, against a scan over every triangle; and the cost of building
 // the octrees against filling the same triangles into flat lists; and the lighting snapshot's
-// octree of a plan's walls at 1k to 50k meshes against measuring their boxes.
+// octree of a plan's walls at 1k to 50k meshes against measuring their boxes, and kept for a
+// later run over the same walls against building it again.
 //
 // The scan is timed on a sample of the rays (it is some thousand times slower); the ratio is
 // of the time per ray.
 
+#include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Scene/Octrees/TriangleOctree.h"
@@ -233,6 +235,20 @@ void BM_Build_ShadowOctree(benchmark::State& state, int count)
     }
 }
 
+// A later lighting run over the same walls: their entries measured again and found unchanged, the
+// octree of the first run kept (ShadowOctreeCache), against building it (BM_Build).
+void BM_Kept_ShadowOctree(benchmark::State& state, int count)
+{
+    WallGrid& grid = wallGrid(count);
+    const auto all = [](ObjectNode*) { return true; };
+    ShadowOctreeCache cache;
+    cache.Get(MeshOctree::EntriesOf(grid.meshes, all), {}, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.Get(MeshOctree::EntriesOf(grid.meshes, all), {}, true));
+    if (cache.GetBuildCount() != 1)
+        state.SkipWithError("the kept octree was built again");
+}
+
 void BM_Flat_ShadowOctree(benchmark::State& state, int count)
 {
     WallGrid& grid = wallGrid(count);
@@ -290,8 +306,9 @@ int main(int argc, char** argv)
         const std::string n = "ShadowOctree" + std::to_string(count);
         benchmark::RegisterBenchmark(("BM_Build/" + n).c_str(), BM_Build_ShadowOctree, count)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Flat/" + n).c_str(), BM_Flat_ShadowOctree, count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Kept/" + n).c_str(), BM_Kept_ShadowOctree, count)->Unit(benchmark::kMillisecond);
     }
-    PerRayReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_Build", "BM_Flat"}});
+    PerRayReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_Build", "BM_Flat"}, {"BM_Kept", "BM_Build"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
