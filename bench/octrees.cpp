@@ -1,10 +1,13 @@
 // Ray casts into a scene of 200,000 triangles (400 meshes of 500) through the mesh octree and
 // each mesh's triangle octree, against a scan over every triangle; and the cost of building
-// the octrees against filling the same triangles into flat lists.
+// the octrees against filling the same triangles into flat lists; and the lighting snapshot's
+// octree of a plan's walls at 1k to 50k meshes against measuring their boxes, and kept for a
+// later run over the same walls against building it again.
 //
 // The scan is timed on a sample of the rays (it is some thousand times slower); the ratio is
 // of the time per ray.
 
+#include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Scene/Octrees/TriangleOctree.h"
@@ -13,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -188,6 +192,74 @@ void BM_Flat_MeshOctree(benchmark::State& state)
     }
 }
 
+// A plan's walls as the lighting snapshot files them: slabs 3 m long on a flat grid (a 50k-item
+// plan has about 50,000 wall meshes), in a cube-bounded octree with bounded leaves.
+struct WallGrid {
+    ObjectNode* root = ObjectNode::Create();
+    pilMutableArray<ObjectNode*> meshes;
+    explicit WallGrid(int count)
+    {
+        const std::vector<float> slab = {0, 0, 0, 3, 0, 0, 3, 2.5f, 0.2f, 0, 0, 0, 3, 2.5f, 0.2f, 0, 2.5f, 0.2f};
+        const int side = int(std::ceil(std::sqrt(double(count))));
+        meshes.Reallocate(count, 1);
+        for (int k = 0; k < count; ++k) {
+            auto* node = new octree_fixtures::RayMeshNode(slab);
+            node->SetTransform(pilTransform3D<float>::Translation({3.0f * float(k % side), 0, 3.0f * float(k / side)}));
+            root->AddSubNode(node, false);
+            meshes.Add(node);
+        }
+    }
+    ~WallGrid() { root->Delete(); }
+};
+
+WallGrid& wallGrid(int count)
+{
+    static std::map<int, std::unique_ptr<WallGrid>> grids;
+    std::unique_ptr<WallGrid>& g = grids[count];
+    if (!g)
+        g = std::make_unique<WallGrid>(count);
+    return *g;
+}
+
+void BM_Build_ShadowOctree(benchmark::State& state, int count)
+{
+    WallGrid& grid = wallGrid(count);
+    const pilMutableArray<ObjectNode*> none;
+    for (auto _ : state) {
+        MeshOctree root;
+        root.SetOctantPool(new MemoryPool<MeshOctree>);
+        root.SetBoundedLeaves();
+        root.Fill(grid.meshes, none, [](ObjectNode*) { return true; });
+        benchmark::DoNotOptimize(MeshOctree::CountEntries(&root).total);
+        GenericOctree::FreeSubtree(&root);
+    }
+}
+
+// A later lighting run over the same walls: their entries measured again and found unchanged, the
+// octree of the first run kept (ShadowOctreeCache), against building it (BM_Build).
+void BM_Kept_ShadowOctree(benchmark::State& state, int count)
+{
+    WallGrid& grid = wallGrid(count);
+    const auto all = [](ObjectNode*) { return true; };
+    ShadowOctreeCache cache;
+    cache.Get(MeshOctree::EntriesOf(grid.meshes, all), {}, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.Get(MeshOctree::EntriesOf(grid.meshes, all), {}, true));
+    if (cache.GetBuildCount() != 1)
+        state.SkipWithError("the kept octree was built again");
+}
+
+void BM_Flat_ShadowOctree(benchmark::State& state, int count)
+{
+    WallGrid& grid = wallGrid(count);
+    for (auto _ : state) {
+        AABB all;
+        for (ObjectNode* mesh : grid.meshes)
+            all.Merge(MeshOctree::MeshBox(mesh));
+        benchmark::DoNotOptimize(all);
+    }
+}
+
 // Prints the per-ray ratios besides the console table.
 class PerRayReporter : public bench::RatioReporter {
 public:
@@ -230,7 +302,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_Flat/TriangleOctrees", BM_Flat_TriangleOctrees)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Build/MeshOctree", BM_Build_MeshOctree)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Flat/MeshOctree", BM_Flat_MeshOctree)->Unit(benchmark::kMillisecond);
-    PerRayReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_Build", "BM_Flat"}});
+    for (int count : {1000, 5000, 20000, 50000}) {
+        const std::string n = "ShadowOctree" + std::to_string(count);
+        benchmark::RegisterBenchmark(("BM_Build/" + n).c_str(), BM_Build_ShadowOctree, count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Flat/" + n).c_str(), BM_Flat_ShadowOctree, count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Kept/" + n).c_str(), BM_Kept_ShadowOctree, count)->Unit(benchmark::kMillisecond);
+    }
+    PerRayReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_Build", "BM_Flat"}, {"BM_Kept", "BM_Build"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

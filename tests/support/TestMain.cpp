@@ -26,6 +26,47 @@
 [[gnu::weak]] void connectInspectorServices();
 [[gnu::weak]] void connectBackgroundServices();
 
+#if defined(__SANITIZE_THREAD__)
+#include <cstdarg>
+#include <dlfcn.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// QProcess starts its child with clone(CLONE_VM | CLONE_VFORK). ThreadSanitizer's clone runs its
+// forked-child bookkeeping in that child, which shares our memory: from then on it takes this
+// process for a forked child and tracks neither the accesses nor the locks of any thread started
+// later, and a hand-off through such a thread to an older one (a scene's lighting thread to the
+// work pool) is reported as a race. Such a start becomes the sanitizer's own fork here.
+extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...)
+{
+    va_list more;
+    va_start(more, arg);
+    pid_t* parentTid = va_arg(more, pid_t*);
+    void* tls = va_arg(more, void*);
+    pid_t* childTid = va_arg(more, pid_t*);
+    va_end(more);
+    constexpr int kPidfd = 0x1000;  // CLONE_PIDFD
+    constexpr int kShared = CLONE_VM | CLONE_VFORK;
+    constexpr int kThreadLike = CLONE_THREAD | CLONE_SETTLS | CLONE_PARENT_SETTID | CLONE_CHILD_SETTID | CLONE_CHILD_CLEARTID;
+    if ((flags & kShared) == kShared && !(flags & kThreadLike)) {
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(fn(arg));
+        if (pid > 0 && (flags & kPidfd)) {
+            const long fd = syscall(SYS_pidfd_open, pid, 0);
+            if (fd < 0)
+                return -1;
+            *reinterpret_cast<int*>(parentTid) = int(fd);
+        }
+        return pid;
+    }
+    using Clone = int (*)(int (*)(void*), void*, int, void*, ...);
+    static const Clone next = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    return next(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+#endif
+
 namespace {
 void connectLinkedServices()
 {

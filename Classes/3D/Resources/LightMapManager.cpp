@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
@@ -628,6 +629,13 @@ void LightMapRegion::SetToneMappedData(const uint8_t* diffuse, const uint8_t* sp
 LightMapManager::LightMapManager() = default;
 
 LightMapManager::~LightMapManager() { RemoveAll(); }
+
+ShadowOctreeCache& LightMapManager::GetShadowOctreeCache()
+{
+    if (!shadowOctreeCache)
+        shadowOctreeCache = std::make_unique<ShadowOctreeCache>();
+    return *shadowOctreeCache;
+}
 
 int LightMapManager::AllocateTexture(uint32_t width, uint32_t height, PackedRect& placed)
 {

@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include <QtCore/QString>
 
 class LightMapManager;
+class ShadowOctreeCache;
 
 struct PackedTextureSeparator {
     PackedTextureSeparator* first = nullptr;
@@ -192,6 +194,8 @@ public:
     int IndexOfContainer(LightMapContainer* container);
     uint32_t GetTileWidth() const { return tileWidth; }
     uint32_t GetTileHeight() const { return tileHeight; }
+    // The scene's shadow octree kept between its light-map runs (the lighting thread's).
+    ShadowOctreeCache& GetShadowOctreeCache();
 
 private:
     friend class LightMapContainer;
@@ -212,6 +216,7 @@ private:
     std::vector<Block> blocks;
     const Block& block(size_t b);
     std::atomic<int32_t> allocationCount{0};
+    std::unique_ptr<ShadowOctreeCache> shadowOctreeCache;
 };
 
 // The tone map of one channel: direct light taken as it is, soft light through its curve;

@@ -91,12 +91,50 @@ LightingUpdateContext::~LightingUpdateContext()
 {
     for (UpdateLightingWork* item : meshItems)
         delete item;
-    if (shadowOctree) {
+    if (shadowOctree && ownsShadowOctree) {
         GenericOctree::FreeSubtree(shadowOctree);
         delete shadowOctree;
     }
     if (permission)
         permission->Release();
+}
+
+ShadowOctreeCache::~ShadowOctreeCache() { release(); }
+
+void ShadowOctreeCache::release()
+{
+    if (!octree)
+        return;
+    GenericOctree::FreeSubtree(octree);
+    delete octree;
+    octree = nullptr;
+}
+
+namespace {
+bool sameEntries(const std::vector<MeshOctreeEntry>& a, const std::vector<MeshOctreeEntry>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const MeshOctreeEntry& x, const MeshOctreeEntry& y) {
+               return x.mesh == y.mesh && x.box == y.box && x.height == y.height;
+           });
+}
+}  // namespace
+
+MeshOctree* ShadowOctreeCache::Get(std::vector<MeshOctreeEntry> meshEntries, std::vector<MeshOctreeEntry> stencilEntries,
+                                   bool boundedLeaves)
+{
+    if (octree && bounded == boundedLeaves && sameEntries(meshes, meshEntries) && sameEntries(stencils, stencilEntries))
+        return octree;
+    release();
+    octree = new MeshOctree;
+    octree->SetOctantPool(new MemoryPool<MeshOctree>);
+    if (boundedLeaves)
+        octree->SetBoundedLeaves();
+    octree->FillEntries(meshEntries, stencilEntries);
+    meshes = std::move(meshEntries);
+    stencils = std::move(stencilEntries);
+    bounded = boundedLeaves;
+    ++builds;
+    return octree;
 }
 
 void LightingUpdateContext::BuildShadowCasters(std::vector<const ObjectNode*> below)
@@ -110,11 +148,19 @@ void LightingUpdateContext::BuildShadowCasters(std::vector<const ObjectNode*> be
         // nodes the lighting walk reached, as the scene's own octree does mesh by mesh).
         std::sort(below.begin(), below.end());
         auto isBelow = [&](const ObjectNode* m) { return std::binary_search(below.begin(), below.end(), m); };
-        shadowOctree = new MeshOctree;
-        shadowOctree->SetOctantPool(new MemoryPool<MeshOctree>);
-        if (boundedShadowLeaves)
-            shadowOctree->SetBoundedLeaves();
-        shadowOctree->Fill(meshNodes, scene->GetStencilMeshNodes(), isBelow);
+        std::vector<MeshOctreeEntry> meshEntries = MeshOctree::EntriesOf(meshNodes, isBelow);
+        std::vector<MeshOctreeEntry> stencilEntries = MeshOctree::EntriesOf(scene->GetStencilMeshNodes(), isBelow);
+        if (lightMapManager) {
+            shadowOctree = lightMapManager->GetShadowOctreeCache().Get(std::move(meshEntries), std::move(stencilEntries),
+                                                                       boundedShadowLeaves);
+        } else {
+            shadowOctree = new MeshOctree;
+            ownsShadowOctree = true;
+            shadowOctree->SetOctantPool(new MemoryPool<MeshOctree>);
+            if (boundedShadowLeaves)
+                shadowOctree->SetBoundedLeaves();
+            shadowOctree->FillEntries(meshEntries, stencilEntries);
+        }
         shadowCasters.reserve(meshNodes.size());
         for (MeshNode* m : meshNodes) {
             // Only the meshes in the octree are looked up; the others may still be built by the

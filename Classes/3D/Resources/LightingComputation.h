@@ -139,6 +139,32 @@ public:
     virtual bool HelpOnce(const Work& worker) = 0;
 };
 
+// The shadow octree of a scene's last light-map run, kept for its next runs while the entries it
+// was built from (each mesh below the scene with its box) are the same: the octree holds nothing
+// else, so equal entries give the octree a new build would. One run at a time uses it (runs of a
+// scene hold its write reservation), and no worker reads it between runs.
+class ShadowOctreeCache {
+public:
+    ShadowOctreeCache() = default;
+    ~ShadowOctreeCache();
+    ShadowOctreeCache(const ShadowOctreeCache&) = delete;
+    ShadowOctreeCache& operator=(const ShadowOctreeCache&) = delete;
+
+    // The octree of these entries: the kept one when they are those it was built from, else a
+    // new one (which the cache then keeps). Valid until the next call or the cache's end.
+    MeshOctree* Get(std::vector<MeshOctreeEntry> meshEntries, std::vector<MeshOctreeEntry> stencilEntries,
+                    bool boundedLeaves);
+    // How many octrees the cache has built.
+    int GetBuildCount() const { return builds; }
+
+private:
+    void release();
+    MeshOctree* octree = nullptr;
+    std::vector<MeshOctreeEntry> meshes, stencils;
+    bool bounded = false;
+    int builds = 0;
+};
+
 class LightingUpdateContext {
 public:
     LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& inputs, LumelBuffer** lumelBuffers,
@@ -206,7 +232,8 @@ public:
 
     // The snapshot of the scene's meshes for shadow rays and their octree, built once, before any
     // runner is queued, by the lighting thread under the scene's read lock: the registries' meshes
-    // among the nodes below the scene that the lighting walk reached.
+    // among the nodes below the scene that the lighting walk reached. The octree comes from the
+    // scene's light-map manager's cache when its meshes and their boxes are unchanged.
     void BuildShadowCasters(std::vector<const ObjectNode*> below);
 
     // The run's list of mesh items, taken in order by the runner items (one per worker) through
@@ -248,7 +275,8 @@ private:
 
     std::mutex writeAccessMutex;
     int writeAccessCount = 0;
-    MeshOctree* shadowOctree = nullptr;  // the run's own, never rebuilt while it lasts
+    MeshOctree* shadowOctree = nullptr;  // never rebuilt while the run lasts
+    bool ownsShadowOctree = false;       // else the scene's cache keeps it
     std::vector<ShadowCaster> shadowCasters;
     struct CasterSlot {
         const ObjectNode* mesh = nullptr;  // null: free

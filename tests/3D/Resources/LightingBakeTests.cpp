@@ -190,6 +190,45 @@ TEST_F(LightingBake, ABoxCastsItsShadowOnTheFloor)
     }
 }
 
+// The shadow octree is built once while the meshes and their boxes stay as they were, and again
+// when a box moved: the shadow then follows the box, as a first run over the moved box gives.
+TEST_F(LightingBake, TheShadowOctreeIsKeptUntilAMeshMovesAndTheShadowFollowsIt)
+{
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-300, -300, 300, 300, 0, true), 1, 1, 1, 1, &floor));
+    ObjectRootNode* box = lightflat::Wrap(lightflat::Box({0, 100, 0}, {100, 100, 100}), 1, 1, 1, 1);
+    insert(box);
+    OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+    light->SetTransform(pilTransform3D<float>::Translation({0, 250, 0}));
+    light->SetProperty("roomId", 1);
+    insert(light);
+    const ShadowOctreeCache& cache = scene->GetLightMapManager()->GetShadowOctreeCache();
+    const int before = cache.GetBuildCount();
+    ASSERT_TRUE(bake());
+    EXPECT_EQ(cache.GetBuildCount(), before + 1);
+    const int shadow = lumelAt(floor, -300, -300, 0, 10), lit = lumelAt(floor, -300, -300, 250, 10);
+    ASSERT_GT(lit, shadow + 60);
+
+    // Everything relit over the same meshes: the same octree and the same lumels.
+    scene->InvalidateAllLighting();
+    settle();
+    ASSERT_TRUE(bake());
+    EXPECT_EQ(cache.GetBuildCount(), before + 1);
+    EXPECT_EQ(lumelAt(floor, -300, -300, 0, 10), shadow);
+    EXPECT_EQ(lumelAt(floor, -300, -300, 250, 10), lit);
+
+    // The box moved over x = 250: a new octree, and the shadow went with the box (the light
+    // stands beside it now: the shadow falls a little further out).
+    ObjectNodeWriteContext(scene).SetTransform(box, pilTransform3D<float>::Translation({250, 0, 0}));
+    settle();
+    scene->InvalidateAllLighting();
+    settle();
+    ASSERT_TRUE(bake());
+    EXPECT_EQ(cache.GetBuildCount(), before + 2);
+    EXPECT_LT(lumelAt(floor, -300, -300, 270, 10), lit - 60);
+    EXPECT_GT(lumelAt(floor, -300, -300, 0, 10), shadow + 60);
+}
+
 // Revoking the permission while the run goes stops it early: the scene stays consistent (every
 // region in a live tile, processed count unchanged) and the next run lights what was left.
 TEST_F(LightingBake, CancellingMidRunLeavesTheSceneConsistent)

@@ -75,36 +75,67 @@ AABB MeshOctree::MeshBox(ObjectNode* mesh)
     return b;
 }
 
-namespace {
-MeshOctreeEntry meshEntry(ObjectNode* mesh)
+MeshOctreeEntry MeshOctree::EntryOf(ObjectNode* mesh)
 {
     MeshOctreeEntry e;
     e.mesh = mesh;
-    e.box = MeshOctree::MeshBox(mesh);
+    e.box = MeshBox(mesh);
     e.height = e.box.maxY - e.box.minY;
     return e;
 }
 
-}  // namespace
+void MeshOctree::FillEntries(const std::vector<MeshOctreeEntry>& meshEntries,
+                             const std::vector<MeshOctreeEntry>& stencilEntries)
+{
+    // Room for all at once: the array grows by exactly what it is asked for.
+    meshes.Reallocate(meshes.GetCount() + int(meshEntries.size()), 1);
+    stencilMeshes.Reallocate(stencilMeshes.GetCount() + int(stencilEntries.size()), 1);
+    AABB running;
+    for (const MeshOctreeEntry& e : meshEntries) {
+        meshes.Add(e);
+        running.Merge(e.box);
+    }
+    for (const MeshOctreeEntry& e : stencilEntries) {
+        stencilMeshes.Add(e);
+        running.Merge(e.box);
+    }
+    running.minX -= 2, running.minY -= 2, running.minZ -= 2;
+    running.maxX += 2, running.maxY += 2, running.maxZ += 2;
+    if (boundedLeaves)
+        running = cubeAround(running);
+    SetBounds(running);
+    Subdivide(this);
+}
 
 void MeshOctree::distribute(MeshOctree* octant, const pilMutableArray<MeshOctreeEntry>& entries,
                             const AABB (&boxes)[8], bool stencil)
 {
+    // Each child's list is sized once: the array grows by exactly what it is asked for, so adding
+    // entry by entry copied the list at every entry (minutes for the root of a 50k-item plan).
+    int reaching[8] = {};
     for (const MeshOctreeEntry& e : entries)
-        for (int i = 0; i < 8; ++i) {
-            if (!BoxReaches(boxes[i], e.box))
-                continue;
-            auto* child = static_cast<MeshOctree*>(octant->EnsureChild(i));
-            if (!child)
-                continue;
-            // The entry's box is the mesh's box under the same transform: copied, not measured again.
-            (stencil ? child->stencilMeshes : child->meshes).Add(e);
+        for (int i = 0; i < 8; ++i)
+            reaching[i] += BoxReaches(boxes[i], e.box) ? 1 : 0;
+    MeshOctree* children[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        if (reaching[i] == 0)
+            continue;
+        children[i] = static_cast<MeshOctree*>(octant->EnsureChild(i));
+        if (children[i]) {
+            pilMutableArray<MeshOctreeEntry>& list = stencil ? children[i]->stencilMeshes : children[i]->meshes;
+            list.Reallocate(list.GetCount() + reaching[i], 1);
         }
+    }
+    for (const MeshOctreeEntry& e : entries)
+        for (int i = 0; i < 8; ++i)
+            // The entry's box is the mesh's box under the same transform: copied, not measured again.
+            if (children[i] && BoxReaches(boxes[i], e.box))
+                (stencil ? children[i]->stencilMeshes : children[i]->meshes).Add(e);
 }
 
-void MeshOctree::AddMeshNode(ObjectNode* mesh) { meshes.Add(meshEntry(mesh)); }
+void MeshOctree::AddMeshNode(ObjectNode* mesh) { meshes.Add(EntryOf(mesh)); }
 
-void MeshOctree::AddStencilMeshNode(ObjectNode* mesh) { stencilMeshes.Add(meshEntry(mesh)); }
+void MeshOctree::AddStencilMeshNode(ObjectNode* mesh) { stencilMeshes.Add(EntryOf(mesh)); }
 
 AABB MeshOctree::cubeAround(const AABB& b)
 {

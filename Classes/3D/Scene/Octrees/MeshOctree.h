@@ -11,6 +11,7 @@
 #include <atomic>
 #include <iterator>
 #include <shared_mutex>
+#include <vector>
 
 class ObjectNode;
 
@@ -60,28 +61,22 @@ public:
     template <class Meshes, class Stencils, class Keep>
     void Fill(const Meshes& meshList, const Stencils& stencilMeshList, Keep keep)
     {
-        // Room for all at once: the array grows by exactly what it is asked for.
-        meshes.Reallocate(meshes.GetCount() + int(std::distance(std::begin(meshList), std::end(meshList))), 1);
-        stencilMeshes.Reallocate(stencilMeshes.GetCount() +
-                                     int(std::distance(std::begin(stencilMeshList), std::end(stencilMeshList))), 1);
-        AABB running;
-        for (ObjectNode* mesh : meshList)
-            if (mesh && keep(mesh)) {
-                AddMeshNode(mesh);
-                running.Merge(meshes[meshes.GetCount() - 1].box);
-            }
-        for (ObjectNode* mesh : stencilMeshList)
-            if (mesh && keep(mesh)) {
-                AddStencilMeshNode(mesh);
-                running.Merge(stencilMeshes[stencilMeshes.GetCount() - 1].box);
-            }
-        running.minX -= 2, running.minY -= 2, running.minZ -= 2;
-        running.maxX += 2, running.maxY += 2, running.maxZ += 2;
-        if (boundedLeaves)
-            running = cubeAround(running);
-        SetBounds(running);
-        Subdivide(this);
+        FillEntries(EntriesOf(meshList, keep), EntriesOf(stencilMeshList, keep));
     }
+    // The entries Fill files for the meshes of the list that `keep` accepts, in the list's order.
+    template <class Meshes, class Keep>
+    static std::vector<MeshOctreeEntry> EntriesOf(const Meshes& meshList, Keep keep)
+    {
+        std::vector<MeshOctreeEntry> out;
+        out.reserve(size_t(std::distance(std::begin(meshList), std::end(meshList))));
+        for (ObjectNode* mesh : meshList)
+            if (mesh && keep(mesh))
+                out.push_back(EntryOf(mesh));
+        return out;
+    }
+    static MeshOctreeEntry EntryOf(ObjectNode* mesh);
+    // Fill from entries already measured: the octree depends on nothing else.
+    void FillEntries(const std::vector<MeshOctreeEntry>& meshEntries, const std::vector<MeshOctreeEntry>& stencilEntries);
     // The box of a mesh in scene space.
     static AABB MeshBox(ObjectNode* mesh);
     // Adds to the set every mesh of the subtree whose box the ray (in scene space) meets, each
