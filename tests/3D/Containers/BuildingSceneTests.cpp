@@ -607,12 +607,12 @@ TEST_F(BuildingSceneTest, AMaterialDroppedOnASlotGoesToTheItemUnlessTheSlotIsInt
     EXPECT_EQ(item->droppedOn, container);
     EXPECT_TRUE(item->droppedWithAccessor);
 
-    // The graph's drop record, as its drag-performed message sends it on the main thread.
+    // The graph's drop record, as its drag-performed message hands it over on the main thread.
     container->selectable = item.get();
     auto info = fw::make<MatDragInfo>();
     info->initWithIntersectedContainerNode(container, QStringLiteral("815"), QStringLiteral("seatTexture"));
     EXPECT_EQ(info->representedSelectable(), item.get());
-    scene->performSelector("onMaterialDroppedOnObjectNode:", fw::Value(static_cast<fw::Object*>(info.get())));
+    scene->onMaterialDropped(info);
     EXPECT_EQ(item->drops.back(), "815 mconfig_id_seatTexture");
     container->Delete();
 }
