@@ -122,7 +122,7 @@ QString callsByNameRoot() { return QDir(testSourceDir() + QStringLiteral("/.."))
 const std::vector<Allowed>& remainingCallsByName()
 {
     static const std::vector<Allowed> table = {
-        {"Classes/3D/View/BarGL.cpp", Why::Observed, {"kBglIndex", "keyPath"}},
+        {"Classes/3D/View/BarGL.cpp", Why::Observed, {"keyPath"}},
         {"Classes/3D/View/FocusModeController.cpp", Why::Observed, {"kOriginPath", "kSizePath"}},
         {"Classes/3D/View/NavigationPanel.cpp", Why::Observed, {"name"}},
         {"Classes/Application/BarGLController.cpp", Why::Observed, {"kSunlightPath"}},
