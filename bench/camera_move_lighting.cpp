@@ -38,7 +38,7 @@ SceneNode* cameraBenchScene(bool ownLight, int mode, int boxes)
         return scene;
     fw::LogCapture quiet;
     scene = SceneNode::CreateInstance(nullptr, ownLight, nullptr);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     {
         ObjectNodeWriteContext w(scene);
         for (int i = 0; i < boxes; ++i) {

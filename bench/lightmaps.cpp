@@ -45,7 +45,7 @@ FlatScene& flatScene()
     static FlatScene built = [] {
         FlatScene f{SceneNode::CreateInstance(nullptr, false, nullptr), lightflat::Build(5, 2)};
         SceneNode* s = f.scene;
-        s->SetRedrawDelegate(nullptr, fw::Selector());
+        s->SetRedrawDelegate(nullptr);
         s->SetProperty("lightingMode", 2);
         for (ObjectNode* n : f.flat.nodes)
             s->InsertSubNode(s, n);

@@ -48,7 +48,7 @@ void waitApplied(SceneNode* scene)
 SceneNode* makeScene(std::vector<BenchNode*>& nodes, int count)
 {
     SceneNode* scene = SceneNode::CreateInstance(nullptr, false, nullptr);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     for (int i = 0; i < count; ++i) {
         nodes.push_back(BenchNode::Create());
         scene->InsertSubNode(scene, nodes.back());

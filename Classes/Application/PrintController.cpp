@@ -490,7 +490,7 @@ void PrintController::_registerObservers(AccessorDoc& accessor)
         fw::logf("%s - %@ == NULL", "-[PrintController _registerKVO:]", "building");
     }
     if (_document)
-        _document->addObserver(this, "lightMapCalculationsDidFinish", 0);
+        LightMapNotices::addListener(_document, this);
     else
         fw::logf("%s - %@ == NULL", "-[PrintController _registerKVO:]", "_document");
     fw::Object* cameraRep = _document ? fw::Seam<IWindowCommands>::get().cameraRep(accessor) : nullptr;
@@ -514,7 +514,7 @@ void PrintController::_removeObservers()
         _observedBuilding->removeObserver(this, "_selectedFloor");
     _observedBuilding = nullptr;
     if (_document)
-        _document->removeObserver(this, "lightMapCalculationsDidFinish");
+        LightMapNotices::removeListener(_document, this);
     if (_observedCameraRep) {
         for (const char* key : cameraKeys())
             _observedCameraRep->removeObserver(this, key);
@@ -524,7 +524,7 @@ void PrintController::_removeObservers()
 
 void PrintController::observeValueForKeyPath(const QString& k, fw::Object*, const fw::Dictionary&, void*)
 {
-    // The light-map notice may come from the lighting thread: the views hear it on the main thread.
+    // A change made on another thread: the views hear it on the main thread.
     if (!fw::RunLoop::isMainThread()) {
         fw::WeakRef<PrintController> weak(this);
         fw::RunLoop::main().performOnMainThread(
@@ -538,7 +538,7 @@ void PrintController::observeValueForKeyPath(const QString& k, fw::Object*, cons
     if (k == QLatin1String("perspectiveIndexForPrinting")) {
         // The sketch images of furniture are made per print style; none are cached here yet.
     } else if (k == QLatin1String("skyboxModeForPrinting_PDF") || k == QLatin1String("skyboxModeForPrinting_PNG") ||
-               k == QLatin1String("drawSkyAndTerrainAsBackground") || k == QLatin1String("lightMapCalculationsDidFinish")) {
+               k == QLatin1String("drawSkyAndTerrainAsBackground")) {
         _glPrintCache->flushImage();
     } else if (k == QLatin1String("exportImagesAsType") || k == QLatin1String("pngResolutionMode")) {
         _announce("pngOptionsAreHidden");
@@ -553,6 +553,13 @@ void PrintController::observeValueForKeyPath(const QString& k, fw::Object*, cons
         _announce("formatOptionsTabIndex");
         updateBackgroundPopUp();
     }
+    if (_preview2D)
+        _preview2D->setNeedsDisplay(true);
+}
+
+void PrintController::lightMapCalculationsDidFinish()
+{
+    _glPrintCache->flushImage();
     if (_preview2D)
         _preview2D->setNeedsDisplay(true);
 }

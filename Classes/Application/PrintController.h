@@ -5,6 +5,7 @@
 // plan of the selected floor or the 3D view; the controls are bound to the user defaults of
 // printing. Confirming prints or writes a PNG or PDF file chosen in a save panel.
 
+#include "Classes/3D/Containers/LightMapNotices.h"
 #include "Classes/Application/ViewController.h"
 
 #include "Platform/Core/Object.h"
@@ -91,7 +92,7 @@ class PrintWindow : public fw::Object {
     FW_OBJECT(PrintWindow, fw::Object)
 };
 
-class PrintController : public PanelController {
+class PrintController : public PanelController, public ILightMapCalculationListener {
     FW_OBJECT(PrintController, PanelController)
 public:
     static constexpr double MinWidth = 840;
@@ -137,6 +138,8 @@ public:
     void removeFromDocumentAndClose();
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    // A finished bake lights the 3D print image differently: it is made again.
+    void lightMapCalculationsDidFinish() override;
 
     // The layout's parts (the interface file connects them).
     void setOutlets(Preview* preview, fw::Button* defaultButton, fw::Button* cancelButton, fw::Button* pageLayoutButton,

@@ -147,8 +147,7 @@ void Preview::_registerObservers()
         fw::logf("%s - %@ == NULL", "-[Preview _registerKVO]", "document");
         return;
     }
-    _observedDocument->addObserver(this, "lightMapCalculationsDidStart", 0);
-    _observedDocument->addObserver(this, "lightMapCalculationsDidFinish", 0);
+    LightMapNotices::addListener(_observedDocument, this);
 }
 
 void Preview::_removeObservers()
@@ -159,10 +158,8 @@ void Preview::_removeObservers()
     fw::UserDefaults& d = fw::UserDefaults::standardUserDefaults();
     for (const QString& key : previewDefaultsKeys())
         d.removeObserver(this, key);
-    if (_observedDocument) {
-        _observedDocument->removeObserver(this, "lightMapCalculationsDidStart");
-        _observedDocument->removeObserver(this, "lightMapCalculationsDidFinish");
-    }
+    if (_observedDocument)
+        LightMapNotices::removeListener(_observedDocument, this);
     _observedDocument = nullptr;
 }
 
@@ -173,10 +170,6 @@ void Preview::observeValueForKeyPath(const QString& keyPath, fw::Object*, const 
             _lightmapHintViewRef->adjustToPrintContentMode();
     } else if (previewDefaultsKeys().contains(keyPath)) {
         rescale();
-    } else if (keyPath == QLatin1String("lightMapCalculationsDidStart")) {
-        beginLightmapHints();
-    } else if (keyPath == QLatin1String("lightMapCalculationsDidFinish")) {
-        endLightmapHints();
     } else {
         fw::logf("%s - unhandled case : %@", "-[Preview observeValueForKeyPath:ofObject:change:context:]", keyPath);
     }

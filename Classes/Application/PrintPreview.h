@@ -4,6 +4,7 @@
 // zooms the paper from 1 to 4 times while the mouse is held on one of its halves; a hint laid over
 // the preview while light maps are being calculated.
 
+#include "Classes/3D/Containers/LightMapNotices.h"
 #include "Classes/Base/AppKitExt.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/UI/View.h"
@@ -23,7 +24,7 @@ public:
     bool indicatorsAnimate() const;
 };
 
-class Preview : public fw::View, public ViewExt::IViewScales {
+class Preview : public fw::View, public ViewExt::IViewScales, public ILightMapCalculationListener {
     FW_OBJECT(Preview, fw::View)
 public:
     ~Preview() override;
@@ -37,6 +38,8 @@ public:
     void rescale();
     void beginLightmapHints();
     void endLightmapHints();
+    void lightMapCalculationsDidStart() override { beginLightmapHints(); }
+    void lightMapCalculationsDidFinish() override { endLightmapHints(); }
     void zoomIn(float step);
     void zoomOut(float step);
     float scale() const { return _scale; }

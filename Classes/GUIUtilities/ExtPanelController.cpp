@@ -15,10 +15,6 @@ static void setupExtPanelController(fw::Class& c)
 {
     c.addProperty("applyButtonIsEnabled",
                   [](fw::Object* o) { return fw::Value(static_cast<ExtPanelController*>(o)->applyButtonIsEnabled()); });
-    c.addMethod("undoCommandCountChanged:", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<ExtPanelController*>(o)->undoCommandCountChanged(nullptr);
-        return fw::Value();
-    });
     c.addMethod("doEndSheetConfirm:", [](fw::Object* o, const fw::Arguments& a) {
         static_cast<ExtPanelController*>(o)->doEndSheetConfirm(a.empty() ? nullptr : a[0].toObject());
         return fw::Value();
@@ -221,7 +217,7 @@ void ExtPanelController::embedd(AccessorServices* accessor)
     }
     _pushToStack(accessor);
     _begin2ndLevelUndo();
-    undoCommandCountChanged(nullptr);
+    undoCommandCountChanged();
     if (_window)
         _frameStorage->shiftFrame(_window.get());
     doEmbeddDidFinish();
@@ -266,7 +262,7 @@ bool ExtPanelController::applyButtonIsEnabled() const
     return facade && facade->undoLevel() > 0 && _contentHasUnappliedChanges();
 }
 
-void ExtPanelController::undoCommandCountChanged(fw::Object*)
+void ExtPanelController::undoCommandCountChanged()
 {
     willChangeValueForKey(ApplyButtonIsEnabledKey);
     didChangeValueForKey(ApplyButtonIsEnabledKey);
@@ -405,7 +401,7 @@ void ExtPanelController::_doApply(AccessorServices* accessor)
         _applyAndSetupFinalUndo(true, snapshot.get(), accessor);
     _begin2ndLevelUndo();
     _pushToStack(accessor);
-    undoCommandCountChanged(nullptr);
+    undoCommandCountChanged();
 }
 
 void ExtPanelController::sheetDidEnd(int)

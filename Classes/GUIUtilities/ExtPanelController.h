@@ -7,6 +7,7 @@
 #include "Classes/GUIUtilities/AutosizedButton.h"
 #include "Classes/GUIUtilities/ExtPanelBackground.h"
 #include "Classes/GUIUtilities/MatPanelFrameStorage.h"
+#include "Classes/Transactions/UndoLevelOwner.h"
 
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
@@ -26,7 +27,7 @@ public:
     virtual fw::Window* mainWindow() = 0;
 };
 
-class ExtPanelController : public fw::Object, public IExtPanelLayout {
+class ExtPanelController : public fw::Object, public IExtPanelLayout, public IUndoLevelOwner {
     FW_OBJECT(ExtPanelController, fw::Object)
 public:
     static const QString ApplyButtonIsEnabledKey;  // "applyButtonIsEnabled"
@@ -56,7 +57,7 @@ public:
     void doApply(fw::Object* sender);
     bool applyButtonIsEnabled() const;
     // The panel's level told of a change of its commands.
-    void undoCommandCountChanged(fw::Object* ignored);
+    void undoCommandCountChanged() override;
     void sheetDidEnd(int returnCode);
 
     // Layout hooks.

@@ -44,10 +44,6 @@ static void setupSelectable(fw::Class& c)
         self(o)->setHostGraphicsLayer(arg(a, 0).as<GraphicsLayer>());
         return fw::Value();
     });
-    c.addMethod("undoCommandCountChanged:", [=](fw::Object* o, const A& a) {
-        self(o)->undoCommandCountChanged(arg(a, 0).toObject());
-        return fw::Value();
-    });
 }
 FW_DEFINE_CLASS_WITH(Selectable, GraphicsBaseObject, fw::Abstract, setupSelectable)
 

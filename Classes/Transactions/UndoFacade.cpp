@@ -91,6 +91,7 @@ UndoManagerStackElement* UndoManagerStackElement::init()
 UndoManagerStackElement* UndoManagerStackElement::initWithUndoTarget(fw::Object* target)
 {
     _undoTarget = target;
+    _levelOwner = dynamic_cast<IUndoLevelOwner*>(target);
     _undoManager = fw::make<fw::UndoManager>();
     return this;
 }
@@ -98,11 +99,10 @@ UndoManagerStackElement* UndoManagerStackElement::initWithUndoTarget(fw::Object*
 void UndoManagerStackElement::setupStackElement()
 {
     fw::Object* target = _undoTarget;
-    if (!target)
+    IUndoLevelOwner* owner = _levelOwner;
+    if (!target || !owner)
         return;
-    auto tell = [target](const fw::Notification& n) {
-        target->performSelector("undoCommandCountChanged:", fw::Value(n.object));
-    };
+    auto tell = [owner](const fw::Notification&) { owner->undoCommandCountChanged(); };
     auto& center = fw::NotificationCenter::defaultCenter();
     center.addObserver(target, fw::UndoManagerDidUndoChangeNotification, _undoManager.get(), tell);
     center.addObserver(target, fw::UndoManagerDidRedoChangeNotification, _undoManager.get(), tell);
@@ -225,8 +225,8 @@ void UndoFacade::_registerRetainedCommand(const fw::Ref<fw::Object>& command)
     // The manager keeps its object: passing the command as the object holds it as long as the action.
     um->registerUndoWithTarget(command.get(), "execute:", fw::Value(command));
     if (!_undoManagerStack.empty())
-        if (fw::Object* target = _undoManagerStack.back()->undoTarget())
-            target->performSelector("undoCommandCountChanged:", fw::Value());
+        if (IUndoLevelOwner* owner = _undoManagerStack.back()->levelOwner())
+            owner->undoCommandCountChanged();
 }
 
 void UndoFacade::prepareUndoChangeProperty(Selectable* item, const QString& key, const QString& editorTitle, int mode,

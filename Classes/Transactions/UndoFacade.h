@@ -6,6 +6,7 @@
 
 #include "Classes/Base/DocumentHandle.h"
 #include "Classes/Model/PlanItemUndo.h"
+#include "Classes/Transactions/UndoLevelOwner.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
@@ -36,7 +37,6 @@ namespace fw {
 class UndoManager;
 }
 
-
 class UndoManagerStackElement : public fw::Object {
     FW_OBJECT(UndoManagerStackElement, fw::Object)
 public:
@@ -46,10 +46,12 @@ public:
     void shutdownStackElement();
     fw::UndoManager* undoManager() const { return _undoManager.get(); }
     fw::Object* undoTarget() const { return _undoTarget; }
+    IUndoLevelOwner* levelOwner() const { return _levelOwner; }
 
 private:
     fw::Ref<fw::UndoManager> _undoManager;
     fw::Object* _undoTarget = nullptr;  // not retained
+    IUndoLevelOwner* _levelOwner = nullptr;  // the target as it is told, when it is one
 };
 
 class UndoFacade : public fw::Object, public IPlanItemUndo {
@@ -70,7 +72,7 @@ public:
     static QString localizedActionName(const char* key);
 
     fw::UndoManager* currentUndoManager() const;
-    void incrementUndoLevel(fw::Object* target);
+    void incrementUndoLevel(fw::Object* target);  // told when it is an IUndoLevelOwner
     void decrementUndoLevel();
     int undoLevel() const { return int(_undoManagerStack.size()); }
 

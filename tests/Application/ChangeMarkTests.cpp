@@ -57,19 +57,15 @@ struct ChangeMarks : PlanWindowTest {
 };
 
 // A sheet panel's stand-in: the facade tells it of every step on its level.
-class LevelPanel : public fw::Object {
+class LevelPanel : public fw::Object, public IUndoLevelOwner {
     FW_OBJECT(LevelPanel, fw::Object)
 public:
+    void undoCommandCountChanged() override { ++told; }
     int told = 0;
 };
 }  // namespace
 
-FW_DEFINE_CLASS_WITH(LevelPanel, fw::Object, fw::NotArchivable, [](fw::Class& c) {
-    c.addMethod("undoCommandCountChanged:", [](fw::Object* o, const fw::Arguments&) {
-        ++static_cast<LevelPanel*>(o)->told;
-        return fw::Value();
-    });
-})
+FW_DEFINE_CLASS(LevelPanel, fw::Object, fw::NotArchivable)
 
 TEST_F(ChangeMarks, EveryPlanEditMarksTheDocumentAndUndoingItCleansItAgain)
 {

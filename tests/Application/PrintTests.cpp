@@ -29,6 +29,7 @@
 #include <QtCore/QProcess>
 #include <QtPrintSupport/QPrinter>
 #include <QtCore/QTemporaryDir>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -473,9 +474,10 @@ TEST_F(PrintFixture, ChangesFlushThe3DPictureOnlyWhereItCanChange)
     doc->building()->willChangeValueForKey("_selectedFloor");
     doc->building()->didChangeValueForKey("_selectedFloor");
     EXPECT_TRUE(cache->hasImage());
-    // The end of a light-map bake arrives for the document.
-    doc->willChangeValueForKey("lightMapCalculationsDidFinish");
-    doc->didChangeValueForKey("lightMapCalculationsDidFinish");
+    // The end of a light-map bake, told by the document's scene from the lighting thread.
+    ASSERT_NE(doc->buildingScene(), nullptr);
+    std::thread([&] { doc->buildingScene()->lightMapCalculationsDidFinish(); }).join();
+    fw::RunLoop::main().runFor(2, [&] { return !cache->hasImage(); });
     EXPECT_FALSE(cache->hasImage());
     sheet->cancelButton()->performClick(nullptr);
 }
@@ -503,8 +505,14 @@ TEST_F(PrintFixture, ThePreviewFitsThePaperAndShowsTheLightMapHintFor3DOnly)
     EXPECT_FALSE(hint->isHidden());
     defaults().setInteger(0, "printContentMode");
     EXPECT_TRUE(hint->isHidden());
-    doc->willChangeValueForKey("lightMapCalculationsDidFinish");
-    doc->didChangeValueForKey("lightMapCalculationsDidFinish");
+    // A bake the document's scene starts and finishes shows the hint and takes it away again.
+    ASSERT_NE(doc->buildingScene(), nullptr);
+    preview->endLightmapHints();
+    doc->buildingScene()->lightMapCalculationsDidStart();
+    fw::RunLoop::main().runFor(2, [&] { return preview->showsLightmapHint(); });
+    EXPECT_TRUE(preview->showsLightmapHint());
+    doc->buildingScene()->lightMapCalculationsDidFinish();
+    fw::RunLoop::main().runFor(2, [&] { return !preview->showsLightmapHint(); });
     EXPECT_FALSE(preview->showsLightmapHint());
     EXPECT_FALSE(hint->indicatorsAnimate());
     sheet->cancelButton()->performClick(nullptr);

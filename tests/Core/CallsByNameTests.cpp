@@ -122,14 +122,7 @@ QString callsByNameRoot() { return QDir(testSourceDir() + QStringLiteral("/.."))
 const std::vector<Allowed>& remainingCallsByName()
 {
     static const std::vector<Allowed> table = {
-        {"Classes/3D/Scene/SceneModificationMessage_DeleteNode.cpp", Why::NotYetTyped, {"isDeletingValid:", "isRemovingFromParentValid:"}},
-        {"Classes/3D/Scene/SceneModificationMessage_DragPerformed.cpp", Why::NotYetTyped, {"createObjectNode:", "onMaterialDroppedOnObjectNode:"}},
-        {"Classes/3D/Scene/SceneModificationMessage_ResetCameraState.cpp", Why::NotYetTyped, {"resetCameraState"}},
-        {"Classes/3D/Scene/SceneNode+Input.cpp", Why::NotYetTyped, {"doGetIgnoreFE0Meshes", "onObjectRootNodeClicked:"}},
-        {"Classes/3D/Scene/SceneNode+Posting.cpp", Why::NotYetTyped, {"objectNodeWillBeDeleted:"}},
-        {"Classes/3D/Scene/SceneNode+WorkerLoops.cpp", Why::NotYetTyped, {"onObjectNodeModified:"}},
-        {"Classes/3D/Scene/SceneNode.cpp", Why::NotYetTyped, {"onSceneNeedsRedraw"}},
-        {"Classes/3D/View/BarGL.cpp", Why::Observed, {"kBglIndex", "keyPath"}},
+        {"Classes/3D/View/BarGL.cpp", Why::Observed, {"keyPath"}},
         {"Classes/3D/View/FocusModeController.cpp", Why::Observed, {"kOriginPath", "kSizePath"}},
         {"Classes/3D/View/NavigationPanel.cpp", Why::Observed, {"name"}},
         {"Classes/Application/BarGLController.cpp", Why::Observed, {"kSunlightPath"}},
@@ -139,9 +132,7 @@ const std::vector<Allowed>& remainingCallsByName()
         {"Classes/Application/MyDocument.cpp", Why::Undo, {"fw::UndoManagerDidCloseUndoGroupNotification", "fw::UndoManagerDidUndoChangeNotification", "fw::UndoManagerDidRedoChangeNotification"}},
         {"Classes/Application/PConfig.cpp", Why::Observed, {"prefixedKey"}},
         {"Classes/Application/PrintController.cpp", Why::Observed, {"key", "\"_selectedFloor\""}},
-        {"Classes/Application/PrintController.cpp", Why::NotYetTyped, {"\"lightMapCalculationsDidFinish\""}},
         {"Classes/Application/PrintPreview.cpp", Why::Observed, {"key"}},
-        {"Classes/Application/PrintPreview.cpp", Why::NotYetTyped, {"\"lightMapCalculationsDidStart\"", "\"lightMapCalculationsDidFinish\""}},
         {"Classes/Application/Separation.cpp", Why::WindowSystem, {"fw::WindowWillCloseNotification"}},
         {"Classes/Application/SplitViews.cpp", Why::Observed, {"GUIPrefs::keyPathForToggleState2D3D()"}},
         {"Classes/Application/StartupSheet.cpp", Why::WindowSystem, {"fw::WindowWillCloseNotification"}},
@@ -190,7 +181,6 @@ const std::vector<Allowed>& remainingCallsByName()
         {"Classes/Panels/Import/ImportController.cpp", Why::Observed, {"kScaleModeKey"}},
         {"Classes/Panels/MaterialEditor/MatEditorController.cpp", Why::Observed, {"QStringLiteral(\"properties.\") + key", "kDisplayModeKey"}},
         {"Classes/Transactions/UndoFacade.cpp", Why::Undo, {"fw::UndoManagerDidUndoChangeNotification", "fw::UndoManagerDidRedoChangeNotification", "fw::UndoManagerWillCloseUndoGroupNotification"}},
-        {"Classes/Transactions/UndoFacade.cpp", Why::NotYetTyped, {"undoCommandCountChanged:"}},
         {"OrvaneKit/OVImageBrowser.cpp", Why::Observed, {"keyPath"}},
         {"OrvaneKit/OrvPreferenceWindowController.cpp", Why::WindowSystem, {"fw::WindowWillCloseNotification"}},
     };

@@ -63,7 +63,7 @@ public:
         const double before = editing;
         editing = value;
         document()->undoFacade()->currentUndoManager()->registerUndoWithTarget(this, [this, before] { edit(before); });
-        undoCommandCountChanged(nullptr);
+        undoCommandCountChanged();
     }
 
 protected:

@@ -43,9 +43,10 @@ public:
     }
 };
 
-class LevelTarget : public fw::Object {
+class LevelTarget : public fw::Object, public IUndoLevelOwner {
     FW_OBJECT(LevelTarget, fw::Object)
 public:
+    void undoCommandCountChanged() override { ++told; }
     int told = 0;
 };
 
@@ -105,14 +106,7 @@ static void setupRestoreCommand(fw::Class& c)
     });
 }
 FW_DEFINE_CLASS_WITH(RestoreCommand, fw::Object, fw::NotArchivable, setupRestoreCommand)
-static void setupLevelTarget(fw::Class& c)
-{
-    c.addMethod("undoCommandCountChanged:", [](fw::Object* o, const fw::Arguments&) {
-        ++static_cast<LevelTarget*>(o)->told;
-        return fw::Value();
-    });
-}
-FW_DEFINE_CLASS_WITH(LevelTarget, fw::Object, fw::NotArchivable, setupLevelTarget)
+FW_DEFINE_CLASS(LevelTarget, fw::Object, fw::NotArchivable)
 
 TEST_F(UndoFixture, UndoingARotationEditRestoresTheOriginToo)
 {

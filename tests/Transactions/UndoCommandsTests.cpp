@@ -17,20 +17,14 @@
 using UndoCommands = UndoWorld;
 
 namespace {
-class PanelTarget : public fw::Object {
+class PanelTarget : public fw::Object, public IUndoLevelOwner {
     FW_OBJECT(PanelTarget, fw::Object)
 public:
+    void undoCommandCountChanged() override { ++told; }
     int told = 0;
 };
 }  // namespace
-static void setupPanelTarget(fw::Class& c)
-{
-    c.addMethod("undoCommandCountChanged:", [](fw::Object* o, const fw::Arguments&) {
-        ++static_cast<PanelTarget*>(o)->told;
-        return fw::Value();
-    });
-}
-FW_DEFINE_CLASS_WITH(PanelTarget, fw::Object, fw::NotArchivable, setupPanelTarget)
+FW_DEFINE_CLASS(PanelTarget, fw::Object, fw::NotArchivable)
 
 TEST_F(UndoCommands, PropertyChangesUndoAndRedoToTheExactValues)
 {

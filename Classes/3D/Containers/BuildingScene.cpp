@@ -3,6 +3,7 @@
 #include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/GapContainer.h"
 #include "Classes/3D/Containers/InspectorScene.h"
+#include "Classes/3D/Containers/LightMapNotices.h"
 #include "Classes/3D/Containers/VirtualWallContainer.h"
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
@@ -336,17 +337,14 @@ void BuildingScene::_toProgressDisplay(void (*operation)(ILightMapProgressDispla
         false);
 }
 
-void BuildingScene::_notifyDocument(const char* key)
+void BuildingScene::_notifyDocument(void (*announce)(const fw::Object*))
 {
-    // Observers (the print preview among them) are main-thread objects: they hear it there.
+    // The listeners (the print preview among them) are main-thread objects: they hear it there.
     fw::WeakRef<fw::Object> weak(_noticesDocument);
-    const QString name = QString::fromLatin1(key);
     fw::RunLoop::main().performOnMainThread(
-        [weak, name] {
-            if (const fw::Ref<fw::Object> document = weak.lock()) {
-                document->willChangeValueForKey(name);
-                document->didChangeValueForKey(name);
-            }
+        [weak, announce] {
+            if (const fw::Ref<fw::Object> document = weak.lock())
+                announce(document.get());
         },
         false);
 }
@@ -355,7 +353,7 @@ void BuildingScene::lightMapCalculationsDidStart()
 {
     _toProgressDisplay([](ILightMapProgressDisplay& d, float) { d.startProgressIndicator(); }, 0);
     _inLightmapCalculations = true;
-    _notifyDocument("lightMapCalculationsDidStart");
+    _notifyDocument(&LightMapNotices::announceStart);
 }
 
 void BuildingScene::lightMapCalculationsDidProceed(float progress)
@@ -367,7 +365,7 @@ void BuildingScene::lightMapCalculationsDidFinish()
 {
     _toProgressDisplay([](ILightMapProgressDisplay& d, float) { d.finishProgressIndicator(); }, 0);
     _inLightmapCalculations = false;
-    _notifyDocument("lightMapCalculationsDidFinish");
+    _notifyDocument(&LightMapNotices::announceFinish);
 }
 
 // --- selection -----------------------------------------------------------------------------

@@ -69,8 +69,8 @@ public:
 private:
     // Performs the operation on the bar's display on the main thread, unless the bar is gone.
     void _toProgressDisplay(void (*operation)(ILightMapProgressDisplay&, float), float progress);
-    // The document's observers hear the key on the main thread.
-    void _notifyDocument(const char* key);
+    // The document's light-map listeners hear the notice on the main thread.
+    void _notifyDocument(void (*announce)(const fw::Object* document));
 
     DirectionalLightSourceNode* _dayLightSource = nullptr;
     std::unique_ptr<std::mutex> _progressIndicatorExistsMutex;

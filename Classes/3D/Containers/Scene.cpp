@@ -45,49 +45,9 @@ std::vector<ObjectNode*> sceneNodesOf(fw::Object* item)
     return nodes;
 }
 
-// The scene threads call these by name on the main thread.
+// The graph's drop of a library item reads the document by key.
 void setupScene(fw::Class& c)
 {
-    c.addMethod("onSceneNeedsRedraw", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<Scene*>(o)->onSceneNeedsRedraw();
-        return fw::Value();
-    });
-    c.addMethod("onObjectNodeModified:", [](fw::Object* o, const fw::Arguments& a) {
-        static_cast<Scene*>(o)->onObjectNodeModified(a.empty() ? nullptr : a[0].pointerAs<ObjectNode>());
-        return fw::Value();
-    });
-    c.addMethod("onObjectRootNodeClicked:", [](fw::Object* o, const fw::Arguments& a) {
-        const fw::Array* details = a.empty() ? nullptr : a[0].as<fw::Array>();
-        static_cast<Scene*>(o)->onObjectRootNodeClicked(details ? *details : *fw::Array::create());
-        return fw::Value();
-    });
-    c.addMethod("createObjectNode:", [](fw::Object* o, const fw::Arguments& a) {
-        const fw::Array* details = a.empty() ? nullptr : a[0].as<fw::Array>();
-        static_cast<Scene*>(o)->createObjectNode(details ? *details : *fw::Array::create());
-        return fw::Value();
-    });
-    c.addMethod("onMaterialDroppedOnObjectNode:", [](fw::Object* o, const fw::Arguments& a) {
-        if (auto* info = a.empty() ? nullptr : a[0].as<MatDragInfo>()) {
-            struct Drop final : IMaterialDragInfo {
-                MatDragInfo* info;
-                explicit Drop(MatDragInfo* i) : info(i) {}
-                fw::Object* representedSelectable() override { return info->representedSelectable(); }
-                ObjectNode* intersectedContainerNode() override { return info->intersectedContainerNode(); }
-                QString materialConfigId() override { return info->materialConfigId(); }
-                QString intersectedMaterialNodeName() override { return info->intersectedMaterialNodeName(); }
-                QString compositeElementUnique() override { return info->compositeElementUnique(); }
-            } drop(info);
-            static_cast<Scene*>(o)->onMaterialDroppedOnObjectNode(drop);
-        }
-        return fw::Value();
-    });
-    c.addMethod("resetCameraState", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<Scene*>(o)->resetCameraState();
-        return fw::Value();
-    });
-    c.addMethod("doGetIgnoreFE0Meshes", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<Scene*>(o)->doGetIgnoreFE0Meshes());
-    });
     c.addProperty("document", [](fw::Object* o) {
         return fw::Value(dynamic_cast<fw::Object*>(static_cast<Scene*>(o)->document()));
     });
@@ -144,7 +104,7 @@ void Scene::deleteOwnGraph()
 {
     if (!_sceneNode || !_isSceneNodeOwner)
         return;
-    _sceneNode->SetRedrawDelegate(nullptr, fw::Selector());
+    _sceneNode->SetRedrawDelegate(nullptr);
     _sceneNode->Delete();
     _sceneNode = nullptr;
 }
@@ -372,6 +332,22 @@ void Scene::_createObjectNode_accessor(const fw::Array& details, AccessorFloor& 
     ObjectExt::bcPutFloat(item, float(dropRotationForCameraRotation(cameraRotation)), QStringLiteral("properties.rotation"));
 }
 
+void Scene::onMaterialDropped(const fw::Ref<MatDragInfo>& info)
+{
+    if (!info)
+        return;
+    struct Drop final : IMaterialDragInfo {
+        MatDragInfo* info;
+        explicit Drop(MatDragInfo* i) : info(i) {}
+        fw::Object* representedSelectable() override { return info->representedSelectable(); }
+        ObjectNode* intersectedContainerNode() override { return info->intersectedContainerNode(); }
+        QString materialConfigId() override { return info->materialConfigId(); }
+        QString intersectedMaterialNodeName() override { return info->intersectedMaterialNodeName(); }
+        QString compositeElementUnique() override { return info->compositeElementUnique(); }
+    } drop(info.get());
+    onMaterialDroppedOnObjectNode(drop);
+}
+
 void Scene::onMaterialDroppedOnObjectNode(IMaterialDragInfo& info)
 {
     if (AccessorDoc* live = GetCurrentAccessor()) {
@@ -469,7 +445,7 @@ void Scene::documentWillClose(AccessorDoc*)
 {
     fw::RunLoop::main().cancelPerforms(this);
     if (_sceneNode) {
-        _sceneNode->SetRedrawDelegate(nullptr, fw::Selector());
+        _sceneNode->SetRedrawDelegate(nullptr);
         if (_isSceneNodeOwner)
             _sceneNode->StopThreads();
     } else {
@@ -488,7 +464,7 @@ Scene::~Scene()
     if (_sceneNode && _isSceneNodeOwner) {
         // Graphs are destroyed on the main thread, where all GL work runs, even when the scene
         // object goes away elsewhere.
-        _sceneNode->SetRedrawDelegate(nullptr, fw::Selector());
+        _sceneNode->SetRedrawDelegate(nullptr);
         auto info = fw::make<SceneShutdownInfo>();
         info->initWithSceneNode(_sceneNode, true);
         if (fw::RunLoop::isMainThread())

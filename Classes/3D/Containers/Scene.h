@@ -9,6 +9,7 @@
 #include "Classes/3D/Scene/AABB.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
+#include "Classes/3D/Scene/SceneOwners.h"
 #include "Classes/3D/Scene/SceneRenderOwner.h"
 #include "Classes/Base/pilTransform3D.h"
 #include "Classes/Model/IDocumentScene.h"
@@ -41,7 +42,9 @@ class Scene : public fw::Object,
               public SceneCameraOwner,
               public SceneEnvironmentOwner,
               public LightMapProgressReceiver,
-              public SceneRenderOwner {
+              public SceneRenderOwner,
+              public ISceneGraphOwner,
+              public ISceneRedrawDelegate {
     FW_OBJECT(Scene, fw::Object)
 public:
     Scene();
@@ -75,11 +78,11 @@ public:
     virtual AABB objectAABB(ObjectNodeReadContext& context);
 
     // Hooks.
-    virtual void onSceneNeedsRedraw();
+    void onSceneNeedsRedraw() override;
     virtual void onActiveCameraChanged() {}
-    virtual void onObjectNodeModified(ObjectNode* node);
+    void onObjectNodeModified(ObjectNode* node) override;
     virtual void onSceneModified() {}
-    virtual void resetCameraState() {}
+    void resetCameraState() override {}
     void onObjectDeleted(ObjectNode* node) override;
     virtual void setGlobalLightIntensity_sceneIsLocked(float intensity, bool sceneIsLocked);
     void lightMapCalculationsDidStart() override {}
@@ -97,15 +100,16 @@ public:
     {
         applyCameraForSize_cameraNode_context(size, camera, context);
     }
-    virtual bool doGetIgnoreFE0Meshes();
+    bool doGetIgnoreFE0Meshes() override;
 
     // Restricts what the graph renders and measures to the items (and the ceilings whose room
     // walls are all among them).
     virtual void setVisibleObjects_accessor(const fw::Array& items, AccessorDoc& accessor);
 
     // Main-thread callbacks of the scene threads.
-    void onObjectRootNodeClicked(const fw::Array& details);
-    void createObjectNode(const fw::Array& details);
+    void onObjectRootNodeClicked(const fw::Array& details) override;
+    void createObjectNode(const fw::Array& details) override;
+    void onMaterialDropped(const fw::Ref<MatDragInfo>& info) override;
     void onMaterialDroppedOnObjectNode(IMaterialDragInfo& info);
     // The camera's heading as a dropped item's rotation: a multiple of 90 in [0, 360).
     static double dropRotationForCameraRotation(double rotation);

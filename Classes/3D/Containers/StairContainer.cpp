@@ -60,20 +60,7 @@ StairModelNode::StairModelNode(IFloor* f, const QString& unique, fw::Object* s, 
 
 void StairModelNode::Delete() { DeleteInto(this, Pool()); }
 
-// ---------------------------------------------------------------------------
-// StairPanelNodeOwner: the scene asks it by name before it deletes a panel it already removed.
-
-static void setupStairPanelNodeOwner(fw::Class& c)
-{
-    c.addMethod("isRemovingFromParentValid:", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<StairPanelNodeOwner*>(o)->isRemovingFromParentValid(nullptr));
-    });
-    c.addMethod("isDeletingValid:", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<StairPanelNodeOwner*>(o)->isDeletingValid(nullptr));
-    });
-    c.addMethod("objectNodeWillBeDeleted:", [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
-}
-FW_DEFINE_CLASS_WITH(StairPanelNodeOwner, fw::Object, fw::NotArchivable, setupStairPanelNodeOwner)
+FW_DEFINE_CLASS(StairPanelNodeOwner, fw::Object, fw::NotArchivable)
 
 // ---------------------------------------------------------------------------
 // StairPanelNode

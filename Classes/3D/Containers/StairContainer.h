@@ -7,6 +7,7 @@
 // those nodes is cut where the stair passes. The container keeps the panel pairs under a mutex.
 
 #include "Classes/3D/Containers/FurnitureContainer.h"
+#include "Classes/3D/Scene/SceneOwners.h"
 #include "Classes/3D/Scene/StairModelCGIDDesc.h"
 
 #include "Platform/Core/Object.h"
@@ -43,12 +44,11 @@ private:
 // Guards a panel against the scene's structural edits: never moved out of its group node, and
 // deleted once. Its panel tells it when it is destroyed (with its group node, say), so that a
 // deletion the stair posted before knowing is refused and nobody touches the panel again.
-class StairPanelNodeOwner : public fw::Object {
+class StairPanelNodeOwner : public fw::Object, public IObjectNodeDeletionOwner {
     FW_OBJECT(StairPanelNodeOwner, fw::Object)
 public:
-    bool isRemovingFromParentValid(void*) { return false; }
-    bool isDeletingValid(void*) { return canDeleteSPN.exchange(false); }
-    void objectNodeWillBeDeleted(void*) {}
+    bool isRemovingFromParentValid(ObjectNode*) override { return false; }
+    bool isDeletingValid(ObjectNode*) override { return canDeleteSPN.exchange(false); }
     void panelDestroyed()
     {
         canDeleteSPN = false;

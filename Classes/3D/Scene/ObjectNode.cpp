@@ -1,4 +1,5 @@
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneOwners.h"
 
 #include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/MeshNode.h"
@@ -36,14 +37,6 @@ QString objNodeTypeString(int type)
 void logUnknownProperty(const char* message, const QString& name)
 {
     fw::logf("%s - %@ : %@", "SetProperty", QString(message), name);
-}
-
-// Sends a plan-side owner one of its node messages when it answers it.
-fw::Value sendToOwner(fw::Object* owner, const char* selector, ObjectNode* node)
-{
-    if (!owner || !owner->respondsToSelector(selector))
-        return fw::Value();
-    return owner->performSelector(selector, fw::Value::pointer(node));
 }
 
 }  // namespace
@@ -143,7 +136,8 @@ ObjectNode::~ObjectNode()
     if (SceneNode* s = pendingInsertion.exchange(nullptr, std::memory_order_acq_rel))
         s->ForgetPendingInsertionOf(this);
     if (owner) {
-        sendToOwner(owner.get(), "objectNodeWillBeDeleted:", this);
+        if (auto* nodeOwner = dynamic_cast<IObjectNodeDeletionOwner*>(owner.get()))
+            nodeOwner->objectNodeWillBeDeleted(this);
         owner = nullptr;
     }
     DeleteSubNodes();

@@ -27,13 +27,10 @@ void SceneModificationMessage_DeleteNode::ApplyToRemovedTarget(SceneNode* s)
     if (!target)
         return;
     ObjectNode* node = target;
-    if (owner && owner->respondsToSelector("isDeletingValid:") &&
-        !owner->performSelector("isDeletingValid:", fw::Value::pointer(node)).toBool())
+    auto* nodeOwner = dynamic_cast<IObjectNodeDeletionOwner*>(owner.get());
+    if (nodeOwner && !nodeOwner->isDeletingValid(node))
         return;
-    bool detach = true;
-    if (owner && owner->respondsToSelector("isRemovingFromParentValid:"))
-        detach = owner->performSelector("isRemovingFromParentValid:", fw::Value::pointer(node)).toBool();
-    if (detach)
+    if (!nodeOwner || nodeOwner->isRemovingFromParentValid(node))
         ObjectNode::DetachFromParent(node, false);
     if (s)
         s->ForgetQueuedDeletesOf(node);

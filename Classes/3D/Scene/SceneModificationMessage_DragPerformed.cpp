@@ -64,8 +64,8 @@ void SceneModificationMessage_DragPerformed::Apply(SceneNode* s)
         const fw::Value document = owner->valueForKey("document");
         fw::RunLoop::main().performOnMainThread([held, libData, document, p] {
             auto args = fw::Array::create({libData, document, fw::Value(fw::Point{p.x, p.z}), fw::Value(p.y)});
-            if (held->respondsToSelector("createObjectNode:"))
-                held->performSelector("createObjectNode:", fw::Value(args));
+            if (auto* graphOwner = dynamic_cast<ISceneGraphOwner*>(held.get()))
+                graphOwner->createObjectNode(*args);
         });
         return;
     }
@@ -95,7 +95,7 @@ void SceneModificationMessage_DragPerformed::dropMaterial(SceneNode* s)
     info->initWithIntersectedContainerNode(root ? root : hit, draggedObject->valueForKey("configID").toString(),
                                            slot->GetProperty(QStringLiteral("name")));
     fw::RunLoop::main().performOnMainThread([held, info] {
-        if (held->respondsToSelector("onMaterialDroppedOnObjectNode:"))
-            held->performSelector("onMaterialDroppedOnObjectNode:", fw::Value(static_cast<fw::Object*>(info.get())));
+        if (auto* graphOwner = dynamic_cast<ISceneGraphOwner*>(held.get()))
+            graphOwner->onMaterialDropped(info);
     });
 }

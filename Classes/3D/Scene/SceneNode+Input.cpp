@@ -124,8 +124,8 @@ bool SceneNode::PickPoint(float x, float y, ObjectNode* camera, const pilRectang
 
 bool SceneNode::ignoresFE0Meshes() const
 {
-    return owner && owner->respondsToSelector("doGetIgnoreFE0Meshes") &&
-           owner->performSelector("doGetIgnoreFE0Meshes").toBool();
+    auto* graphOwner = dynamic_cast<ISceneGraphOwner*>(owner);
+    return graphOwner && graphOwner->doGetIgnoreFE0Meshes();
 }
 
 void SceneNode::OnMouseMove(const SceneMouseEvent& event, ObjectNode* camera, const pilRectangle<int>& viewport)
@@ -177,8 +177,8 @@ void SceneNode::ApplyMouseClick(const SceneMouseHit& hit)
     if (!held)
         return;
     fw::RunLoop::main().performOnMainThread([held, details] {
-        if (held->respondsToSelector("onObjectRootNodeClicked:"))
-            held->performSelector("onObjectRootNodeClicked:", fw::Value(details));
+        if (auto* graphOwner = dynamic_cast<ISceneGraphOwner*>(held.get()))
+            graphOwner->onObjectRootNodeClicked(*details);
     });
 }
 

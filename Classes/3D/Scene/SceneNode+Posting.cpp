@@ -267,9 +267,8 @@ void SceneNode::DeleteNode(ObjectNode* node)
         RemoveVisibleObject(node);
         context.Clear();
     }
-    if (fw::Object* o = node->GetOwner())
-        if (o->respondsToSelector("objectNodeWillBeDeleted:"))
-            o->performSelector("objectNodeWillBeDeleted:", fw::Value::pointer(node));
+    if (auto* o = dynamic_cast<IObjectNodeDeletionOwner*>(node->GetOwner()))
+        o->objectNodeWillBeDeleted(node);
     PostModificationMessage(new SceneModificationMessage_DeleteNode(this, node));
 }
 

@@ -78,9 +78,10 @@ void SceneNode::ModificationQueueLoop()
                 m->Apply(this);
             else
                 m->ApplyToRemovedTarget(this);
-            if (ContainsVisibleObject(target) && owner && owner->respondsToSelector("onObjectNodeModified:")) {
+            auto* graphOwner = dynamic_cast<ISceneGraphOwner*>(owner);
+            if (ContainsVisibleObject(target) && graphOwner) {
                 lock.RelockWrite();
-                owner->performSelector("onObjectNodeModified:", fw::Value::pointer(target));
+                graphOwner->onObjectNodeModified(target);
                 lock.RelockRead();
             }
         });
@@ -130,17 +131,14 @@ void SceneNode::ViewThreadLoop()
         if (!target || target == this || ObjectNode::ContainsSubNode(this, target, true)) {
             m->Apply(this);
             fw::Ref<fw::Object> held;
-            fw::Selector selector;
+            ISceneRedrawDelegate* listener = nullptr;
             {
                 std::lock_guard<std::mutex> g(redrawMutex);
                 held = redrawDelegateWeak.lock();
-                selector = redrawSelector;
+                listener = redrawListener;
             }
-            if (held && !selector.isNull())
-                fw::RunLoop::main().performOnMainThread([held, selector] {
-                    if (held->respondsToSelector(selector))
-                        held->performSelector(selector);
-                });
+            if (held && listener)
+                fw::RunLoop::main().performOnMainThread([held, listener] { listener->onSceneNeedsRedraw(); });
         }
         delete m;
         lock.UnlockPriorityRead();

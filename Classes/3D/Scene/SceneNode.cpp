@@ -34,7 +34,7 @@ SceneNode* SceneNode::CreateInstance(fw::Object* owner, bool importScene, fw::Ob
     if (!slot)
         return nullptr;
     auto* scene = new (slot) SceneNode(owner, importScene);
-    scene->SetRedrawDelegate(redrawDelegate, fw::Selector("onSceneNeedsRedraw"));
+    scene->SetRedrawDelegate(redrawDelegate);
     // The first idle moment of the worker asks for a redraw, now that it knows whom to ask.
     scene->modificationQueue.condition.notify_all();
     return scene;
@@ -175,12 +175,12 @@ int SceneNode::GetProperty(const QString& name, int defaultValue) const
     return ObjectNode::GetProperty(name, defaultValue);
 }
 
-void SceneNode::SetRedrawDelegate(fw::Object* delegate, const fw::Selector& selector)
+void SceneNode::SetRedrawDelegate(fw::Object* delegate)
 {
     std::lock_guard<std::mutex> g(redrawMutex);
-    redrawDelegate = delegate;
-    redrawDelegateWeak = fw::WeakRef<fw::Object>(delegate);
-    redrawSelector = selector;
+    redrawListener = dynamic_cast<ISceneRedrawDelegate*>(delegate);
+    redrawDelegate = redrawListener ? delegate : nullptr;
+    redrawDelegateWeak = fw::WeakRef<fw::Object>(redrawDelegate);
 }
 
 // Teardown.
@@ -308,9 +308,6 @@ SceneNode::~SceneNode()
     if (redrawDelegate)
         fw::logf("%s - %@ != NULL ( %@ )", "~SceneNode", QString("this->redrawDelegate"),
                  QString("was 'documentWillClose' called?"));
-    if (!redrawSelector.isNull())
-        fw::logf("%s - %@ != NULL ( %@ )", "~SceneNode", QString("this->redrawSelector"),
-                 QString("was 'documentWillClose' called?"));
     rl.unlock();
     StopThreads();
     drainModificationQueue();
@@ -373,22 +370,19 @@ bool SceneNode::IsRedrawRequested() { return redrawRequested.load(); }
 void SceneNode::forwardRedrawRequest()
 {
     fw::Ref<fw::Object> held;
-    fw::Selector selector;
+    ISceneRedrawDelegate* listener = nullptr;
     {
         std::lock_guard<std::mutex> g(redrawMutex);
         held = redrawDelegateWeak.lock();
-        selector = redrawSelector;
+        listener = redrawListener;
     }
     // A request made before the delegate is known waits for it.
-    if (!held || selector.isNull())
+    if (!held || !listener)
         return;
     // Read and cleared at once, so that one loop's forwarding is not repeated by the other.
     if (!redrawRequested.exchange(false))
         return;
-    fw::RunLoop::main().performOnMainThread([held, selector] {
-        if (held->respondsToSelector(selector))
-            held->performSelector(selector);
-    });
+    fw::RunLoop::main().performOnMainThread([held, listener] { listener->onSceneNeedsRedraw(); });
 }
 
 int SceneNode::ContainsMember(const ObjectNode* ancestor, const ObjectNode* candidate) const

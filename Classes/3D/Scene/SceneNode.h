@@ -14,6 +14,7 @@
 #include "Classes/3D/Scene/SceneMessage.h"
 #include "Classes/3D/Scene/SceneMouseEvent.h"
 #include "Classes/3D/Scene/SceneNodeRefs.h"
+#include "Classes/3D/Scene/SceneOwners.h"
 #include "Classes/Base/pilRectangle.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
@@ -109,7 +110,7 @@ public:
     fw::Object* GetOwner() const { return owner; }
     // The owner while it lives: callbacks queued for later hold it this way, never a dying one.
     fw::Ref<fw::Object> LockOwner() const { return ownerWeak.lock(); }
-    void SetRedrawDelegate(fw::Object* delegate, const fw::Selector& selector);
+    void SetRedrawDelegate(fw::Object* delegate);  // told when it is an ISceneRedrawDelegate
 
     // Message groups and the commands they collect (main thread only).
     void BeginGroupMessages();
@@ -390,12 +391,12 @@ private:
     void underReservation(const char* loopName, const std::function<void()>& work);
     void takeQueuedDelete(SceneModificationMessage* message);  // queue mutex held
 
-    std::mutex redrawMutex;  // guards the delegate and selector, read by two loops
+    std::mutex redrawMutex;  // guards the delegate, read by two loops
     fw::Object* redrawDelegate = nullptr;
+    ISceneRedrawDelegate* redrawListener = nullptr;  // the delegate as it is told
     // What the loops hold the delegate by: a delegate whose last reference is going must not be
     // revived by a loop taking a reference to the raw pointer (it would be destroyed twice).
     fw::WeakRef<fw::Object> redrawDelegateWeak;
-    fw::Selector redrawSelector;
     SceneNodeRefs sceneNodeRefs;
     std::mutex objectUpdateMutex;
     std::map<ObjectNode*, ObjectNodeUpdateInfo> objectUpdateTable;

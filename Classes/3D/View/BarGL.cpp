@@ -270,7 +270,6 @@ void BarGLSegments::documentDidLoad(AccessorDoc& accessor)
     const QString keyPath = _keyPath();
     _bglIndex = target ? int(target->valueForKeyPath(keyPath).toInt()) : 0;
     bind(fw::SelectedIndexBinding, this, kBglIndex);
-    addObserver(this, kBglIndex, fw::KVONew | fw::KVOOld);
     if (!target) {
         fw::logf("%s - %@ == NULL ( %@ )", "-[BarGLSegments documentDidLoad:]", "target", keyPath);
     } else {
@@ -283,7 +282,6 @@ void BarGLSegments::documentDidLoad(AccessorDoc& accessor)
 
 void BarGLSegments::removeFromDocument()
 {
-    removeObserver(this, kBglIndex);
     if (_observedTarget)
         _observedTarget->removeObserver(this, _observedKeyPath);
     _observedTarget = nullptr;
@@ -297,8 +295,14 @@ int BarGLSegments::segmentIndex()
     return target ? int(target->valueForKeyPath(_keyPath()).toInt()) : 0;
 }
 
-// Written through key-value coding (the control's binding), which notifies.
-void BarGLSegments::setBglIndex(int index) { _bglIndex = index; }
+// Written through key-value coding (the control's binding): a segment the user picked, written
+// through to the document while the bar shows one.
+void BarGLSegments::setBglIndex(int index)
+{
+    _bglIndex = index;
+    if (_document)
+        setSegmentIndex(index);
+}
 
 void BarGLSegments::setSegmentIndex(int index)
 {
@@ -314,10 +318,6 @@ void BarGLSegments::setSegmentIndex(int index)
 void BarGLSegments::observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                            void* context)
 {
-    if (of == this && keyPath == kBglIndex) {
-        setSegmentIndex(int(change.objectForKey(QStringLiteral("new")).toInt()));
-        return;
-    }
     if (of == _observedTarget && keyPath == _observedKeyPath) {
         // Changed by another road (a menu command, undo): show it, write nothing.
         _bglIndex = segmentIndex();

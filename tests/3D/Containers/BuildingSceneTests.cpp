@@ -3,6 +3,7 @@
 // document's notices; clicks; borrowed graphs; teardown on the main thread.
 #include "tests/support/LookAt.h"
 #include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Containers/LightMapNotices.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Resources/OpenGL.h"
@@ -90,12 +91,14 @@ public:
     std::vector<void*> nodes;
 };
 
-class NoticeRecorder : public fw::Object {
+class NoticeRecorder : public fw::Object, public ILightMapCalculationListener {
     FW_OBJECT(NoticeRecorder, fw::Object)
 public:
-    void observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*) override
+    void lightMapCalculationsDidStart() override { record("start"); }
+    void lightMapCalculationsDidFinish() override { record("finish"); }
+    void record(const std::string& notice)
     {
-        keys.push_back(keyPath.toStdString());
+        keys.push_back(notice);
         if (!fw::RunLoop::isMainThread())
             offMainThread = true;
     }
@@ -300,8 +303,10 @@ TEST_F(BuildingSceneTest, LightMapProgressReachesTheBarAndTheDocumentOnTheMainTh
     RecordingDisplay display;
     scene->setProgressDisplay(&display);
     auto recorder = fw::make<NoticeRecorder>();
-    doc->addObserver(recorder.get(), "lightMapCalculationsDidStart", 0);
-    doc->addObserver(recorder.get(), "lightMapCalculationsDidFinish", 0);
+    LightMapNotices::addListener(doc.get(), recorder.get());
+    auto other = fw::make<NoticeRecorder>();  // another document's listener hears nothing
+    auto otherDoc = fw::make<fw::Object>();
+    LightMapNotices::addListener(otherDoc.get(), other.get());
 
     std::thread([&] {
         scene->lightMapCalculationsDidStart();
@@ -322,9 +327,14 @@ TEST_F(BuildingSceneTest, LightMapProgressReachesTheBarAndTheDocumentOnTheMainTh
     EXPECT_EQ(display.calls.size(), 2u);
     EXPECT_FALSE(display.offMainThread);
     EXPECT_FALSE(recorder->offMainThread.load());
-    EXPECT_EQ(recorder->keys, (std::vector<std::string>{"lightMapCalculationsDidStart", "lightMapCalculationsDidFinish"}));
-    doc->removeObserver(recorder.get(), "lightMapCalculationsDidStart");
-    doc->removeObserver(recorder.get(), "lightMapCalculationsDidFinish");
+    EXPECT_EQ(recorder->keys, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_TRUE(other->keys.empty());
+    // Removed, it hears no more.
+    LightMapNotices::removeListener(doc.get(), recorder.get());
+    LightMapNotices::removeListener(otherDoc.get(), other.get());
+    scene->lightMapCalculationsDidStart();
+    fw::RunLoop::main().runFor(0.2);
+    EXPECT_EQ(recorder->keys.size(), 2u);
 }
 
 TEST_F(BuildingSceneTest, AClickOnNothingClearsTheSelectionThroughTheManager)
@@ -597,12 +607,12 @@ TEST_F(BuildingSceneTest, AMaterialDroppedOnASlotGoesToTheItemUnlessTheSlotIsInt
     EXPECT_EQ(item->droppedOn, container);
     EXPECT_TRUE(item->droppedWithAccessor);
 
-    // The graph's drop record, as its drag-performed message sends it on the main thread.
+    // The graph's drop record, as its drag-performed message hands it over on the main thread.
     container->selectable = item.get();
     auto info = fw::make<MatDragInfo>();
     info->initWithIntersectedContainerNode(container, QStringLiteral("815"), QStringLiteral("seatTexture"));
     EXPECT_EQ(info->representedSelectable(), item.get());
-    scene->performSelector("onMaterialDroppedOnObjectNode:", fw::Value(static_cast<fw::Object*>(info.get())));
+    scene->onMaterialDropped(info);
     EXPECT_EQ(item->drops.back(), "815 mconfig_id_seatTexture");
     container->Delete();
 }

@@ -288,7 +288,7 @@ TEST_F(PreviewSceneTest, TheBuildingRedrawsAndRemeasuresItsInspectorPreview)
     // The graph's own requests are held off, to count only those of the building scene.
     SceneNode* graph = building->sceneNode();
     settleGraph(graph);
-    graph->SetRedrawDelegate(nullptr, fw::Selector());
+    graph->SetRedrawDelegate(nullptr);
     fw::RunLoop::main().runFor(0.02);
     const int mainBefore = main.redraws;
     const int inspectorBefore = inspectorView.redraws;
@@ -317,7 +317,7 @@ TEST_F(PreviewSceneTest, TheBuildingRedrawsAndRemeasuresItsInspectorPreview)
     building->onSceneNeedsRedraw();
     EXPECT_EQ(main.redraws, mainNow + 1);
     EXPECT_EQ(building->inspectorScene(), nullptr);
-    graph->SetRedrawDelegate(building, fw::Selector("onSceneNeedsRedraw"));
+    graph->SetRedrawDelegate(building);
 }
 
 TEST_F(PreviewSceneTest, AnImportPreviewReframesAfterTheChangeAlreadyQueued)

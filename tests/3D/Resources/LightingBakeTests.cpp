@@ -46,7 +46,7 @@ public:
     {
         receiver = fw::make<BakeReceiver>();
         scene = SceneNode::CreateInstance(receiver.get(), false, nullptr);
-        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetRedrawDelegate(nullptr);
         scene->SetProperty("lightingMode", 2);
     }
     void TearDown() override
@@ -312,7 +312,7 @@ TEST_F(LightingBake, OneAndFourWorkersAndEitherShadowOctreeBakeTheSameLightMaps)
     };
     auto make = [](int workers, bool boundedLeaves) {
         Baked b{SceneNode::CreateInstance(nullptr, false, nullptr), lightflat::Build(5, 2)};
-        b.scene->SetRedrawDelegate(nullptr, fw::Selector());
+        b.scene->SetRedrawDelegate(nullptr);
         b.scene->SetProperty("lightingMode", 2);
         MeshNode* under = nullptr;
         b.flat.nodes.push_back(lightflat::Wrap(lightflat::Quad(-100, -100, 2100, 800, -1, true), 1, 1, 1, 1, &under));

@@ -37,7 +37,7 @@ public:
         fbo = makeDepthStencilFramebuffer(kW, kH);
         ASSERT_TRUE(fbo);
         scene = SceneNode::CreateInstance(nullptr, false, nullptr);
-        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetRedrawDelegate(nullptr);
         scene->SetProperty("lightingMode", 2);
     }
     void TearDown() override

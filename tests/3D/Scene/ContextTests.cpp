@@ -21,7 +21,7 @@ struct SceneContexts : ::testing::Test {
     void SetUp() override
     {
         scene = SceneNode::CreateInstance(nullptr, false, nullptr);
-        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetRedrawDelegate(nullptr);
     }
     void TearDown() override
     {
@@ -38,7 +38,7 @@ TEST_F(SceneContexts, SecondReadContextOnOneThreadFailsBeforeLocking)
 {
     ObjectNodeReadContext first(scene);
     SceneNode* other = SceneNode::CreateInstance(nullptr, false, nullptr);
-    other->SetRedrawDelegate(nullptr, fw::Selector());
+    other->SetRedrawDelegate(nullptr);
     int thrown = 0;
     const std::string out = captureStdout([&] {
         try {

@@ -34,7 +34,7 @@ TEST(DragMessages, FurnitureDropPoints)
 TEST(DragMessages, ExitAndForeignDropsClearTheHover)
 {
     SceneNode* scene = SceneNode::CreateInstance(nullptr, false, nullptr);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     TestNode* n = TestNode::Create();
     auto notAGalleryItem = fw::make<SceneTestReceiver>();
     EXPECT_FALSE(SceneModificationMessage_DragMessage::IsKindOfClassNamed(notAGalleryItem.get(), "GalleryItem"));

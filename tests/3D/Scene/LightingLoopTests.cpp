@@ -47,7 +47,7 @@ struct SceneThreads : ::testing::Test {
         lightingDeleted = 0;
         receiver = fw::make<SceneTestReceiver>();
         scene = SceneNode::CreateInstance(receiver.get(), false, nullptr);
-        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetRedrawDelegate(nullptr);
     }
     void TearDown() override
     {

@@ -153,23 +153,21 @@ public:
 };
 
 // The scene's owner, told on the main thread what a material drop hit.
-class DropOwner : public fw::Object {
+class DropOwner : public fw::Object, public ISceneGraphOwner {
     FW_OBJECT(DropOwner, fw::Object)
 public:
+    void onMaterialDropped(const fw::Ref<MatDragInfo>& info) override
+    {
+        onMainThread = onMainThread && fw::RunLoop::isMainThread();
+        dropped = info;
+    }
     fw::Ref<MatDragInfo> dropped;
     bool onMainThread = true;
 };
 }  // namespace
 
 FW_DEFINE_CLASS(TestMaterialItem, MaterialItem, fw::NotArchivable)
-FW_DEFINE_CLASS_WITH(DropOwner, fw::Object, fw::NotArchivable, [](fw::Class& c) {
-    c.addMethod("onMaterialDroppedOnObjectNode:", [](fw::Object* o, const fw::Arguments& a) {
-        auto* owner = static_cast<DropOwner*>(o);
-        owner->onMainThread = owner->onMainThread && fw::RunLoop::isMainThread();
-        owner->dropped = a.empty() ? fw::Ref<MatDragInfo>() : a[0].asRef<MatDragInfo>();
-        return fw::Value();
-    });
-})
+FW_DEFINE_CLASS(DropOwner, fw::Object, fw::NotArchivable)
 
 // A material dropped on a model names the model's root, the material slot the ray met under the
 // pointer and the dropped configuration, and reaches the owner on the main thread; dropped

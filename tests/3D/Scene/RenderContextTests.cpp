@@ -210,7 +210,7 @@ TEST_F(RenderContextGL, ReflectionPlaneAddedDuringAFrameAsksForAnotherFrame)
 {
     fw::LogCapture log;
     fw::Ref<SceneTestReceiver> receiver = fw::make<SceneTestReceiver>();
-    scene->SetRedrawDelegate(receiver.get(), fw::Selector("onSceneNeedsRedraw"));
+    scene->SetRedrawDelegate(receiver.get());
     auto* plane = ReflectionPlaneNode::Create(1, nullptr, pilPlane<float>({0, 1, 0}, 0));
     int before = 0;
     {
@@ -223,7 +223,7 @@ TEST_F(RenderContextGL, ReflectionPlaneAddedDuringAFrameAsksForAnotherFrame)
     EXPECT_TRUE(log.contains("~RenderContext - reflection plane count did change during rendering"));
     fw::RunLoop::main().runFor(2, [&] { return receiver->redraws.load() > before; });
     EXPECT_GT(receiver->redraws.load(), before);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     log.clear();
     {
         RenderContext context(0, nullptr, nullptr, scene, "test", 1);
@@ -237,7 +237,7 @@ TEST_F(RenderContextGL, RemovingTheActiveCameraHandsOverToTheFirstRemaining)
     fw::Ref<SceneTestReceiver> owner = fw::make<SceneTestReceiver>();
     scene->Delete();
     scene = SceneNode::CreateInstance(owner.get(), false, nullptr);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     settle();
     fw::RunLoop::main().runFor(2, [&] { return owner->cameraChanges.load() > 0; });
     EXPECT_EQ(owner->cameraChanges.load(), 1) << "the default camera became active";

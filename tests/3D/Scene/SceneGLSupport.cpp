@@ -67,7 +67,7 @@ void SceneGL::SetUp()
     while (glGetError() != GL_NO_ERROR) {
     }
     scene = SceneNode::CreateInstance(nullptr, false, nullptr);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     settle();
     ASSERT_NE(activeCamera(), nullptr);
 }

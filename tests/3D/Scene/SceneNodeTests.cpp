@@ -56,7 +56,7 @@ struct SceneRoot : ::testing::Test {
     void TearDown() override
     {
         if (scene) {
-            scene->SetRedrawDelegate(nullptr, fw::Selector());
+            scene->SetRedrawDelegate(nullptr);
             scene->Delete();
         }
         EXPECT_EQ(TestNode::alive, 0);
@@ -250,7 +250,7 @@ TEST_F(SceneRoot, DeletionsQueuedBehindInsertionsNeverAppliedDeleteNothingTwice)
     scene->InsertSubNode(scene, single);
     scene->DeleteNode(single);
     EXPECT_EQ(TestNode::alive, 3);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     scene->Delete();
     scene = nullptr;
     EXPECT_EQ(TestNode::alive, 0);
@@ -336,7 +336,7 @@ TEST_F(SceneRoot, MessagesLeftAfterStopThreadsAreAppliedByTeardown)
     scene->DeleteNode(a);
     scene->SetNodeTransform(b, pilTransform3D<float>::Translation({4, 0, 0}));  // gets its removed target
     EXPECT_EQ(queued(), 3);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     scene->Delete();
     scene = nullptr;
     EXPECT_EQ(TestNode::alive, 0);
@@ -372,7 +372,7 @@ TEST_F(SceneRoot, ANodeDeletedBeforeItsInsertionWasAppliedLeavesTheInsertion)
     scene->InsertStencilSubNode(kept, heldGone);
     heldGone->Delete();
     scene->StopThreads();
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     scene->Delete();
     scene = nullptr;
     EXPECT_EQ(TestNode::alive, 0);
@@ -404,7 +404,7 @@ TEST_F(SceneRoot, ANodeAnInsertionDeletesIsForgottenByTheInsertionsAfterIt)
             continue;
         }
         scene->StopThreads();
-        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetRedrawDelegate(nullptr);
         scene->Delete();
         scene = nullptr;
         EXPECT_EQ(TestNode::alive, 0);
@@ -562,14 +562,15 @@ TEST(SceneRootInput, ClicksReachTheOwnerOnTheMainThread)
     EXPECT_TRUE(owner->onMainThread);
     root->Delete();
     loose->Delete();
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     scene->Delete();
 }
 
 // A delegate that, while its last reference goes, still gets redraw requests until it clears
 // itself from the scene, as a closing document's scene does.
-struct DyingDelegate : fw::Object {
+struct DyingDelegate : fw::Object, ISceneRedrawDelegate {
     static inline std::atomic<int> destroyed{0};
+    void onSceneNeedsRedraw() override {}
     SceneNode* scene = nullptr;
     ~DyingDelegate() override
     {
@@ -578,7 +579,7 @@ struct DyingDelegate : fw::Object {
         // The loops get their chance to forward the request to a delegate on its way out.
         for (int i = 0; i < 100 && scene->IsRedrawRequested(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetRedrawDelegate(nullptr);
     }
 };
 
@@ -589,7 +590,7 @@ TEST(SceneRootLifetime, ADelegateGoingAwayIsNeverRevivedByARedrawRequest)
     {
         auto delegate = fw::make<DyingDelegate>();
         delegate->scene = scene;
-        scene->SetRedrawDelegate(delegate.get(), fw::Selector("onSceneNeedsRedraw"));
+        scene->SetRedrawDelegate(delegate.get());
     }
     // A forwarded request would have held the delegate again and destroyed it a second time here.
     fw::RunLoop::main().runFor(0.2);
@@ -606,7 +607,7 @@ TEST(SceneRootLifetime, AThousandScenesLeaveNoThreadOrSlotBehind)
         ASSERT_NE(s, nullptr);
         TestNode* n = TestNode::Create();
         s->InsertSubNode(s, n);
-        s->SetRedrawDelegate(nullptr, fw::Selector());
+        s->SetRedrawDelegate(nullptr);
         s->Delete();
     }
     // A joined thread may still be listed for a moment while the kernel reaps it.

@@ -95,33 +95,20 @@ void SceneTestReceiver::answer(void* value)
     ++answers;
 }
 
+void SceneTestReceiver::onObjectRootNodeClicked(const fw::Array& details)
+{
+    if (!fw::RunLoop::isMainThread())
+        onMainThread = false;
+    lastClick.clear();
+    for (qint64 i = 0; i < details.count() && i < 2; ++i)
+        lastClick.push_back(details.objectAtIndex(i).toPointer());
+    ++clicks;
+}
+
 static void setupSceneTestReceiver(fw::Class& c)
 {
-    c.addMethod("onSceneNeedsRedraw", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<SceneTestReceiver*>(o)->onSceneNeedsRedraw();
-        return fw::Value();
-    });
     c.addMethod("answer:", [](fw::Object* o, const fw::Arguments& a) {
         static_cast<SceneTestReceiver*>(o)->answer(a.empty() ? nullptr : a[0].toPointer());
-        return fw::Value();
-    });
-    c.addMethod("onObjectNodeModified:", [](fw::Object* o, const fw::Arguments&) {
-        ++static_cast<SceneTestReceiver*>(o)->modified;
-        return fw::Value();
-    });
-    c.addMethod("onObjectRootNodeClicked:", [](fw::Object* o, const fw::Arguments& a) {
-        auto* r = static_cast<SceneTestReceiver*>(o);
-        if (!fw::RunLoop::isMainThread())
-            r->onMainThread = false;
-        r->lastClick.clear();
-        if (auto* array = dynamic_cast<fw::Array*>(a[0].toObject()))
-            for (qint64 i = 0; i < array->count() && i < 2; ++i)
-                r->lastClick.push_back(array->objectAtIndex(i).toPointer());
-        ++r->clicks;
-        return fw::Value();
-    });
-    c.addMethod("objectNodeWillBeDeleted:", [](fw::Object* o, const fw::Arguments& a) {
-        static_cast<SceneTestReceiver*>(o)->deleted.push_back(static_cast<ObjectNode*>(a[0].toPointer()));
         return fw::Value();
     });
 }

@@ -6,6 +6,7 @@
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Ray.h"
+#include "Classes/3D/Scene/SceneOwners.h"
 #include "Classes/3D/Scene/StairModelCGIDDesc.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/RunLoop.h"
@@ -52,12 +53,19 @@ public:
 };
 
 // Receives the scene's redraw requests and answers on the main thread.
-class SceneTestReceiver : public fw::Object, public SceneCameraOwner {
+class SceneTestReceiver : public fw::Object,
+                          public SceneCameraOwner,
+                          public ISceneGraphOwner,
+                          public ISceneRedrawDelegate,
+                          public IObjectNodeDeletionOwner {
     FW_OBJECT(SceneTestReceiver, fw::Object)
 public:
     void OnActiveCameraChanged() override { ++cameraChanges; }
     std::atomic<int> cameraChanges{0};
-    void onSceneNeedsRedraw();
+    void onSceneNeedsRedraw() override;
+    void onObjectNodeModified(ObjectNode*) override { ++modified; }
+    void onObjectRootNodeClicked(const fw::Array& details) override;
+    void objectNodeWillBeDeleted(ObjectNode* node) override { deleted.push_back(node); }
     void answer(void* value);
     std::atomic<int> redraws{0};
     std::atomic<int> answers{0};

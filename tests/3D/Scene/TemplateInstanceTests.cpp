@@ -285,7 +285,7 @@ TEST(TemplateSceneNodes, AnUpdateOfAnInstanceHeadedForAGraphWaitsForItsReaders)
     ObjectNode* root = seats.Instance(80);
     ASSERT_NE(root, nullptr);
     SceneNode* scene = SceneNode::CreateInstance(nullptr, false, nullptr);
-    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->SetRedrawDelegate(nullptr);
     std::atomic<bool> reading{false}, release{false};
     std::thread reader([&] {
         ObjectNodeReadContext context(scene);
