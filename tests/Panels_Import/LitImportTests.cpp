@@ -95,7 +95,7 @@ public:
         fbo = makeDepthStencilFramebuffer(kW, kH);
         ASSERT_TRUE(fbo);
         scene = SceneNode::CreateInstance(nullptr, false, nullptr);
-        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetRedrawDelegate(nullptr);
     }
     void TearDown() override
     {
