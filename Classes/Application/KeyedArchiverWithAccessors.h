@@ -1,7 +1,8 @@
 #pragma once
 // The keyed archiver and unarchiver of a document: they carry the document and, while it is written
-// or read, its building, so that the objects inside can reach both through the coder
-// (the selectors "document", "building" and "setBuilding:").
+// or read, its building, so that the objects inside can reach both through the coder (the
+// archiver answers the selectors "document", "building" and "setBuilding:"; the unarchiver is an
+// IPlanReadingCoder).
 
 #include "Platform/Archive/KeyedArchiver.h"
 

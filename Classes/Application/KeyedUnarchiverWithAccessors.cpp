@@ -5,24 +5,7 @@
 
 #include "Platform/Core/Log.h"
 
-namespace {
-void setupUnarchiverWithAccessors(fw::Class& c)
-{
-    c.addMethod("document", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<fw::Object*>(static_cast<KeyedUnarchiverWithAccessors*>(o)->document()));
-    });
-    c.addMethod("building", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<fw::Object*>(static_cast<KeyedUnarchiverWithAccessors*>(o)->building()));
-    });
-    c.addMethod("setBuilding:", [](fw::Object* o, const fw::Arguments& args) {
-        static_cast<KeyedUnarchiverWithAccessors*>(o)->setBuilding(args.empty() ? nullptr : args[0].as<Building>());
-        return fw::Value();
-    });
-}
-}  // namespace
-
-FW_DEFINE_CLASS_WITH(KeyedUnarchiverWithAccessors, fw::KeyedUnarchiver, fw::NotArchivable,
-                     setupUnarchiverWithAccessors)
+FW_DEFINE_CLASS(KeyedUnarchiverWithAccessors, fw::KeyedUnarchiver, fw::NotArchivable)
 
 bool KeyedUnarchiverWithAccessors::initForReadingWithData(const QByteArray& data, MyDocument* document)
 {
@@ -36,6 +19,11 @@ MyDocument* KeyedUnarchiverWithAccessors::document() const
     if (!_document)
         fw::logf("%s - %@ == NULL", "-[KeyedUnarchiverWithAccessors document]", "_document");
     return _document;
+}
+
+IModelDocument* KeyedUnarchiverWithAccessors::documentBeingRead() const
+{
+    return document();
 }
 
 Building* KeyedUnarchiverWithAccessors::building() const

@@ -1,5 +1,6 @@
 // The archived form of the building.
 #include "Classes/Building/Building.h"
+#include "Classes/Building/PlanReadingCoder.h"
 
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
@@ -47,8 +48,8 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     // The document's coder hands out the document being read, so that the floors and their items
     // know it from the start. The document takes this building only once the whole archive is read.
     IModelDocument* doc = Floor::documentBeingRead(coder);
-    if (coder.respondsToSelector("setBuilding:"))
-        coder.performSelector("setBuilding:", fw::Value(static_cast<fw::Object*>(this)));
+    if (auto* reading = dynamic_cast<IPlanReadingCoder*>(&coder))
+        reading->setBuildingBeingRead(this);
     _buildingPreInit(doc);
     // A document is read before its window is made; the window hands the building its plan view.
     if (GraphicsView* view = doc ? doc->floorView() : nullptr)

@@ -1,4 +1,5 @@
 #include "Classes/Building/BuildingServices.h"
+#include "Classes/Building/PlanReadingCoder.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
@@ -66,9 +67,8 @@ public:
     }
     Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) override
     {
-        Building* building = nullptr;
-        if (coder.respondsToSelector("building"))
-            building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
+        auto* reading = dynamic_cast<IPlanReadingCoder*>(&coder);
+        Building* building = reading ? reading->buildingBeingRead() : nullptr;
         if (!building && floor)
             building = floor->building();
         return building;

@@ -1,5 +1,6 @@
 // The archived form of a floor.
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/PlanReadingCoder.h"
 #include "Classes/Building/RoomUpdaterMemo.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
@@ -36,16 +37,14 @@ void Floor::encodeWithCoder(fw::KeyedArchiver& coder)
 
 IModelDocument* Floor::documentBeingRead(fw::KeyedUnarchiver& coder)
 {
-    if (!coder.respondsToSelector("document"))
-        return nullptr;
-    return dynamic_cast<IModelDocument*>(coder.performSelector("document").toObject());
+    auto* reading = dynamic_cast<IPlanReadingCoder*>(&coder);
+    return reading ? reading->documentBeingRead() : nullptr;
 }
 
 bool Floor::initWithCoder(fw::KeyedUnarchiver& coder)
 {
-    Building* building = nullptr;
-    if (coder.respondsToSelector("building"))
-        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
+    auto* reading = dynamic_cast<IPlanReadingCoder*>(&coder);
+    Building* building = reading ? reading->buildingBeingRead() : nullptr;
     const auto stored = PropertiesArchive::propertiesOfData(coder.decodeDataForKey("properties"));
     const QString unique = coder.containsValueForKey("_unique") ? coder.decodeStringForKey("_unique") : QString();
     _floorPreInit(building, stored.get(), unique);

@@ -168,7 +168,7 @@ public:
     // Archiving: the properties as one data object, the unique and the four item lists.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    // The document the coder reads for (the document's coder answers "document"), or null.
+    // The document the coder reads for (a plan-reading coder knows it), or null.
     static IModelDocument* documentBeingRead(fw::KeyedUnarchiver& coder);
     // Why the items read into this floor link outside it; empty when they do not.
     QString decodedLinksProblem() const;

@@ -5,6 +5,7 @@
 #include "Classes/Building/Room.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/PlanReadingCoder.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -22,23 +23,16 @@
 
 // A floor read back into its building: the floor and its items take the document and the
 // building from the reader, as when the document itself is read.
-class FloorRestoreUnarchiver : public fw::KeyedUnarchiver {
+class FloorRestoreUnarchiver : public fw::KeyedUnarchiver, public IPlanReadingCoder {
     FW_OBJECT(FloorRestoreUnarchiver, fw::KeyedUnarchiver)
 public:
-    fw::Object* document = nullptr;  // not retained
-    Building* building = nullptr;    // not retained
-};
+    IModelDocument* documentBeingRead() const override { return document; }
+    Building* buildingBeingRead() const override { return building; }
 
-static void setupFloorRestoreUnarchiver(fw::Class& c)
-{
-    c.addMethod("document", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<FloorRestoreUnarchiver*>(o)->document);
-    });
-    c.addMethod("building", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<fw::Object*>(static_cast<FloorRestoreUnarchiver*>(o)->building));
-    });
-}
-FW_DEFINE_CLASS_WITH(FloorRestoreUnarchiver, fw::KeyedUnarchiver, fw::NotArchivable, setupFloorRestoreUnarchiver)
+    IModelDocument* document = nullptr;  // not retained
+    Building* building = nullptr;        // not retained
+};
+FW_DEFINE_CLASS(FloorRestoreUnarchiver, fw::KeyedUnarchiver, fw::NotArchivable)
 
 namespace {
 fw::Ref<fw::Array> arrayOfStrings(const QStringList& strings)
@@ -124,7 +118,7 @@ struct UndoBuildingOfFloors final : IUndoBuilding {
         static const char* const op = "-[FCPDesc restoreWithAccessor:doUpdateScene:doSelectNewFloor:]";
         Building* building = accessor.building;
         auto reader = fw::make<FloorRestoreUnarchiver>();
-        reader->document = dynamic_cast<fw::Object*>(accessor.document);
+        reader->document = accessor.document;
         reader->building = building;
         fw::Ref<Floor> floor;
         if (building && reader->initForReadingWithData(archive))
