@@ -1,4 +1,5 @@
 #include "Classes/Building/Floor.h"
+#include "Classes/Base/PlanCaches.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Model/Furniture.h"
@@ -64,6 +65,10 @@ Floor::~Floor()
         for (const fw::Value& v : *list)
             if (auto* item = v.as<Selectable>())
                 item->prepareDelete();
+    // What was worked out of this floor is given back, not kept for a floor made at its address.
+    if (PlanCaches::releasing())
+        RoomUpdaterMemo::forget(this);
+    PlanCaches::floorDied();
 }
 
 QString Floor::description() const { return fw::format("<Floor %@>", _unique); }

@@ -1,6 +1,7 @@
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Transactions/UndoCommandBase.h"
 
+#include "Classes/Base/PlanCaches.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Ceiling.h"
@@ -181,6 +182,8 @@ private:
     }
     Entry& entryFor(const void* owner, const char* kind, fw::Array* list)
     {
+        if (epoch_ != PlanCaches::epoch())
+            clear();
         Entry* e = nullptr;
         for (Entry& k : entries_)
             if (k.owner == owner && k.kind == kind)
@@ -195,9 +198,28 @@ private:
             patch(*e, list);
         return *e;
     }
+public:
+    // A floor died: its items' addresses may come back as other items.
+    void clear()
+    {
+        for (Entry& e : entries_)
+            e = Entry{};
+        next_ = 0;
+        epoch_ = PlanCaches::epoch();
+    }
+    size_t heldItems() const
+    {
+        size_t n = 0;
+        for (const Entry& e : entries_)
+            n += e.items.size() + e.held.size() + size_t(e.byUnique.size());
+        return n;
+    }
+
+private:
     Entry entries_[Kept];
     size_t next_ = 0;
     int builds_ = 0;
+    quint64 epoch_ = 0;
 };
 
 // Small lists are scanned: an index would cost more than it saves.
@@ -209,6 +231,8 @@ UniqueIndex& threadIndex()
     thread_local UniqueIndex index;
     return index;
 }
+
+const bool uniqueIndexReleases = (PlanCaches::registerRelease([] { threadIndex().clear(); }), true);
 
 fw::Object* itemInListForUnique(const void* owner, const char* kind, fw::Array* list, const QString& unique,
                                 const char* function, bool scanOnMiss)
@@ -240,6 +264,8 @@ fw::Object* inBuilding(const char* function, const QString& unique, const fw::Re
 
 IACBehaviour& behaviourOf(AccessorDoc& accessor) { return *accessor.behaviour; }
 }  // namespace
+
+size_t UniqueIndexHeldItems() { return threadIndex().heldItems(); }
 
 fw::Object* ItemInListForUnique(fw::Array* list, const QString& unique, const char* function, bool scanOnMiss)
 {

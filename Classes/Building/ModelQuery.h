@@ -30,6 +30,8 @@ fw::Object* CeilingGroupForUnique(const QString& unique, AccessorDoc& accessor);
 // not hold is scanned for (an item's unique may have changed since), unless the caller only
 // checks for twins and takes the index's word (scanOnMiss false).
 fw::Object* ItemInListForUnique(fw::Array* list, const QString& unique, const char* function, bool scanOnMiss = true);
+// What the calling thread's index of uniques holds (its lists' items and uniques); for tests.
+size_t UniqueIndexHeldItems();
 
 // By unique and exact class.
 fw::Object* SelectableForUnique(const QString& unique, const fw::Class* itemClass, AccessorDoc& accessor, Floor* floor);

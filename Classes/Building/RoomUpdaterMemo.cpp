@@ -1323,6 +1323,8 @@ void RoomUpdaterMemo::forget(Floor* floor)
     memoTable().erase(floor);
 }
 
+size_t RoomUpdaterMemo::floorsRemembered() { return memoTable().size(); }
+
 std::pair<int, int> RoomUpdaterMemo::lastCounts(Floor* floor)
 {
     const auto it = memoTable().find(floor);

@@ -84,6 +84,8 @@ public:
                           const RoomDictionary* rooms = nullptr);
     // The next update of the floor finds every room again and drops every surface's geometry.
     static void forget(Floor* floor);
+    // The floors whose memos are kept, live or not; for tests.
+    static size_t floorsRemembered();
     // How many parts the last update of the floor found again, and how many it took over.
     static std::pair<int, int> lastCounts(Floor* floor);
     // How many of the parts the last update found again it found from the walks of their last

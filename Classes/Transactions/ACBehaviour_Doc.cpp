@@ -1,4 +1,5 @@
 #include "Classes/Transactions/ACBehaviour_Doc.h"
+#include "Classes/Base/PlanCaches.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Wall.h"
 
@@ -309,10 +310,22 @@ struct LevelsMemo {
 
 // A floor's list and the lists asked for directly, the latest last.
 thread_local std::vector<LevelsMemo> levelsMemos;
+thread_local quint64 levelsMemosEpoch = 0;
 constexpr size_t KeptLevelsMemos = 8;
+
+// They hold items by address: a floor that died takes them all.
+void releaseLevelsMemos()
+{
+    levelsMemos.clear();
+    levelsMemos.shrink_to_fit();
+    levelsMemosEpoch = PlanCaches::epoch();
+}
+const bool levelsMemosReleases = (PlanCaches::registerRelease(&releaseLevelsMemos), true);
 
 LevelsMemo* levelsMemoOf(const fw::Array& items)
 {
+    if (levelsMemosEpoch != PlanCaches::epoch())
+        releaseLevelsMemos();
     for (LevelsMemo& m : levelsMemos)
         if (m.contents == items.stampOfContents())
             return m.resets == Selectable::sortLevelResets() ? &m : nullptr;
@@ -323,6 +336,8 @@ LevelsMemo* levelsMemoOf(const fw::Array& items)
 // notesAt on).
 void rememberLevels(const fw::Array& items, quint64 notesAt, quint64 resets)
 {
+    if (levelsMemosEpoch != PlanCaches::epoch())
+        releaseLevelsMemos();
     std::erase_if(levelsMemos, [&](const LevelsMemo& m) { return m.contents == items.stampOfContents(); });
     if (levelsMemos.size() >= KeptLevelsMemos)
         levelsMemos.erase(levelsMemos.begin());
@@ -391,6 +406,8 @@ Kept keepLevels(const fw::Array& items, LevelsMemo& m, AccessorServices* service
 }  // namespace
 
 size_t ACBehaviour_Lists::levelsWorkedOutByLastResort() { return levelsWorkedOut; }
+
+size_t ACBehaviour_Lists::levelsMemoCount() { return levelsMemos.size(); }
 
 void ACBehaviour_Lists::ResortItemsInFloor()
 {

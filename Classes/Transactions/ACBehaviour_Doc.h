@@ -72,6 +72,8 @@ public:
     void ResortItemsInFloor(Floor* floor) override;
     // The levels the last resort (on this thread) worked out; for tests and benches.
     static size_t levelsWorkedOutByLastResort();
+    // The lists whose levels the calling thread remembers; for tests.
+    static size_t levelsMemoCount();
 
     AccessorDoc* accessor;  // the owner (not owned)
 

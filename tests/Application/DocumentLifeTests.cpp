@@ -22,12 +22,15 @@
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/LibraryModels.h"
+#include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/Room.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/GUIUtilities/AVControl.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Classes/Transactions/ACBehaviour_Doc.h"
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Bundle.h"
@@ -416,6 +419,40 @@ TEST_F(DocumentTest, OpeningAndClosingAPlanTenTimesLeavesNothingBehind)
         for (const auto& [name, count] : alive)
             left << QStringLiteral("%1 %2").arg(count).arg(name);
         EXPECT_TRUE(alive.empty()) << "cycle " << cycle << " left " << left.join(", ").toStdString();
+    }
+}
+
+// What the open worked out of the floor's lists (the index of uniques, the sort levels, the rooms
+// found) goes with the floor: a closed plan's memory is given back, and a floor or item made later
+// at a freed address finds nothing of the dead one.
+TEST_F(DocumentTest, ClosingAPlanGivesBackWhatWasWorkedOutOfItsLists)
+{
+    QString error;
+    {
+        fw::Ref<MyDocument> doc = makeNewDocument();
+        drawGrid(doc->building()->selectedFloor(), 8, 8);
+        ASSERT_TRUE(doc->saveToURL(path("Caches.domovia"), &error)) << error.toStdString();
+        doc->close();
+    }
+    fw::RunLoop::main().runDue();
+    const size_t uniques = UniqueIndexHeldItems(), levels = ACBehaviour_Lists::levelsMemoCount(),
+                 rooms = RoomUpdaterMemo::floorsRemembered();
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        {
+            fw::Ref<MyDocument> read = fw::make<MyDocument>();
+            read->init();
+            ASSERT_TRUE(read->readFromURL(path("Caches.domovia"), MyDocument::DocumentType, &error)) << error.toStdString();
+            read->documentDidLoad();
+            // The open used them: the test would see nothing otherwise.
+            EXPECT_GT(UniqueIndexHeldItems(), uniques) << "cycle " << cycle;
+            EXPECT_GT(ACBehaviour_Lists::levelsMemoCount(), levels) << "cycle " << cycle;
+            EXPECT_GT(RoomUpdaterMemo::floorsRemembered(), rooms) << "cycle " << cycle;
+            read->close();
+        }
+        fw::RunLoop::main().runDue();
+        EXPECT_EQ(UniqueIndexHeldItems(), uniques) << "cycle " << cycle;
+        EXPECT_EQ(ACBehaviour_Lists::levelsMemoCount(), levels) << "cycle " << cycle;
+        EXPECT_EQ(RoomUpdaterMemo::floorsRemembered(), rooms) << "cycle " << cycle;
     }
 }
 
