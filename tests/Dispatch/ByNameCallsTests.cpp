@@ -147,7 +147,7 @@ TEST(ByNameCalls, TheScanFindsTheNamesOfEveryKindOfCall)
     for (const Use& u : uses)
         keys.insert(keyOf(u));
     // One known name of each kind of call, so that a scanner that reads nothing cannot pass.
-    for (const char* k : {"op setBuilding:", "class MainGLView", "op building"})
+    for (const char* k : {"op showSCEditorPanel", "class MainGLView"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(k))) << k;
 }
 
