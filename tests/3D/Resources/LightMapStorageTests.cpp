@@ -281,8 +281,9 @@ TEST(LightMapAtlas, RandomPlaceAndFreeNeverOverlapsAndFreedSizesFitAgain)
 }
 
 // Placing many small rectangles costs work in proportion to their number: eight times as many
-// rectangles (eight times as many tiles) take at most about eight times the steps (runs of tiles,
-// tiles and atlas nodes looked at), where asking every tile's tree in turn grows with the square.
+// rectangles (eight times as many tiles) take at most 1.5 times eight times the steps (runs of
+// tiles, tiles and atlas nodes looked at), where walking every tile's tree in turn grows with the
+// square of the tiles. Both counts are past the first tiles, which take rectangles cheaply.
 TEST(LightMapAtlas, ManySmallRectanglesArePlacedInStepsLinearInTheirCount)
 {
     auto stepsFor = [](int count) {
@@ -295,10 +296,10 @@ TEST(LightMapAtlas, ManySmallRectanglesArePlacedInStepsLinearInTheirCount)
             regions.push_back(manager.AllocateRegion(side(rng), side(rng)));
         return std::pair{manager.GetAllocationSteps(), manager.GetContainerCount()};
     };
-    const auto [fewSteps, fewTiles] = stepsFor(4000);
-    const auto [manySteps, manyTiles] = stepsFor(32000);
+    const auto [fewSteps, fewTiles] = stepsFor(8000);
+    const auto [manySteps, manyTiles] = stepsFor(64000);
     EXPECT_GE(manyTiles, 7 * fewTiles);
-    EXPECT_GE(fewSteps, 4000u);
+    EXPECT_GE(fewSteps, 8000u);
     EXPECT_LE(double(manySteps) / double(fewSteps), 8 * 1.5) << fewSteps << " then " << manySteps;
 }
 
