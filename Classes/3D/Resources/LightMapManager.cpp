@@ -57,7 +57,7 @@ void LightMapToneMapLumels(const float* direct, const float* soft, size_t count,
 
 // --- atlas ------------------------------------------------------------------------------------
 
-PackedTexture::PackedTexture(uint32_t w, uint32_t h) : areaWidth(w), areaHeight(h) {}
+PackedTexture::PackedTexture(uint32_t w, uint32_t h) : areaWidth(w), areaHeight(h), refusals(w) {}
 
 PackedTexture::~PackedTexture()
 {
@@ -90,6 +90,7 @@ bool PackedTexture::Allocate(uint32_t width, uint32_t height, PackedRect& placed
     std::lock_guard<std::mutex> g(mutex);
     const uint32_t w = std::min(width, areaWidth);
     const uint32_t h = std::min(height, areaHeight);
+    steps.fetch_add(1, std::memory_order_relaxed);
     if (refusals.Covers(w, h))
         return false;
     if (!root && !(root = newNode(int32_t(w))))
@@ -98,7 +99,7 @@ bool PackedTexture::Allocate(uint32_t width, uint32_t height, PackedRect& placed
     if (!allocate(root, true, w, h, area)) {
         // A larger request could still fit where a smaller one did not (an area of exactly its
         // size); it goes to a later tile instead, which costs packing, never an overlap.
-        refusals.Add(w, h);
+        lastRefusalChange = refusals.Add(w, h);
         refusalVersion.fetch_add(1, std::memory_order_release);
         return false;
     }
@@ -112,43 +113,31 @@ AtlasRefusals PackedTexture::GetRefusals()
     return refusals;
 }
 
-bool AtlasRefusals::Covers(uint32_t w, uint32_t h) const
+void PackedTexture::JoinRefusalsInto(AtlasRefusals& into, size_t begin, size_t end)
 {
-    for (size_t i = 0; i < count; ++i)
-        if (w >= sizes[i].width && h >= sizes[i].height)
-            return true;
-    return false;
+    std::lock_guard<std::mutex> g(mutex);
+    into.JoinWith(refusals, begin, end);
 }
 
-void AtlasRefusals::Add(uint32_t w, uint32_t h)
+std::pair<uint32_t, uint32_t> AtlasRefusals::Add(uint32_t w, uint32_t h)
 {
-    if (Covers(w, h))
-        return;
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i)
-        if (!(sizes[i].width >= w && sizes[i].height >= h))
-            sizes[kept++] = sizes[i];
-    count = kept;
-    if (count < kCapacity) {
-        sizes[count++] = {0, 0, w, h};
-        return;
-    }
-    // Full: the new size replaces the largest area, so that the record tends to small sizes.
-    size_t largest = 0;
-    for (size_t i = 1; i < count; ++i)
-        if (uint64_t(sizes[i].width) * sizes[i].height > uint64_t(sizes[largest].width) * sizes[largest].height)
-            largest = i;
-    if (uint64_t(w) * h < uint64_t(sizes[largest].width) * sizes[largest].height)
-        sizes[largest] = {0, 0, w, h};
+    // Heights never grow with the width: the first width already as low ends the walk.
+    const uint16_t height = uint16_t(std::min<uint32_t>(h, kNone - 1));
+    size_t k = w;
+    for (; k < leastHeight.size() && leastHeight[k] > height; ++k)
+        leastHeight[k] = height;
+    return {w, uint32_t(k)};
 }
 
-AtlasRefusals AtlasRefusals::Join(const AtlasRefusals& a, const AtlasRefusals& b)
+void AtlasRefusals::Reset() { std::fill(leastHeight.begin(), leastHeight.end(), kNone); }
+
+void AtlasRefusals::JoinWith(const AtlasRefusals& other, size_t begin, size_t end)
 {
-    AtlasRefusals out;
-    for (size_t i = 0; i < a.count; ++i)
-        for (size_t k = 0; k < b.count; ++k)
-            out.Add(std::max(a.sizes[i].width, b.sizes[k].width), std::max(a.sizes[i].height, b.sizes[k].height));
-    return out;
+    const size_t n = std::min({leastHeight.size(), other.leastHeight.size(), end});
+    uint16_t* __restrict mine = leastHeight.data();
+    const uint16_t* __restrict theirs = other.leastHeight.data();
+    for (size_t k = begin; k < n; ++k)
+        mine[k] = std::max(mine[k], theirs[k]);
 }
 
 // One routine for both axes: `along` is the extent the node cuts, `across` the other one.
@@ -158,11 +147,17 @@ bool PackedTexture::allocate(PackedTextureSeparator* node, bool alongX, uint32_t
         fw::logf("%s - %@ == NULL", alongX ? "Allocate_X" : "Allocate_Y", QString("this"));
         return false;
     }
+    steps.fetch_add(1, std::memory_order_relaxed);
     if (node->split == -1)
         return false;
+    if (node->refusedWidth && w >= node->refusedWidth && h >= node->refusedHeight)
+        return false;
+    if (w > node->freeWidth || h > node->freeHeight)
+        return false;
+    const PackedRect nodeArea = area;
     if (area.width == w && area.height == h) {
         if (node->first || node->second)
-            return false;
+            return refuseBelow(node, w, h);
         node->split = -1;
         return true;
     }
@@ -176,8 +171,10 @@ bool PackedTexture::allocate(PackedTextureSeparator* node, bool alongX, uint32_t
             node->first = newNode(childSplit);
         const uint32_t saved = extent;
         extent = split;
-        if (node->first && allocate(node->first, !alongX, w, h, area))
+        if (node->first && allocate(node->first, !alongX, w, h, area)) {
+            boundFree(node, alongX, nodeArea);
             return true;
+        }
         extent = saved;
     }
     if (extent - split >= need && extent >= split) {
@@ -186,10 +183,46 @@ bool PackedTexture::allocate(PackedTextureSeparator* node, bool alongX, uint32_t
         const uint32_t savedPos = pos, savedExtent = extent;
         pos += split;
         extent -= split;
-        if (node->second && allocate(node->second, !alongX, w, h, area))
+        if (node->second && allocate(node->second, !alongX, w, h, area)) {
+            boundFree(node, alongX, nodeArea);
             return true;
+        }
         pos = savedPos;
         extent = savedExtent;
+    }
+    return refuseBelow(node, w, h);
+}
+
+void PackedTexture::boundFree(PackedTextureSeparator* node, bool alongX, const PackedRect& area)
+{
+    const uint32_t extent = alongX ? area.width : area.height;
+    const uint32_t split = std::min(uint32_t(node->split), extent);
+    uint32_t fw = 0, fh = 0;
+    for (const bool first : {true, false}) {
+        const PackedTextureSeparator* child = first ? node->first : node->second;
+        uint32_t cw, ch;
+        if (!child) {
+            const uint32_t along = first ? split : extent - split;
+            cw = alongX ? along : area.width;
+            ch = alongX ? area.height : along;
+        } else if (child->split == -1) {
+            cw = ch = 0;
+        } else {
+            cw = child->freeWidth, ch = child->freeHeight;
+        }
+        fw = std::max(fw, cw), fh = std::max(fh, ch);
+    }
+    node->freeWidth = uint16_t(std::min<uint32_t>(fw, 0xFFFF));
+    node->freeHeight = uint16_t(std::min<uint32_t>(fh, 0xFFFF));
+}
+
+bool PackedTexture::refuseBelow(PackedTextureSeparator* node, uint32_t w, uint32_t h)
+{
+    // The smaller refusal is kept: it covers more of the requests to come.
+    if (w < 0xFFFF && h < 0xFFFF &&
+        (!node->refusedWidth || uint64_t(w) * h < uint64_t(node->refusedWidth) * node->refusedHeight)) {
+        node->refusedWidth = uint16_t(w);
+        node->refusedHeight = uint16_t(h);
     }
     return false;
 }
@@ -201,10 +234,12 @@ bool PackedTexture::Free(const PackedRect& rect)
         return false;
     const bool found = free(root, true, rect, {0, 0, areaWidth, areaHeight});
     if (found) {
-        refusals.count = 0;
+        refusals.Reset();
+        lastRefusalChange = {0, areaWidth + 1};
         refusalVersion.fetch_add(1, std::memory_order_release);
     }
-    if (root && !root->first && !root->second && root->split != -1) {
+    // A root left without children, a free leaf included, leaves the whole area free.
+    if (root && !root->first && !root->second && (found || root->split != -1)) {
         freeNode(root);
         root = nullptr;
     }
@@ -218,6 +253,8 @@ bool PackedTexture::free(PackedTextureSeparator* node, bool alongX, const Packed
     if (!(area.x <= rect.x && area.y <= rect.y && area.x + area.width >= rect.x + rect.width &&
           area.y + area.height >= rect.y + rect.height))
         return false;
+    // Space below may come free: what this subtree refused may fit now.
+    node->refusedWidth = node->refusedHeight = 0;
     const uint32_t split = uint32_t(node->split);
     PackedRect firstArea = area, secondArea = area;
     (alongX ? firstArea.width : firstArea.height) = split;
@@ -229,6 +266,7 @@ bool PackedTexture::free(PackedTextureSeparator* node, bool alongX, const Packed
                 freeNode(*child);
                 *child = nullptr;
             }
+            boundFree(node, alongX, area);
             return true;
         }
     }
@@ -250,7 +288,8 @@ void PackedTexture::clear(PackedTextureSeparator* node)
 bool PackedTexture::Clear()
 {
     std::lock_guard<std::mutex> g(mutex);
-    refusals.count = 0;
+    refusals.Reset();
+    lastRefusalChange = {0, areaWidth + 1};
     refusalVersion.fetch_add(1, std::memory_order_release);
     if (root) {
         clear(root);
@@ -271,13 +310,17 @@ LightMapContainer::LightMapContainer(LightMapManager* manager, uint32_t w, uint3
     specularBuffer = static_cast<uint8_t*>(std::malloc(bytes));
     if (!diffuseBuffer || !specularBuffer)
         return;
-    for (size_t i = 0; i < size_t(w) * h; ++i) {
-        for (uint8_t* b : {diffuseBuffer, specularBuffer}) {
-            b[3 * i] = 128;
-            b[3 * i + 1] = uint8_t(i % 256);
-            b[3 * i + 2] = uint8_t(i % 128);
-        }
+    // The pattern of lumel i (128, i mod 256, i mod 128) repeats every 256 lumels: one period is
+    // made and copied (a tile is made under the manager's lock, while the workers wait).
+    uint8_t period[256 * 3];
+    for (size_t i = 0; i < 256; ++i) {
+        period[3 * i] = 128;
+        period[3 * i + 1] = uint8_t(i);
+        period[3 * i + 2] = uint8_t(i % 128);
     }
+    for (size_t at = 0; at < bytes; at += sizeof period)
+        std::memcpy(diffuseBuffer + at, period, std::min(sizeof period, bytes - at));
+    std::memcpy(specularBuffer, diffuseBuffer, bytes);
 }
 
 LightMapContainer::LightMapContainer(const LightMapContainer& o)
@@ -644,15 +687,26 @@ int LightMapManager::AllocateTexture(uint32_t width, uint32_t height, PackedRect
     // The same tiles in the same order as asking each in turn: a run is passed over only when
     // each of its atlases would refuse by its own record.
     for (size_t b = 0; b * kBlock < atlases.size(); ++b) {
+        ++allocationSteps;
         if (block(b).refusals.Covers(w, h))
             continue;
         const size_t end = std::min(atlases.size(), (b + 1) * kBlock);
         for (size_t i = b * kBlock; i < end; ++i) {
             const uint32_t version = atlases[i]->GetRefusalVersion();
-            if (atlases[i]->Allocate(w, h, placed))
+            const uint64_t before = atlases[i]->GetSteps();
+            const bool fits = atlases[i]->Allocate(w, h, placed);
+            allocationSteps += atlases[i]->GetSteps() - before;
+            if (fits)
                 return int(i);
-            if (atlases[i]->GetRefusalVersion() != version)
-                blocks[b].joined = false;
+            if (atlases[i]->GetRefusalVersion() != version) {
+                // A record only gains refusals here: the join is redone at the widths it changed.
+                Block& k = blocks[b];
+                const auto [begin, end] = atlases[i]->GetLastRefusalChange();
+                if (k.staleBegin == k.staleEnd)
+                    k.staleBegin = begin, k.staleEnd = end;
+                else
+                    k.staleBegin = std::min(k.staleBegin, begin), k.staleEnd = std::max(k.staleEnd, end);
+            }
         }
     }
     auto* atlas = new PackedTexture(tileWidth, tileHeight);
@@ -670,13 +724,20 @@ const LightMapManager::Block& LightMapManager::block(size_t b)
     if (blocks.size() <= b)
         blocks.resize(b + 1);
     Block& k = blocks[b];
-    if (k.joined)
-        return k;
     const size_t begin = b * kBlock, end = std::min(atlases.size(), begin + kBlock);
-    k.refusals = atlases[begin]->GetRefusals();
-    for (size_t i = begin + 1; i < end && k.refusals.count > 0; ++i)
-        k.refusals = AtlasRefusals::Join(k.refusals, atlases[i]->GetRefusals());
-    k.joined = true;
+    if (!k.joined) {
+        // From "refuses everything" (height 0 at every width), joined with each atlas in turn.
+        k.refusals.leastHeight.assign(size_t(tileWidth) + 1, 0);
+        for (size_t i = begin; i < end && !k.refusals.Empty(); ++i)
+            atlases[i]->JoinRefusalsInto(k.refusals);
+        k.joined = true;
+    } else if (k.staleBegin < k.staleEnd) {
+        std::fill(k.refusals.leastHeight.begin() + std::min<size_t>(k.staleBegin, k.refusals.leastHeight.size()),
+                  k.refusals.leastHeight.begin() + std::min<size_t>(k.staleEnd, k.refusals.leastHeight.size()), 0);
+        for (size_t i = begin; i < end; ++i)
+            atlases[i]->JoinRefusalsInto(k.refusals, k.staleBegin, k.staleEnd);
+    }
+    k.staleBegin = k.staleEnd = 0;
     return k;
 }
 
@@ -740,6 +801,12 @@ void LightMapManager::RemoveAll()
         delete a;
     atlases.clear();
     blocks.clear();
+}
+
+uint64_t LightMapManager::GetAllocationSteps()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return allocationSteps;
 }
 
 bool LightMapManager::IsValidContainer(LightMapContainer* container)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <QtCore/QString>
@@ -21,6 +22,12 @@ struct PackedTextureSeparator {
     PackedTextureSeparator* first = nullptr;
     PackedTextureSeparator* second = nullptr;
     int32_t split = 0;  // -1: an occupied leaf exactly as large as its area
+    // The smallest size this subtree refused since space below it was last freed (0: none): a
+    // request at least as large in both sides is refused here without a walk below.
+    uint16_t refusedWidth = 0, refusedHeight = 0;
+    // The widest and the tallest free area below (kept on every path a placement or a free
+    // takes): a request wider or taller cannot fit here. A new node is not bounded yet.
+    uint16_t freeWidth = 0xFFFF, freeHeight = 0xFFFF;
 };
 
 struct PackedRect {
@@ -28,16 +35,22 @@ struct PackedRect {
     bool operator==(const PackedRect& o) const = default;
 };
 
-// Sizes an atlas refused, none covering another, the smallest kept: a request at least as large
-// in both sides as one of them is refused too. The join of two records covers only what both do.
+// Sizes an atlas refused: for each width, the least height refused at that width or a narrower
+// one. A request at least as large in both sides as a refused one is refused too; the join of two
+// records (what both refuse) is their largest height at each width.
 struct AtlasRefusals {
-    static constexpr size_t kCapacity = 8;
-    PackedRect sizes[kCapacity];
-    size_t count = 0;
+    static constexpr uint16_t kNone = 0xFFFF;
+    std::vector<uint16_t> leastHeight;  // by width, 0 .. the atlas width
 
-    bool Covers(uint32_t w, uint32_t h) const;
-    void Add(uint32_t w, uint32_t h);
-    static AtlasRefusals Join(const AtlasRefusals& a, const AtlasRefusals& b);
+    explicit AtlasRefusals(uint32_t width = 0) : leastHeight(size_t(width) + 1, kNone) {}
+    bool Covers(uint32_t w, uint32_t h) const { return w < leastHeight.size() && h >= leastHeight[w]; }
+    bool Empty() const { return leastHeight.empty() || leastHeight.back() == kNone; }
+    // The widths whose height changed: [begin, end).
+    std::pair<uint32_t, uint32_t> Add(uint32_t w, uint32_t h);
+    void Reset();
+    // This record becomes what it and `other` (of the same width) both refuse, at widths
+    // [begin, end) only.
+    void JoinWith(const AtlasRefusals& other, size_t begin = 0, size_t end = SIZE_MAX);
 };
 
 // The guillotine atlas of one tile: even depths cut along x, odd depths along y.
@@ -58,7 +71,13 @@ public:
     // refused without a walk of the tree: a full tile answers at once. The version moves
     // whenever the record does.
     AtlasRefusals GetRefusals();
+    // Joins this atlas's record into `into` (same width), at widths [begin, end).
+    void JoinRefusalsInto(AtlasRefusals& into, size_t begin = 0, size_t end = SIZE_MAX);
+    // The widths the last change of the record touched (all of them after a free).
+    std::pair<uint32_t, uint32_t> GetLastRefusalChange() const { return lastRefusalChange; }
     uint32_t GetRefusalVersion() const { return refusalVersion.load(std::memory_order_acquire); }
+    // Nodes of the tree visited by Allocate so far: the work of the placements.
+    uint64_t GetSteps() const { return steps.load(std::memory_order_relaxed); }
 
 private:
 
@@ -67,6 +86,9 @@ private:
     bool allocate(PackedTextureSeparator* node, bool alongX, uint32_t w, uint32_t h, PackedRect& area);
     bool free(PackedTextureSeparator* node, bool alongX, const PackedRect& rect, PackedRect area);
     void clear(PackedTextureSeparator* node);
+    bool refuseBelow(PackedTextureSeparator* node, uint32_t w, uint32_t h);
+    // The node's free bounds from its children's (an absent child's area is all free).
+    static void boundFree(PackedTextureSeparator* node, bool alongX, const PackedRect& area);
 
     std::mutex mutex;
     uint32_t areaWidth;
@@ -75,6 +97,8 @@ private:
     PackedTextureSeparator* root = nullptr;
     AtlasRefusals refusals;  // since space was last freed
     std::atomic<uint32_t> refusalVersion{0};
+    std::pair<uint32_t, uint32_t> lastRefusalChange{0, 0};
+    std::atomic<uint64_t> steps{0};
 };
 
 // One tile: two RGB8 buffers, their GL textures (made and uploaded on the main thread) and a
@@ -194,6 +218,8 @@ public:
     int IndexOfContainer(LightMapContainer* container);
     uint32_t GetTileWidth() const { return tileWidth; }
     uint32_t GetTileHeight() const { return tileHeight; }
+    // The work of every placement so far: runs of tiles, tiles and atlas tree nodes looked at.
+    uint64_t GetAllocationSteps();
     // The scene's shadow octree kept between its light-map runs (the lighting thread's).
     ShadowOctreeCache& GetShadowOctreeCache();
 
@@ -211,11 +237,14 @@ private:
     static constexpr size_t kBlock = 32;
     struct Block {
         AtlasRefusals refusals;
-        bool joined = false;  // false once one of its atlases' records changed
+        bool joined = false;  // false once its atlases changed: joined again at every width
+        // Widths at which one of its atlases' records changed since the last join.
+        uint32_t staleBegin = 0, staleEnd = 0;
     };
     std::vector<Block> blocks;
     const Block& block(size_t b);
     std::atomic<int32_t> allocationCount{0};
+    uint64_t allocationSteps = 0;  // runs, atlases and tree nodes looked at by AllocateTexture
     std::unique_ptr<ShadowOctreeCache> shadowOctreeCache;
 };
 

@@ -168,6 +168,141 @@ TEST(LightMapAtlas, FreedRectanglesCanBePlacedAgain)
     EXPECT_EQ(c, (PackedRect{0, 0, 512, 512}));
 }
 
+namespace {
+
+bool apart(const PackedRect& a, const PackedRect& b)
+{
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+}
+
+// One step of an atlas sequence: place w x h (expecting `fits`), or free the rectangle placed at
+// step `freeStep`.
+struct AtlasStep {
+    uint32_t w, h;
+    bool fits;
+    int freeStep = -1;
+};
+
+}  // namespace
+
+// Sequences of placements and frees in one atlas: every placed rectangle lies inside the atlas and
+// apart from every other one still placed, a refused size is refused again while nothing is freed,
+// and the space of a freed rectangle takes a request of its size again.
+TEST(LightMapAtlas, PlaceAndFreeSequencesKeepRectanglesApartAndReuseFreedSpace)
+{
+    struct Sequence {
+        const char* name;
+        std::vector<AtlasStep> steps;
+    };
+    const Sequence sequences[] = {
+        {"full, freed, full again",
+         {{512, 512, true}, {1, 1, false}, {0, 0, true, 0}, {300, 300, true}, {212, 512, true}, {300, 212, true}}},
+        {"a freed column is placed again",
+         {{100, 512, true}, {100, 512, true}, {100, 512, true}, {100, 512, true}, {100, 512, true},
+          {100, 512, false}, {0, 0, true, 2}, {100, 512, true}, {100, 512, false}}},
+        {"refusals end when space is freed",
+         {{512, 256, true}, {512, 256, true}, {20, 20, false}, {30, 30, false}, {10, 10, false}, {0, 0, true, 1},
+          {30, 30, true}, {20, 20, true}, {482, 256, true}}},
+        {"small squares fill the tile, one freed takes one back",
+         {{128, 128, true}, {128, 128, true}, {128, 128, true}, {128, 128, true}, {128, 128, true}, {128, 128, true},
+          {128, 128, true}, {128, 128, true}, {128, 128, true}, {128, 128, true}, {128, 128, true}, {128, 128, true},
+          {128, 128, true}, {128, 128, true}, {128, 128, true}, {128, 128, true}, {64, 64, false},
+          {0, 0, true, 9}, {64, 64, true}, {64, 64, true}, {64, 64, true}, {64, 64, true}, {64, 64, false}}},
+        {"freeing twice or a rectangle never placed fails",
+         {{200, 100, true}, {0, 0, true, 0}, {0, 0, false, 0}, {200, 100, true}, {200, 100, true}}},
+    };
+    for (const Sequence& seq : sequences) {
+        SCOPED_TRACE(seq.name);
+        PackedTexture atlas(512, 512);
+        std::vector<PackedRect> placed(seq.steps.size());
+        std::vector<bool> held(seq.steps.size(), false);
+        for (size_t i = 0; i < seq.steps.size(); ++i) {
+            const AtlasStep& st = seq.steps[i];
+            SCOPED_TRACE(testing::Message() << "step " << i);
+            if (st.freeStep >= 0) {
+                EXPECT_EQ(atlas.Free(placed[size_t(st.freeStep)]), st.fits);
+                held[size_t(st.freeStep)] = false;
+                continue;
+            }
+            PackedRect r;
+            ASSERT_EQ(atlas.Allocate(st.w, st.h, r), st.fits);
+            if (!st.fits) {
+                PackedRect again;
+                EXPECT_FALSE(atlas.Allocate(st.w, st.h, again));
+                continue;
+            }
+            EXPECT_EQ(r.width, st.w);
+            EXPECT_EQ(r.height, st.h);
+            EXPECT_LE(r.x + r.width, 512u);
+            EXPECT_LE(r.y + r.height, 512u);
+            for (size_t k = 0; k < i; ++k) {
+                if (held[k]) {
+                    EXPECT_TRUE(apart(r, placed[k])) << "overlaps step " << k;
+                }
+            }
+            placed[i] = r;
+            held[i] = true;
+        }
+    }
+}
+
+// Random placements and frees in a few atlases: nothing placed overlaps what is still held, and
+// after a free a request of the freed size always fits again in that atlas.
+TEST(LightMapAtlas, RandomPlaceAndFreeNeverOverlapsAndFreedSizesFitAgain)
+{
+    for (const unsigned seed : {3u, 17u, 29u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<uint32_t> side(4, 90), pick(0, 99);
+        PackedTexture atlas(512, 512);
+        std::vector<PackedRect> held;
+        for (int i = 0; i < 3000; ++i) {
+            if (!held.empty() && pick(rng) < 35) {
+                const size_t k = std::uniform_int_distribution<size_t>(0, held.size() - 1)(rng);
+                const PackedRect gone = held[k];
+                held.erase(held.begin() + std::ptrdiff_t(k));
+                ASSERT_TRUE(atlas.Free(gone)) << i;
+                PackedRect back;
+                ASSERT_TRUE(atlas.Allocate(gone.width, gone.height, back)) << i;
+                held.push_back(back);
+                continue;
+            }
+            PackedRect r;
+            if (!atlas.Allocate(side(rng), side(rng), r))
+                continue;
+            ASSERT_LE(r.x + r.width, 512u);
+            ASSERT_LE(r.y + r.height, 512u);
+            for (const PackedRect& o : held)
+                ASSERT_TRUE(apart(r, o)) << i;
+            held.push_back(r);
+        }
+        EXPECT_GT(held.size(), 40u);
+    }
+}
+
+// Placing many small rectangles costs work in proportion to their number: eight times as many
+// rectangles (eight times as many tiles) take at most 1.5 times eight times the steps (runs of
+// tiles, tiles and atlas nodes looked at), where walking every tile's tree in turn grows with the
+// square of the tiles. Both counts are past the first tiles, which take rectangles cheaply.
+TEST(LightMapAtlas, ManySmallRectanglesArePlacedInStepsLinearInTheirCount)
+{
+    auto stepsFor = [](int count) {
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<uint32_t> side(5, 40);
+        LightMapManager manager;
+        std::vector<LightMapRegion> regions;
+        regions.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            regions.push_back(manager.AllocateRegion(side(rng), side(rng)));
+        return std::pair{manager.GetAllocationSteps(), manager.GetContainerCount()};
+    };
+    const auto [fewSteps, fewTiles] = stepsFor(8000);
+    const auto [manySteps, manyTiles] = stepsFor(64000);
+    EXPECT_GE(manyTiles, 7 * fewTiles);
+    EXPECT_GE(fewSteps, 8000u);
+    EXPECT_LE(double(manySteps) / double(fewSteps), 8 * 1.5) << fewSteps << " then " << manySteps;
+}
+
 TEST(LightMapTiles, AFreshTileShowsItsPattern)
 {
     LightMapManager manager;
