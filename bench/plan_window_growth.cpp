@@ -94,12 +94,25 @@ void dragSteps(benchmark::State& state, bool fullPass)
         return;
     send(*w, fw::EventType::LeftMouseDown, w->corner);
     turnLoop();
+    if (w->view->selectionRectActive()) {
+        // A press beside the corner times a selection rectangle, not a drag.
+        send(*w, fw::EventType::LeftMouseUp, w->corner);
+        turnLoop();
+        state.SkipWithError("the press missed the corner");
+        return;
+    }
     int step = 0;
     for (auto _ : state) {
         send(*w, fw::EventType::LeftMouseDragged, fw::Point(w->corner.x + (++step % 2 ? 7 : 0), w->corner.y));
         turnLoop();
     }
-    send(*w, fw::EventType::LeftMouseUp, fw::Point(w->corner.x + (step % 2 ? 7 : 0), w->corner.y));
+    // Released where it began: a corner left 7 cm aside would not be under the next run's press,
+    // which would then start a selection rectangle over the plan instead of a drag.
+    if (step % 2) {
+        send(*w, fw::EventType::LeftMouseDragged, w->corner);
+        turnLoop();
+    }
+    send(*w, fw::EventType::LeftMouseUp, w->corner);
     turnLoop();
     FloorView::regionByFullPass() = false;
     state.SetComplexityN(wallCount(int(state.range(0))));
