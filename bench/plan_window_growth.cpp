@@ -3,7 +3,8 @@
 // sent to the plan view and the event loop turned after each, as the program runs. A corner in
 // the middle of the grid is pressed and moved back and forth by 7 cm: "DragStep_WindowOpen" times
 // one step (the event and what the loop then does), "MouseUp_WindowOpen" the release after 30
-// untimed steps. "Baseline_DragStepFullPass" is the same with the plan's extent found by a pass over
+// untimed steps, "SelectionRectStep_WindowOpen" a step of a selection rectangle begun in a room
+// beside it. "Baseline_DragStepFullPass" is the same with the plan's extent found by a pass over
 // every item at each step (what the view did before its item indexes kept it), and
 // "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again and the
 // wall warnings searched over every wall (what the update did before it did both only for what
@@ -155,6 +156,31 @@ void mouseUps(benchmark::State& state, bool fullPass)
 }
 
 void DragStep_WindowOpen(benchmark::State& state) { dragSteps(state, false); }
+// A press in the middle of a room beside the corner and the same steps: a selection rectangle.
+void SelectionRectStep_WindowOpen(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    GridWindow* w = prepared(state, false);
+    if (!w)
+        return;
+    const fw::Point from(w->corner.x + 150, w->corner.y + 125);
+    send(*w, fw::EventType::LeftMouseDown, from);
+    turnLoop();
+    if (!w->view->selectionRectActive()) {
+        send(*w, fw::EventType::LeftMouseUp, from);
+        turnLoop();
+        state.SkipWithError("the press started no selection rectangle");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        send(*w, fw::EventType::LeftMouseDragged, fw::Point(from.x + (++step % 2 ? 7 : 0), from.y));
+        turnLoop();
+    }
+    send(*w, fw::EventType::LeftMouseUp, from);
+    turnLoop();
+    state.SetComplexityN(wallCount(int(state.range(0))));
+}
 void Baseline_DragStepFullPass(benchmark::State& state) { dragSteps(state, true); }
 void MouseUp_WindowOpen(benchmark::State& state) { mouseUps(state, false); }
 void Baseline_MouseUpFullPass(benchmark::State& state) { mouseUps(state, true); }
@@ -162,6 +188,7 @@ void Baseline_MouseUpFullPass(benchmark::State& state) { mouseUps(state, true); 
 }  // namespace
 
 BENCHMARK(DragStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(SelectionRectStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(Baseline_DragStepFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(MouseUp_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 BENCHMARK(Baseline_MouseUpFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
