@@ -8,7 +8,8 @@
 // every item at each step (what the view did before its item indexes kept it), and
 // "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again and the
 // wall warnings searched over every wall (what the update did before it did both only for what
-// changed). After the table, each one's
+// changed), "Baseline_MouseUpIndexRebuilt" the release with the plan view's index built again when
+// the re-sort reorders the floor's items (what it did before it moved its entries). After the table, each one's
 // growth exponent over the wall count. Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
@@ -17,6 +18,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/PickIdLinks.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/PlanItemIndex.h"
 #include "Classes/FloorPlan/PlanMessages.h"
 #include "tests/Application/GridPlan.h"
 
@@ -119,7 +121,7 @@ void dragSteps(benchmark::State& state, bool fullPass)
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
 
-void mouseUps(benchmark::State& state, bool fullPass)
+void mouseUps(benchmark::State& state, bool fullPass, bool indexRebuilt = false)
 {
     fw::LogCapture quiet;
     GridWindow* w = prepared(state, false);
@@ -127,6 +129,15 @@ void mouseUps(benchmark::State& state, bool fullPass)
         return;
     PickIdLinks::byFullPass() = fullPass;
     PlanWarnings::KeptFindings::searchesEverything() = fullPass;
+    PlanItemIndex::rebuildsOnReorder() = indexRebuilt;
+    // An untimed drag and release first: a floor's first mouse-up links every group, which would
+    // weigh only on the case that runs first.
+    send(*w, fw::EventType::LeftMouseDown, w->corner);
+    send(*w, fw::EventType::LeftMouseDragged, fw::Point(w->corner.x + 1, w->corner.y));
+    turnLoop();
+    send(*w, fw::EventType::LeftMouseDragged, w->corner);
+    send(*w, fw::EventType::LeftMouseUp, w->corner);
+    turnLoop();
     fw::Point at = w->corner;
     for (auto _ : state) {
         state.PauseTiming();
@@ -152,6 +163,7 @@ void mouseUps(benchmark::State& state, bool fullPass)
     }
     PickIdLinks::byFullPass() = false;
     PlanWarnings::KeptFindings::searchesEverything() = false;
+    PlanItemIndex::rebuildsOnReorder() = false;
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
 
@@ -184,6 +196,7 @@ void SelectionRectStep_WindowOpen(benchmark::State& state)
 void Baseline_DragStepFullPass(benchmark::State& state) { dragSteps(state, true); }
 void MouseUp_WindowOpen(benchmark::State& state) { mouseUps(state, false); }
 void Baseline_MouseUpFullPass(benchmark::State& state) { mouseUps(state, true); }
+void Baseline_MouseUpIndexRebuilt(benchmark::State& state) { mouseUps(state, false, true); }
 
 }  // namespace
 
@@ -192,6 +205,7 @@ BENCHMARK(SelectionRectStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Un
 BENCHMARK(Baseline_DragStepFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(MouseUp_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 BENCHMARK(Baseline_MouseUpFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(Baseline_MouseUpIndexRebuilt)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 int main(int argc, char** argv)
 {

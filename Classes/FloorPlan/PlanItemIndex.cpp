@@ -25,7 +25,7 @@ void PlanItemIndex::refresh(const fw::Array& items, float zoomFactor)
         _prefixStamp = items.stampOfPrefix();
     }
     if (zoomFactor != _zoom || items.stampOfPrefix() != _prefixStamp || items.count() < _listCount) {
-        if (zoomFactor != _zoom || items.count() != _listCount || !_reorder(items)) {
+        if (zoomFactor != _zoom || items.count() != _listCount || rebuildsOnReorder() || !_reorder(items)) {
             _rebuild(items, zoomFactor);
             return;
         }
@@ -149,6 +149,12 @@ void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
     _prefixStamp = items.stampOfPrefix();
     _contentsStamp = items.stampOfContents();
     _listCount = items.count();
+}
+
+bool& PlanItemIndex::rebuildsOnReorder()
+{
+    static bool rebuilds = false;
+    return rebuilds;
 }
 
 bool PlanItemIndex::_reorder(const fw::Array& items)

@@ -35,6 +35,9 @@ public:
     // Items the last query looked at (its cells' items, deduplicated).
     size_t lastVisited() const { return _lastVisited; }
     size_t count() const { return _entries.size(); }
+    // Set, a reordered list builds the index again, as it did before it moved its entries (the
+    // window bench's baseline).
+    static bool& rebuildsOnReorder();
     // How often the index was built from a whole list (not appended to or reordered).
     size_t rebuilds() const { return _rebuilds; }
 
