@@ -3,11 +3,13 @@
 // sent to the plan view and the event loop turned after each, as the program runs. A corner in
 // the middle of the grid is pressed and moved back and forth by 7 cm: "DragStep_WindowOpen" times
 // one step (the event and what the loop then does), "MouseUp_WindowOpen" the release after 30
-// untimed steps. "Baseline_DragStepFullPass" is the same with the plan's extent found by a pass over
+// untimed steps, "SelectionRectStep_WindowOpen" a step of a selection rectangle begun in a room
+// beside it. "Baseline_DragStepFullPass" is the same with the plan's extent found by a pass over
 // every item at each step (what the view did before its item indexes kept it), and
 // "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again and the
 // wall warnings searched over every wall (what the update did before it did both only for what
-// changed). After the table, each one's
+// changed), "Baseline_MouseUpIndexRebuilt" the release with the plan view's index built again when
+// the re-sort reorders the floor's items (what it did before it moved its entries). After the table, each one's
 // growth exponent over the wall count. Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
@@ -16,6 +18,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/PickIdLinks.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/PlanItemIndex.h"
 #include "Classes/FloorPlan/PlanMessages.h"
 #include "tests/Application/GridPlan.h"
 
@@ -94,18 +97,31 @@ void dragSteps(benchmark::State& state, bool fullPass)
         return;
     send(*w, fw::EventType::LeftMouseDown, w->corner);
     turnLoop();
+    if (w->view->selectionRectActive()) {
+        // A press beside the corner times a selection rectangle, not a drag.
+        send(*w, fw::EventType::LeftMouseUp, w->corner);
+        turnLoop();
+        state.SkipWithError("the press missed the corner");
+        return;
+    }
     int step = 0;
     for (auto _ : state) {
         send(*w, fw::EventType::LeftMouseDragged, fw::Point(w->corner.x + (++step % 2 ? 7 : 0), w->corner.y));
         turnLoop();
     }
-    send(*w, fw::EventType::LeftMouseUp, fw::Point(w->corner.x + (step % 2 ? 7 : 0), w->corner.y));
+    // Released where it began: a corner left 7 cm aside would not be under the next run's press,
+    // which would then start a selection rectangle over the plan instead of a drag.
+    if (step % 2) {
+        send(*w, fw::EventType::LeftMouseDragged, w->corner);
+        turnLoop();
+    }
+    send(*w, fw::EventType::LeftMouseUp, w->corner);
     turnLoop();
     FloorView::regionByFullPass() = false;
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
 
-void mouseUps(benchmark::State& state, bool fullPass)
+void mouseUps(benchmark::State& state, bool fullPass, bool indexRebuilt = false)
 {
     fw::LogCapture quiet;
     GridWindow* w = prepared(state, false);
@@ -113,6 +129,15 @@ void mouseUps(benchmark::State& state, bool fullPass)
         return;
     PickIdLinks::byFullPass() = fullPass;
     PlanWarnings::KeptFindings::searchesEverything() = fullPass;
+    PlanItemIndex::rebuildsOnReorder() = indexRebuilt;
+    // An untimed drag and release first: a floor's first mouse-up links every group, which would
+    // weigh only on the case that runs first.
+    send(*w, fw::EventType::LeftMouseDown, w->corner);
+    send(*w, fw::EventType::LeftMouseDragged, fw::Point(w->corner.x + 1, w->corner.y));
+    turnLoop();
+    send(*w, fw::EventType::LeftMouseDragged, w->corner);
+    send(*w, fw::EventType::LeftMouseUp, w->corner);
+    turnLoop();
     fw::Point at = w->corner;
     for (auto _ : state) {
         state.PauseTiming();
@@ -138,20 +163,49 @@ void mouseUps(benchmark::State& state, bool fullPass)
     }
     PickIdLinks::byFullPass() = false;
     PlanWarnings::KeptFindings::searchesEverything() = false;
+    PlanItemIndex::rebuildsOnReorder() = false;
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
 
 void DragStep_WindowOpen(benchmark::State& state) { dragSteps(state, false); }
+// A press in the middle of a room beside the corner and the same steps: a selection rectangle.
+void SelectionRectStep_WindowOpen(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    GridWindow* w = prepared(state, false);
+    if (!w)
+        return;
+    const fw::Point from(w->corner.x + 150, w->corner.y + 125);
+    send(*w, fw::EventType::LeftMouseDown, from);
+    turnLoop();
+    if (!w->view->selectionRectActive()) {
+        send(*w, fw::EventType::LeftMouseUp, from);
+        turnLoop();
+        state.SkipWithError("the press started no selection rectangle");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        send(*w, fw::EventType::LeftMouseDragged, fw::Point(from.x + (++step % 2 ? 7 : 0), from.y));
+        turnLoop();
+    }
+    send(*w, fw::EventType::LeftMouseUp, from);
+    turnLoop();
+    state.SetComplexityN(wallCount(int(state.range(0))));
+}
 void Baseline_DragStepFullPass(benchmark::State& state) { dragSteps(state, true); }
 void MouseUp_WindowOpen(benchmark::State& state) { mouseUps(state, false); }
 void Baseline_MouseUpFullPass(benchmark::State& state) { mouseUps(state, true); }
+void Baseline_MouseUpIndexRebuilt(benchmark::State& state) { mouseUps(state, false, true); }
 
 }  // namespace
 
 BENCHMARK(DragStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(SelectionRectStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(Baseline_DragStepFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(MouseUp_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 BENCHMARK(Baseline_MouseUpFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+BENCHMARK(Baseline_MouseUpIndexRebuilt)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -25,8 +25,10 @@ void PlanItemIndex::refresh(const fw::Array& items, float zoomFactor)
         _prefixStamp = items.stampOfPrefix();
     }
     if (zoomFactor != _zoom || items.stampOfPrefix() != _prefixStamp || items.count() < _listCount) {
-        _rebuild(items, zoomFactor);
-        return;
+        if (zoomFactor != _zoom || items.count() != _listCount || rebuildsOnReorder() || !_reorder(items)) {
+            _rebuild(items, zoomFactor);
+            return;
+        }
     }
     if (items.stamp() != _stamp)
         _append(items, _listCount);
@@ -113,6 +115,7 @@ void PlanItemIndex::markStale(const fw::Rect& modelRect)
 
 void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
 {
+    ++_rebuilds;
     _entries.clear();
     _ids.clear();
     _cells.clear();
@@ -146,6 +149,48 @@ void PlanItemIndex::_rebuild(const fw::Array& items, float zoomFactor)
     _prefixStamp = items.stampOfPrefix();
     _contentsStamp = items.stampOfContents();
     _listCount = items.count();
+}
+
+bool& PlanItemIndex::rebuildsOnReorder()
+{
+    static bool rebuilds = false;
+    return rebuilds;
+}
+
+bool PlanItemIndex::_reorder(const fw::Array& items)
+{
+    if (_ids.size() != _entries.size())
+        return false;  // an item listed twice
+    std::vector<uint32_t> newOf(_entries.size(), UINT32_MAX);
+    std::vector<Entry> entries;
+    entries.reserve(_entries.size());
+    for (const fw::Value& v : items) {
+        auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject());
+        if (!item)
+            continue;
+        const auto it = _ids.find(item);
+        if (it == _ids.end() || newOf[it->second] != UINT32_MAX)
+            return false;
+        newOf[it->second] = uint32_t(entries.size());
+        entries.push_back(_entries[it->second]);
+    }
+    if (entries.size() != _entries.size())
+        return false;
+    // Queries sort what the cells give, so a cell's order does not matter.
+    for (auto& [key, cell] : _cells)
+        for (uint32_t& id : cell)
+            id = newOf[id];
+    for (uint32_t& id : _wide)
+        id = newOf[id];
+    for (auto& [item, id] : _ids)
+        id = newOf[id];
+    _entries = std::move(entries);
+    std::fill(_seen.begin(), _seen.end(), 0);
+    _query = 0;
+    _stamp = items.stamp();
+    _prefixStamp = items.stampOfPrefix();
+    _contentsStamp = items.stampOfContents();
+    return true;
 }
 
 void PlanItemIndex::_append(const fw::Array& items, qint64 from)

@@ -16,8 +16,9 @@ class GraphicsBaseObject;
 
 class PlanItemIndex {
 public:
-    // Brings the index to the list: rebuilt when it changed other than by appending or the zoom
-    // changed, otherwise the items indexed where the view was invalidated are read again.
+    // Brings the index to the list: rebuilt when it changed other than by appending or reordering
+    // the same items, or the zoom changed; otherwise the items indexed where the view was
+    // invalidated are read again.
     void refresh(const fw::Array& items, float zoomFactor);
     // A model rectangle the view was told to redraw.
     void markStale(const fw::Rect& modelRect);
@@ -34,6 +35,11 @@ public:
     // Items the last query looked at (its cells' items, deduplicated).
     size_t lastVisited() const { return _lastVisited; }
     size_t count() const { return _entries.size(); }
+    // Set, a reordered list builds the index again, as it did before it moved its entries (the
+    // window bench's baseline).
+    static bool& rebuildsOnReorder();
+    // How often the index was built from a whole list (not appended to or reordered).
+    size_t rebuilds() const { return _rebuilds; }
 
     static constexpr double kMargin = 10;  // the culling margin of the plan layers
     static constexpr double kFrameMargin = 100;  // the room the view leaves around its items
@@ -53,6 +59,9 @@ private:
 
     void _rebuild(const fw::Array& items, float zoomFactor);
     void _append(const fw::Array& items, qint64 from);
+    // The same items in another order (a re-sort): the entries move with their bounds as read;
+    // false, the index untouched, when the list holds other items or one twice.
+    bool _reorder(const fw::Array& items);
     void _insert(uint32_t id);
     void _remove(uint32_t id);
     void _frame(uint32_t id);  // reads the entry's view-frame bounds into the extent
@@ -76,5 +85,6 @@ private:
     quint64 _contentsStamp = 0;
     qint64 _listCount = -1;
     size_t _lastVisited = 0;
+    size_t _rebuilds = 0;
     std::multiset<double> _frameMinX, _frameMinY, _frameMaxX, _frameMaxY;
 };

@@ -5,7 +5,7 @@
 #include "Classes/Model/GraphicsView.h"
 #include "Platform/Core/Log.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 FW_DEFINE_CLASS(SelectionRectItemMap, fw::Object, fw::NotArchivable)
 
@@ -24,13 +24,16 @@ SelectionRectItemMap* SelectionRectItemMap::initWithAccessor(AccessorServices* a
 {
     _items.clear();
     _selectionStates.clear();
+    _places.clear();
     if (!accessor || !view)
         return this;
-    const auto staged = accessor->newSelection();
+    std::unordered_set<const GraphicsBaseObject*> staged;
+    for (const auto& s : accessor->newSelection())
+        staged.insert(s.get());
     for (auto& item : view->doGetItemsInCurrentLayer_Drag(accessor)) {
-        const bool selected = std::any_of(staged.begin(), staged.end(), [&](const auto& s) { return s == item; });
+        _places.emplace(item.get(), _items.size());
+        _selectionStates.push_back(staged.count(item.get()) != 0);
         _items.push_back(std::move(item));
-        _selectionStates.push_back(selected);
     }
     return this;
 }
@@ -39,9 +42,8 @@ bool SelectionRectItemMap::itemIsSelected(GraphicsBaseObject* item) const
 {
     if (!item || isRepresentation(item))
         return false;
-    for (size_t i = 0; i < _items.size(); ++i)
-        if (_items[i].get() == item)
-            return _selectionStates[i];
+    if (const auto it = _places.find(item); it != _places.end())
+        return _selectionStates[it->second];
     fw::logf("%s - %@ : %@", "-[SelectionRectItemMap itemIsSelected:]", "fallback used", item->className());
     return false;
 }

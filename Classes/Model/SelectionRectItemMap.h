@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Object.h"
 
+#include <unordered_map>
 #include <vector>
 
 class AccessorServices;
@@ -24,4 +25,6 @@ public:
 private:
     std::vector<fw::Ref<GraphicsBaseObject>> _items;
     std::vector<bool> _selectionStates;
+    // Each item's first place in _items: the rectangle asks for every item it draws at every step.
+    std::unordered_map<const GraphicsBaseObject*, size_t> _places;
 };

@@ -35,6 +35,29 @@ struct PlanRecordingIndex : FloorViewFixture {
             }
     }
 
+    // A grid of side × side rooms of 400 × 300; answers its inner nodes, each a corner of four rooms.
+    std::vector<fw::Object*> addRoomGrid(int side)
+    {
+        std::vector<fw::Object*> grid;
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (int r = 0; r <= side; ++r)
+            for (int c = 0; c <= side; ++c)
+                grid.push_back(FloorItemFactory::createNode(Point(400.0 * c, 300.0 * r), nullptr, 250, false, a));
+        const auto at = [&](int r, int c) { return grid[size_t(r * (side + 1) + c)]; };
+        for (int r = 0; r <= side; ++r)
+            for (int c = 0; c <= side; ++c) {
+                if (c < side)
+                    FloorItemFactory::createWall(at(r, c), at(r, c + 1), nullptr, false, a);
+                if (r < side)
+                    FloorItemFactory::createWall(at(r, c), at(r + 1, c), nullptr, false, a);
+            }
+        std::vector<fw::Object*> inner;
+        for (int r = 1; r < side; ++r)
+            for (int c = 1; c < side; ++c)
+                inner.push_back(at(r, c));
+        return inner;
+    }
+
     fw::Array& items()
     {
         AccessorDoc a(&document, AccessorReason::AdHocRead, false);
@@ -210,28 +233,8 @@ TEST_F(PlanRecordingIndex, ADragStepLeavesTheFloorsItemListAsItWas)
 TEST_F(PlanRecordingIndex, AfterEachDragTheItemsStandAsAFullSortPutsThem)
 {
     floor = addFloor(true);
-    const int side = 4;
-    std::vector<fw::Object*> grid;
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        for (int r = 0; r <= side; ++r)
-            for (int c = 0; c <= side; ++c)
-                grid.push_back(FloorItemFactory::createNode(Point(400.0 * c, 300.0 * r), nullptr, 250, false, a));
-        const auto at = [&](int r, int c) { return grid[size_t(r * (side + 1) + c)]; };
-        for (int r = 0; r <= side; ++r)
-            for (int c = 0; c <= side; ++c) {
-                if (c < side)
-                    FloorItemFactory::createWall(at(r, c), at(r, c + 1), nullptr, false, a);
-                if (r < side)
-                    FloorItemFactory::createWall(at(r, c), at(r + 1, c), nullptr, false, a);
-            }
-    }
+    const std::vector<fw::Object*> inner = addRoomGrid(4);
     makeView(nullptr);
-    // The inner nodes, so that every drag reshapes four rooms.
-    std::vector<fw::Object*> inner;
-    for (int r = 1; r < side; ++r)
-        for (int c = 1; c < side; ++c)
-            inner.push_back(grid[size_t(r * (side + 1) + c)]);
     const auto levelsNow = [&] {
         AccessorDoc a(&document, AccessorReason::AdHocRead, false);
         for (const fw::Value& v : items())
@@ -272,4 +275,56 @@ TEST_F(PlanRecordingIndex, AfterEachDragTheItemsStandAsAFullSortPutsThem)
             EXPECT_EQ(have, want) << "seed " << seed << ", drag " << drag;
         }
     }
+}
+
+// A mouse-up that re-sorts a few items (ceilings whose areas changed their level) leaves the view's
+// index as one built afresh from the list would be, without building it again.
+TEST_F(PlanRecordingIndex, AReSortMovesTheIndexsEntriesAsARebuildWouldPlaceThem)
+{
+    floor = addFloor(true);
+    const std::vector<fw::Object*> inner = addRoomGrid(4);
+    makeView(nullptr);
+    window->grabContents();
+    const size_t rebuilds = view->planItemIndex(floor, items(), view->zoomFactor()).rebuilds();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, int(inner.size()) - 1), offset(-150, 150);
+    int reordered = 0;
+    for (int drag = 0; drag < 12; ++drag) {
+        fw::Object* node = inner[size_t(pick(random))];
+        std::vector<fw::Object*> before;
+        for (const fw::Value& v : items())
+            before.push_back(v.toObject());
+        const Point at = static_cast<Node*>(node)->origin();
+        moveNode(node, Point(at.x + offset(random), at.y + offset(random)));
+        std::vector<fw::Object*> after;
+        for (const fw::Value& v : items())
+            after.push_back(v.toObject());
+        if (after.size() == before.size() && after != before &&
+            std::is_permutation(after.begin(), after.end(), before.begin()))
+            ++reordered;
+        window->grabContents();
+        PlanItemIndex& kept = view->planItemIndex(floor, items(), view->zoomFactor());
+        PlanItemIndex fresh;
+        fresh.refresh(items(), view->zoomFactor());
+        ASSERT_EQ(kept.count(), fresh.count()) << "drag " << drag;
+        for (qint64 i = 0; i < qint64(fresh.count()); ++i) {
+            EXPECT_EQ(kept.itemAtPosition(i), fresh.itemAtPosition(i)) << "drag " << drag << ", place " << i;
+            EXPECT_EQ(kept.positionOf(fresh.itemAtPosition(i)), fresh.positionOf(fresh.itemAtPosition(i)));
+        }
+        // Small windows tiling the plan, each meeting a few rooms' items.
+        for (double x = -200; x < 1800; x += 150)
+            for (double y = -200; y < 1400; y += 110) {
+                const fw::Rect r(x, y, 150, 110);
+                EXPECT_EQ(kept.itemsMeeting(r), fresh.itemsMeeting(r)) << "drag " << drag << ", window " << x << "," << y;
+            }
+        fw::Point keptLeast(1e18, 1e18), keptMost(-1e18, -1e18), freshLeast = keptLeast, freshMost = keptMost;
+        size_t keptCount = 0, freshCount = 0;
+        kept.addFrameExtent(keptLeast, keptMost, keptCount);
+        fresh.addFrameExtent(freshLeast, freshMost, freshCount);
+        EXPECT_EQ(keptLeast, freshLeast);
+        EXPECT_EQ(keptMost, freshMost);
+        EXPECT_EQ(keptCount, freshCount);
+    }
+    EXPECT_GT(reordered, 0);  // some mouse-ups did re-sort the list
+    EXPECT_EQ(view->planItemIndex(floor, items(), view->zoomFactor()).rebuilds(), rebuilds);
 }
