@@ -33,6 +33,19 @@ uint64_t bitsOf(float f)
 
 uint64_t word(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); }
 
+// The node's instance data as its own accessor casts it, without the dynamic cast where the type
+// is exactly the one asked for (the walk of every run at every frame asks for it at every node).
+template <class Data>
+Data* instanceDataAs(const ObjectNode* n)
+{
+    ObjectNodeResourceInstanceData* data = n->GetInstanceData();
+    if (!data)
+        return nullptr;
+    if (typeid(*data) == typeid(Data))
+        return static_cast<Data*>(data);
+    return dynamic_cast<Data*>(data);
+}
+
 // Where one attribute of a mesh is read from.
 struct Source {
     BufferObject* buffer = nullptr;
@@ -305,7 +318,8 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
     }
     if (type == MaterialNode::kType) {
         auto* node = static_cast<MaterialNode*>(n);
-        SmartPointer<Material> m = node->GetMaterial();
+        MaterialNodeResourceInstanceData* materialData = instanceDataAs<MaterialNodeResourceInstanceData>(node);
+        SmartPointer<Material> m = materialData ? materialData->GetMaterial() : SmartPointer<Material>();
         // The opacity MaterialNode::Render pushes the material with, and the one its pass goes by.
         std::optional<float> forced = node->GetForcedOpacity();
         if (forced)
@@ -335,7 +349,7 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
     }
     if (type == MeshNode::kType) {
         auto* mesh = static_cast<MeshNode*>(n);
-        MeshNodeResourceInstanceData* data = mesh->GetMeshInstanceData();
+        MeshNodeResourceInstanceData* data = instanceDataAs<MeshNodeResourceInstanceData>(mesh);
         MeshNodeResource* resource = data ? data->GetMeshResource() : nullptr;
         BufferObject* ib = data ? data->GetRenderBuffer() : nullptr;
         BufferObject* rb = resource ? resource->GetRenderBuffer() : nullptr;
@@ -471,6 +485,8 @@ int MeshBatches::walkSubNodes(ObjectNode* n, Walk& w)
     for (ObjectNode* c = n->GetSubNodes().GetFirst(); c; c = c->GetNext()) {
         const int how = walkNode(c, w);
         least = std::min(least, how);
+        if (!w.collectingRoots)
+            continue;  // the frame's check only folds
         if (how == kMerged)
             merged.push_back(c);
         else if (how == kNothingOpaque)
