@@ -33,6 +33,19 @@ uint64_t bitsOf(float f)
 
 uint64_t word(const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); }
 
+// The node's instance data as its own accessor casts it, without the dynamic cast where the type
+// is exactly the one asked for (the walk of every run at every frame asks for it at every node).
+template <class Data>
+Data* instanceDataAs(const ObjectNode* n)
+{
+    ObjectNodeResourceInstanceData* data = n->GetInstanceData();
+    if (!data)
+        return nullptr;
+    if (typeid(*data) == typeid(Data))
+        return static_cast<Data*>(data);
+    return dynamic_cast<Data*>(data);
+}
+
 // Where one attribute of a mesh is read from.
 struct Source {
     BufferObject* buffer = nullptr;
@@ -75,8 +88,8 @@ struct MeshBatches::Fold {
 };
 
 // Material, texture units 0 and 1 off, blocks, light-mapped, tile, forced opacity (bits, or ~0),
-// the index of the path's transform (or -1).
-using GroupKey = std::tuple<const Material*, bool, bool, uint32_t, bool, const LightMapContainer*, uint64_t, int>;
+// the index of the path's transform (or -1), the mirror's overlay drawn over it.
+using GroupKey = std::tuple<const Material*, bool, bool, uint32_t, bool, const LightMapContainer*, uint64_t, int, bool>;
 
 struct MeshBatches::Group {
     SmartPointer<Material> material;
@@ -89,6 +102,7 @@ struct MeshBatches::Group {
     std::optional<float> opacity;  // a forced opacity, pushed with the material
     bool transformed = false;      // drawn under the one local transform of its path
     pilTransform3D<float> transform;
+    bool overlay = false;  // the mirror's capture blended over it, as over a reflecting mesh
     std::vector<float> positions, normals, tex0, tex1, light;
     std::vector<uint8_t> colours;
     BufferObject* buffer = nullptr;
@@ -152,6 +166,8 @@ struct MeshBatches::Walk {
     bool seeThrough = false;
     // No mirror overlay below: none is being captured, or an object root left it behind.
     bool noOverlay = false;
+    // Below a reflecting material that draws the mirror's overlay.
+    bool overlay = false;
     // In the second walk, inside a merged root.
     bool inMerged = false;
     // In the second walk, a member whose see-through meshes join the see-through steps.
@@ -169,6 +185,7 @@ struct MeshBatches::Walk {
         opacity.reset();
         transformed = nullptr;
         seeThrough = false;
+        overlay = false;
         noOverlay = !context.reflectionPlaneNode;
     }
 };
@@ -305,7 +322,8 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
     }
     if (type == MaterialNode::kType) {
         auto* node = static_cast<MaterialNode*>(n);
-        SmartPointer<Material> m = node->GetMaterial();
+        MaterialNodeResourceInstanceData* materialData = instanceDataAs<MaterialNodeResourceInstanceData>(node);
+        SmartPointer<Material> m = materialData ? materialData->GetMaterial() : SmartPointer<Material>();
         // The opacity MaterialNode::Render pushes the material with, and the one its pass goes by.
         std::optional<float> forced = node->GetForcedOpacity();
         if (forced)
@@ -314,13 +332,19 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         w.words.push_back(word(m.Get()));
         w.words.push_back(m ? bitsOf(m->opacity) | bitsOf(m->reflectiveness) << 32 : 0);
         w.words.push_back(forced ? bitsOf(*forced) : ~uint64_t(0));
-        // What reflects is drawn with an overlay; what is see-through only in the other pass.
-        if (!m || (m->reflectiveness > 0 && !w.noOverlay) ||
-            (w.context.substituteGlassTexture && m->GetConfigRef() == "-90"))
+        // What reflects is drawn with the mirror's overlay after it, merged where it is opaque
+        // (the overlay lands where the group is nearest, as it would after each mesh); what is
+        // see-through only in the other pass.
+        const bool overlay = m && m->reflectiveness > 0 && !w.noOverlay &&
+                             w.context.renderPassFunction == RenderContext::PassFunction::Default;
+        w.words.push_back(uint64_t(overlay));
+        if (!m || (overlay && opacity < 1) || (w.context.substituteGlassTexture && m->GetConfigRef() == "-90"))
             return kNodeByNode;
         SmartPointer<Material> outer = w.material;
         const std::optional<float> outerOpacity = w.opacity;
         const bool outerSeeThrough = w.seeThrough;
+        const bool outerOverlay = w.overlay;
+        w.overlay = overlay;
         w.material = m;
         w.opacity = forced;
         w.seeThrough = opacity < 1;  // the nearest material decides the pass
@@ -330,12 +354,15 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         w.material = outer;
         w.opacity = outerOpacity;
         w.seeThrough = outerSeeThrough;
+        w.overlay = outerOverlay;
         w.unit0Off = w.seeUnit0Off = false;
+        if (overlay && w.seeThrough && all != kNodeByNode)
+            return kNodeByNode;  // an opaque mirror below a see-through material: left as it draws
         return seeThrough && all != kNodeByNode ? int(kNothingOpaque) : all;
     }
     if (type == MeshNode::kType) {
         auto* mesh = static_cast<MeshNode*>(n);
-        MeshNodeResourceInstanceData* data = mesh->GetMeshInstanceData();
+        MeshNodeResourceInstanceData* data = instanceDataAs<MeshNodeResourceInstanceData>(mesh);
         MeshNodeResource* resource = data ? data->GetMeshResource() : nullptr;
         BufferObject* ib = data ? data->GetRenderBuffer() : nullptr;
         BufferObject* rb = resource ? resource->GetRenderBuffer() : nullptr;
@@ -402,7 +429,7 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
                     all.push_back(t);
             }
             const GroupKey key(w.material.Get(), unit0Off, unit1Off, blocks, lightMapped, tile,
-                               w.opacity ? bitsOf(*w.opacity) : ~uint64_t(0), transformIndex);
+                               w.opacity ? bitsOf(*w.opacity) : ~uint64_t(0), transformIndex, w.overlay);
             Group* made = nullptr;
             Group* g = nullptr;
             if (w.seeThrough) {
@@ -433,6 +460,7 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
                 g->tile = const_cast<LightMapContainer*>(tile);
                 g->opacity = w.opacity;
                 g->transformed = w.transformed != nullptr;
+                g->overlay = w.overlay;
                 if (w.transformed)
                     g->transform = w.transformed->GetTransform();
             }
@@ -471,6 +499,8 @@ int MeshBatches::walkSubNodes(ObjectNode* n, Walk& w)
     for (ObjectNode* c = n->GetSubNodes().GetFirst(); c; c = c->GetNext()) {
         const int how = walkNode(c, w);
         least = std::min(least, how);
+        if (!w.collectingRoots)
+            continue;  // the frame's check only folds
         if (how == kMerged)
             merged.push_back(c);
         else if (how == kNothingOpaque)
@@ -693,6 +723,18 @@ void MeshBatches::drawGroup(Group& g, RenderContext& context)
         if (g.lightMapped) {
             state.SetTexture2D(3, false);
             state.SetTexture2D(2, false);
+        }
+        if (g.overlay && context.reflectionPlaneNode) {
+            context.reflectionPlaneNode->IncrementUseCount();
+            MeshNode::DrawReflectionOverlay(context, g.material->reflectiveness, [&] {
+                for (int unit = 0; unit < 4; ++unit)
+                    context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
+                context.DisableClientArray(RenderContextAccess::NormalArray, 0);
+                context.DisableClientArray(RenderContextAccess::ColorArray, 0);
+                context.BeginGLAccess(1, 1);
+                context.DrawArrays(d.vertexCount);
+                context.EndGLAccess();
+            });
         }
         context.DisableClientArray(RenderContextAccess::NormalArray, 0);
         context.DisableClientArray(RenderContextAccess::ColorArray, 0);

@@ -3,8 +3,9 @@
 // for each drawing state they share (material, arrays, light-map tile), so that a frame from
 // outside a large plan makes a few draw calls per run instead of one or more per mesh. A sub-node
 // whose parts draw otherwise (a kind with a drawing of its own, stencil cut-outs, a transform, a
-// see-through, reflecting or forced-opacity material, a mesh without a material node above it)
-// is drawn node by node, as before. Each frame compares what every run was built from (nodes,
+// see-through or forced-opacity material, a mesh without a material node above it) is drawn node
+// by node, as before; an opaque reflecting material merges, the mirror's overlay laid over its
+// group. Each frame compares what every run was built from (nodes,
 // materials, counts, buffer versions, rooms) and rebuilds a run that changed, so a moved wall
 // shows in the next frame.
 

@@ -569,6 +569,12 @@ void MeshNode::RenderPass_GeometryOnly(RenderContext& context)
 
 void MeshNode::drawReflectionOverlay(RenderContext& context, float reflectiveness)
 {
+    DrawReflectionOverlay(context, reflectiveness, [&] { RenderPass_GeometryOnly(context); });
+}
+
+void MeshNode::DrawReflectionOverlay(RenderContext& context, float reflectiveness,
+                                     const std::function<void()>& geometry)
+{
     ReflectionPlaneNode* plane = context.reflectionPlaneNode;
     if (context.reflectionDepth > 0 || !plane || !context.reflectionEnabled || !context.camera)
         return;
@@ -623,7 +629,7 @@ void MeshNode::drawReflectionOverlay(RenderContext& context, float reflectivenes
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
     OpenGL::Color4fv(tint);
     glDepthFunc(GL_LEQUAL);
-    RenderPass_GeometryOnly(context);
+    geometry();
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
     glDisable(GL_TEXTURE_RECTANGLE_ARB);
     glMatrixMode(GL_TEXTURE);

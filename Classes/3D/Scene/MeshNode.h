@@ -6,6 +6,7 @@
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -117,6 +118,14 @@ private:
     bool passesRayFilters(const RayQuery& q, RayKind kind);
     void draw(RenderContext& context, bool overlay);
     void drawReflectionOverlay(RenderContext& context, float reflectiveness);
+
+public:
+    // The mirror's capture blended over what geometry draws (the top material's tint), as a
+    // reflecting mesh draws it after itself; merged meshes hand their own geometry.
+    static void DrawReflectionOverlay(RenderContext& context, float reflectiveness,
+                                      const std::function<void()>& geometry);
+
+private:
     void afterVerticesWritten();
     MeshNodeResourceInstanceData* makeGeometry(uint32_t count);
 

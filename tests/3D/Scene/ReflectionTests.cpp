@@ -3,7 +3,9 @@
 // the mirrored box on the floor under it. Writes reflection_capture.png and reflection_frame.png.
 #include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Resources/MeshCreator.h"
+#include "Classes/3D/Scene/MeshBatches.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "SceneGLSupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -20,17 +22,26 @@ public:
         SceneGL::SetUp();
         if (HasFatalFailure())
             return;
-        // The floor: a grey slab whose top is the mirror plane y = 0.
-        MeshCreator builder;
-        builder.AddCube({0, -5, 0}, {600, 10, 600}, nullptr, nullptr, nullptr);
-        MeshNode* slab = MeshNode::Create(1, builder, 0, 0);
-        auto* material = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
-        SmartPointer<Material> grey(new Material(nullptr, 0.5f, 0.5f, 0.5f));
-        grey->reflectiveness = 0.7f;
-        material->SetMaterial(grey);
-        material->AddSubNode(slab, false);
+        // The floor: a grey slab whose top is the mirror plane y = 0, in tiles of two greys.
         plane = ReflectionPlaneNode::Create(0, nullptr, pilPlane<float>({0, 1, 0}, 0));
-        plane->AddSubNode(material, false);
+        SmartPointer<Material> greys[2] = {SmartPointer<Material>(new Material(nullptr, 0.5f, 0.5f, 0.5f)),
+                                           SmartPointer<Material>(new Material(nullptr, 0.6f, 0.6f, 0.6f))};
+        for (auto& grey : greys)
+            grey->reflectiveness = 0.7f;
+        const int side = tilesASide();
+        const float tile = 600.0f / float(side);
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j) {
+                MeshCreator builder;
+                builder.AddCube({(float(i) + 0.5f) * tile - 300, -5, (float(j) + 0.5f) * tile - 300}, {tile, 10, tile},
+                                nullptr, nullptr, nullptr);
+                MeshNode* slab = MeshNode::Create(1, builder, 0, 0);
+                auto* material = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
+                material->SetMaterial(greys[(i + j) % 2]);
+                material->AddSubNode(slab, false);
+                plane->AddSubNode(material, false);
+                tiles.push_back(material);
+            }
         ObjectRootNode* floor = ObjectRootNode::Create();
         floor->SetRootFlag(true);
         floor->AddSubNode(plane, false);
@@ -75,8 +86,27 @@ public:
         return image;
     }
 
+    virtual int tilesASide() const { return 1; }
+
     ReflectionPlaneNode* plane = nullptr;
+    std::vector<MaterialNode*> tiles;
 };
+
+// A mirror floor of 6 x 6 tiles: a sub-node list long enough to be drawn merged.
+class TiledReflections : public Reflections {
+    int tilesASide() const override { return 6; }
+};
+
+int differingTilePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
 
 bool reddish(QRgb p) { return qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60; }
 bool greenish(QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60; }
@@ -150,4 +180,47 @@ TEST_F(Reflections, NoCaptureFromBehindTheMirrorOrOfAPlaneNotShown)
     captureReflections();
     EXPECT_EQ(plane->GetUseCount(), 0u);
     EXPECT_FALSE(plane->GetCapture()) << "the eye is behind the mirror";
+}
+
+TEST_F(TiledReflections, MergedMirrorTilesDrawTheNodeByNodePictureWithTheOverlay)
+{
+    struct Restore {
+        ~Restore() { MeshBatches::ResetAllowed(); }
+    } restore;
+    MeshBatches::SetAllowed(true);
+    const QImage before = render(nullptr, 1);
+    const RedRows box = redRows(before, 0, kWidth);
+    ASSERT_GT(box.count, 50) << "the red box in view";
+    captureReflections();
+    const auto compare = [&](const char* step) {
+        SCOPED_TRACE(step);
+        MeshBatches::SetAllowed(true);
+        const QImage merged = render(nullptr, 1);
+        const int mergedCalls = drawCalls;
+        MeshBatches::SetAllowed(false);
+        const QImage nodeByNode = render(nullptr, 1);
+        const int nodeByNodeCalls = drawCalls;
+        MeshBatches::SetAllowed(true);
+        // Alike but where two tiles' edges meet at one depth (a few pixels of the seams): there
+        // each overlay follows its own tile node by node, and both the merged tiles.
+        EXPECT_LE(differingTilePixels(merged, nodeByNode), 4);
+        // 36 tiles, each with its overlay, node by node; two greys merged.
+        EXPECT_LT(mergedCalls * 4, nodeByNodeCalls) << mergedCalls << " merged against " << nodeByNodeCalls;
+        return merged;
+    };
+    const QImage mirrored = compare("as built");
+    save(mirrored, "reflection_tiles_merged.png");
+    // The capture shows on the merged tiles: red under the box.
+    const RedRows shown = redRows(mirrored, 0, kWidth);
+    EXPECT_GT(shown.bottom, box.bottom + 5);
+    EXPECT_GT(shown.count, box.count + 20);
+    {
+        // The tiles stop reflecting: the next frame shows no mirrored box.
+        ObjectNodeWriteContext w(scene);
+        const SmartPointer<Material> matte(new Material(nullptr, 0.5f, 0.5f, 0.5f));
+        for (MaterialNode* tile : tiles)
+            tile->SetMaterial(matte);
+    }
+    const QImage plain = compare("the mirror taken away");
+    EXPECT_LT(redRows(plain, 0, kWidth).count, shown.count - 20);
 }
