@@ -209,7 +209,8 @@ void LightingUpdateContext::SetMeshItems(std::vector<UpdateLightingWork*> items)
 void LightingUpdateContext::RunMeshItems(const Work& runner)
 {
     for (;;) {
-        if (runner.IsCancelled())
+        // A stopped run drops the items left at the next boundary: the context deletes them.
+        if (runner.IsCancelled() || IsRevoked())
             return;
         const size_t i = nextMeshItem.fetch_add(1, std::memory_order_relaxed);
         if (i >= meshItems.size())
@@ -656,8 +657,11 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
         collectMeshItems(scene, root, costs, reached);
     }
     // The shadow snapshot of the meshes the walk reached, on this thread, which holds the scene's
-    // read lock; ready before any runner is queued.
-    context->BuildShadowCasters(std::move(reached));
+    // read lock; ready before any runner is queued. A run stopped meanwhile builds nothing more
+    // and queues no runner.
+    const bool go = !permission->IsRevoked();
+    if (go)
+        context->BuildShadowCasters(std::move(reached));
     std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<UpdateLightingWork*> items;
     items.reserve(costs.size());
@@ -667,9 +671,12 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     // The runners are queued once the list is set, so that each is woken once (a wake-up costs
     // the waker some 15 us on a virtual machine: the first runner starts meanwhile).
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
-    context->QueueRunners(1);
+    const bool queue = go && !permission->IsRevoked();
+    if (queue)
+        context->QueueRunners(1);
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
-    context->QueueRunners(n);
+    if (queue)
+        context->QueueRunners(n);
     pool.WaitUntilIdle();
     const int64_t cpuIdle = LightingRunClock::ThreadCpu();
     lock.UnlockRead();
