@@ -287,6 +287,7 @@ bool LightingUpdateContext::IsRevoked() const { return permission && permission-
 void LightingUpdateContext::QueueHelper(Work* helper)
 {
     waitingHelpers.fetch_add(1, std::memory_order_relaxed);
+    helper->SetGroup(this);
     pool->AddWork(helper);
 }
 
@@ -611,7 +612,9 @@ void LightingUpdateContext::QueueRunners(int count)
     for (int k = 0; k < count && pool; ++k) {
         if (queuedRunners.fetch_add(1, std::memory_order_relaxed) >= lumelBufferCount)
             return;
-        pool->AddWork(new LightingRunner(this));
+        auto* runner = new LightingRunner(this);
+        runner->SetGroup(this);
+        pool->AddWork(runner);
     }
 }
 
@@ -677,7 +680,11 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
     if (queue)
         context->QueueRunners(n);
-    pool.WaitUntilIdle();
+    // Only this run's items: a close does not wait for another scene's run on the shared pool,
+    // and a stopped run's items still waiting behind that run's are dropped.
+    while (!pool.WaitForGroup(context, std::chrono::milliseconds(5)))
+        if (permission->IsRevoked())
+            pool.CancelGroup(context);
     const int64_t cpuIdle = LightingRunClock::ThreadCpu();
     lock.UnlockRead();
     lock.ReleaseWriteLockReservation();

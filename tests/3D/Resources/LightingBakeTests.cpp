@@ -466,9 +466,10 @@ private:
 };
 }  // namespace
 
-// The bake waits for its runners: on a pool whose other workers are held by other work, the
+// The bake waits for its runners: on a pool whose workers are all held by other work, the
 // runners queued behind it start late and the bake still lights every mesh; when the pool drops
-// them unrun (its queue cancelled), the bake still ends.
+// them unrun (its queue cancelled), the bake still ends. (A free worker would run them all: the
+// bake waits for its own items, not for the others'.)
 TEST_F(LightingBake, ABakeEndsWhenItsRunnersWaitBehindOtherWorkOrAreDropped)
 {
     const lightflat::Flat flat = lightflat::Build(2, 1);
@@ -484,8 +485,8 @@ TEST_F(LightingBake, ABakeEndsWhenItsRunnersWaitBehindOtherWorkOrAreDropped)
         scene->MakePermission();
         WorkManager pool(3);
         std::atomic<bool> released{false}, done{false};
-        pool.AddWork(new HoldingWork(released));
-        pool.AddWork(new HoldingWork(released));
+        for (int k = 0; k < 3; ++k)
+            pool.AddWork(new HoldingWork(released));
         bool completed = false;
         std::thread baker([&] {
             completed = RunLightMapComputation(scene, pool);
