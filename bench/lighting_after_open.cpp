@@ -54,6 +54,25 @@ bool lit(SceneNode* scene)
            scene->GetProcessedInvalidationCount() == scene->GetInvalidationCount();
 }
 
+// The package read and put in its window with the 3D view; scene stays null (the error told)
+// when that fails.
+fw::Ref<MyDocument> openInWindow(const QString& path, benchmark::State& state, SceneNode*& scene)
+{
+    auto doc = fw::make<MyDocument>();
+    doc->init();
+    if (!doc->readFromURL(path, MyDocument::DocumentType)) {
+        state.SkipWithError("open failed");
+        return doc;
+    }
+    doc->makeWindowControllers();
+    doc->documentDidLoad();
+    QCoreApplication::processEvents();
+    scene = doc->buildingScene() ? doc->buildingScene()->sceneNode() : nullptr;
+    if (!scene)
+        state.SkipWithError("no scene");
+    return doc;
+}
+
 void LightingAfterOpen(benchmark::State& state)
 {
     fw::LogCapture quiet;
@@ -67,21 +86,11 @@ void LightingAfterOpen(benchmark::State& state)
     double openSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point began = Clock::now();
-        auto doc = fw::make<MyDocument>();
-        doc->init();
-        if (!doc->readFromURL(path, MyDocument::DocumentType)) {
-            state.SkipWithError("open failed");
+        SceneNode* scene = nullptr;
+        fw::Ref<MyDocument> doc = openInWindow(path, state, scene);
+        if (!scene)
             return;
-        }
-        doc->makeWindowControllers();
-        doc->documentDidLoad();
-        QCoreApplication::processEvents();
         const Clock::time_point windowed = Clock::now();
-        SceneNode* scene = doc->buildingScene() ? doc->buildingScene()->sceneNode() : nullptr;
-        if (!scene) {
-            state.SkipWithError("no scene");
-            return;
-        }
         // Turned as the program turns it; at most two minutes.
         bool done = false;
         while (!(done = lit(scene)) && Clock::now() - windowed < std::chrono::seconds(120)) {
@@ -114,20 +123,10 @@ void CloseWhileLighting(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     WorkManager& pool = WorkManager::Shared();
     for (auto _ : state) {
-        auto doc = fw::make<MyDocument>();
-        doc->init();
-        if (!doc->readFromURL(path, MyDocument::DocumentType)) {
-            state.SkipWithError("open failed");
+        SceneNode* scene = nullptr;
+        fw::Ref<MyDocument> doc = openInWindow(path, state, scene);
+        if (!scene)
             return;
-        }
-        doc->makeWindowControllers();
-        doc->documentDidLoad();
-        QCoreApplication::processEvents();
-        SceneNode* scene = doc->buildingScene() ? doc->buildingScene()->sceneNode() : nullptr;
-        if (!scene) {
-            state.SkipWithError("no scene");
-            return;
-        }
         const Clock::time_point windowed = Clock::now();
         // Turned until the run has items on the pool, or until everything is lit.
         auto ready = [&] { return whileLighting ? pool.GetOutstanding() > 0 : lit(scene); };
