@@ -209,7 +209,8 @@ void LightingUpdateContext::SetMeshItems(std::vector<UpdateLightingWork*> items)
 void LightingUpdateContext::RunMeshItems(const Work& runner)
 {
     for (;;) {
-        if (runner.IsCancelled())
+        // A stopped run drops the items left at the next boundary: the context deletes them.
+        if (runner.IsCancelled() || IsRevoked())
             return;
         const size_t i = nextMeshItem.fetch_add(1, std::memory_order_relaxed);
         if (i >= meshItems.size())
@@ -286,6 +287,7 @@ bool LightingUpdateContext::IsRevoked() const { return permission && permission-
 void LightingUpdateContext::QueueHelper(Work* helper)
 {
     waitingHelpers.fetch_add(1, std::memory_order_relaxed);
+    helper->SetGroup(this);
     pool->AddWork(helper);
 }
 
@@ -610,7 +612,9 @@ void LightingUpdateContext::QueueRunners(int count)
     for (int k = 0; k < count && pool; ++k) {
         if (queuedRunners.fetch_add(1, std::memory_order_relaxed) >= lumelBufferCount)
             return;
-        pool->AddWork(new LightingRunner(this));
+        auto* runner = new LightingRunner(this);
+        runner->SetGroup(this);
+        pool->AddWork(runner);
     }
 }
 
@@ -656,8 +660,11 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
         collectMeshItems(scene, root, costs, reached);
     }
     // The shadow snapshot of the meshes the walk reached, on this thread, which holds the scene's
-    // read lock; ready before any runner is queued.
-    context->BuildShadowCasters(std::move(reached));
+    // read lock; ready before any runner is queued. A run stopped meanwhile builds nothing more
+    // and queues no runner.
+    const bool go = !permission->IsRevoked();
+    if (go)
+        context->BuildShadowCasters(std::move(reached));
     std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<UpdateLightingWork*> items;
     items.reserve(costs.size());
@@ -667,10 +674,17 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     // The runners are queued once the list is set, so that each is woken once (a wake-up costs
     // the waker some 15 us on a virtual machine: the first runner starts meanwhile).
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
-    context->QueueRunners(1);
+    const bool queue = go && !permission->IsRevoked();
+    if (queue)
+        context->QueueRunners(1);
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
-    context->QueueRunners(n);
-    pool.WaitUntilIdle();
+    if (queue)
+        context->QueueRunners(n);
+    // Only this run's items: a close does not wait for another scene's run on the shared pool,
+    // and a stopped run's items still waiting behind that run's are dropped.
+    while (!pool.WaitForGroup(context, std::chrono::milliseconds(5)))
+        if (permission->IsRevoked())
+            pool.CancelGroup(context);
     const int64_t cpuIdle = LightingRunClock::ThreadCpu();
     lock.UnlockRead();
     lock.ReleaseWriteLockReservation();

@@ -490,23 +490,30 @@ bool MeshNodeResourceInstanceData::UpdateLighting_LightMapping(UpdateLightingWor
     bool regionsChanged = false, stopped = false, wrote = false;
     LightMapContainer* validTile = nullptr;
     auto job = std::make_shared<LightMapJob>(item);
+    auto regroup = [&] {
+        drawGroups.clear();
+        for (uint32_t k = 0; k < regions.size(); ++k)
+            if (regions[k].container)
+                for (int c = 0; c < 3; ++c)
+                    drawGroups[regions[k].container].push_back(int(3 * k + c));
+    };
     auto runAndWrite = [&](bool last) {
         if (!job->Run(job, *lumels) || item->ShouldStop())
             return false;
         // A stopped mesh stays stale: what it did not write is lit again by the next run.
         writeJob(ctx, *job, [&] {
-            if (last && regionsChanged) {
-                drawGroups.clear();
-                for (uint32_t k = 0; k < regions.size(); ++k)
-                    if (regions[k].container)
-                        for (int c = 0; c < 3; ++c)
-                            drawGroups[regions[k].container].push_back(int(3 * k + c));
-            }
+            if (last && regionsChanged)
+                regroup();
         });
         job = std::make_shared<LightMapJob>(item);
         return true;
     };
     for (uint32_t t = 0; positions && lightMapCoords && t < triangles && !stopped; ++t) {
+        // A stopped run allocates no more regions: each takes the tiles' lock.
+        if (item->ShouldStop()) {
+            stopped = true;
+            break;
+        }
         pilVector3D<float> m[3], w[3];
         for (int k = 0; k < 3; ++k) {
             const float* q = positions + 9 * t + 3 * k;
@@ -591,6 +598,12 @@ bool MeshNodeResourceInstanceData::UpdateLighting_LightMapping(UpdateLightingWor
     }
     if (!stopped && (!job->Empty() || regionsChanged))
         runAndWrite(true);
+    if (stopped && regionsChanged) {
+        // The groups drawn name only the tiles the regions hold now.
+        ctx->BeginWriteAccess();
+        regroup();
+        ctx->EndWriteAccess();
+    }
     renderBuffer->UnlockReadWrite(wrote);
     lumels->touched = true;
     return true;

@@ -26,8 +26,10 @@ void ObjectNode::UpdateLighting(ObjectNode* node, UpdateLightingWork* item)
             int room = child->GetEffectiveRoom();
             if (room == -1)
                 room = item->roomId;
-            if (UpdateLightingWork* w = node->CreateUpdateLightingWork(item, child, objectRoot, room, item->context))
+            if (UpdateLightingWork* w = node->CreateUpdateLightingWork(item, child, objectRoot, room, item->context)) {
+                w->SetGroup(item->context);
                 item->context->pool->AddWork(w);
+            }
         }
     }
     if (node->litModificationCount.load() == count)

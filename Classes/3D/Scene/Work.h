@@ -19,9 +19,13 @@ public:
     // The index 0 .. n-1 of the pool worker running the item, -1 while it does not run.
     int GetWorkerIndex() const;
     bool IsCancelled() const { return cancelled.load(); }
+    // The batch the item belongs to, for WorkManager::WaitForGroup; set before it is queued.
+    void SetGroup(const void* g) { group = g; }
+    const void* GetGroup() const { return group; }
 
 private:
     friend class WorkManager;
     struct WorkManagerWorker* worker = nullptr;  // set only while it runs
     std::atomic<bool> cancelled{false};          // read by the running item, set by others
+    const void* group = nullptr;
 };

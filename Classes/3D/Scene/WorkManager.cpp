@@ -101,6 +101,8 @@ void WorkManager::AddWork(Work* item)
     {
         std::lock_guard<std::mutex> g(workMutex);
         pendingItems.Append(item);
+        if (item->group)
+            ++groupItems[item->group];
         ++outstanding;
         unsettled.fetch_add(1, std::memory_order_relaxed);
         ++total;
@@ -197,7 +199,10 @@ void WorkManager::Finished(WorkManagerWorker* w, Work* item, bool cancelled)
     }
     // Deleted before the worker counts as idle, so that a waiter never returns while an item
     // of its batch still exists.
+    const void* group = item->group;
     delete item;
+    if (group)
+        groupItemGone(group);
     if (keepGoing) {
         unsettled.fetch_sub(1, std::memory_order_release);
     } else {
@@ -249,6 +254,62 @@ void WorkManager::WaitUntilIdle()
     }
 }
 
+void WorkManager::groupItemGone(const void* group)
+{
+    // Under both locks, in the order Dispatch takes them: the waiter looks under the worker mutex.
+    std::lock_guard<std::mutex> g(workerMutex);
+    {
+        std::lock_guard<std::mutex> h(workMutex);
+        auto it = groupItems.find(group);
+        if (it != groupItems.end() && --it->second == 0)
+            groupItems.erase(it);
+    }
+    idleCondition.notify_all();
+}
+
+bool WorkManager::WaitForGroup(const void* group, std::chrono::milliseconds atMost)
+{
+    const auto until = std::chrono::steady_clock::now() + atMost;
+    std::unique_lock<std::mutex> l(workerMutex);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> g(workMutex);
+            if (!groupItems.count(group))
+                return true;
+        }
+        if (idleCondition.wait_until(l, until) == std::cv_status::timeout) {
+            std::lock_guard<std::mutex> g(workMutex);
+            return !groupItems.count(group);
+        }
+    }
+}
+
+void WorkManager::CancelGroup(const void* group)
+{
+    {
+        std::lock_guard<std::mutex> g(workMutex);
+        for (Work* item = pendingItems.GetFirst(); item;) {
+            Work* next = item->GetNext();
+            if (item->group == group) {
+                pendingItems.Remove(item);
+                --outstanding;
+                item->Cancel();
+                if (--groupItems[group] == 0)
+                    groupItems.erase(group);
+                delete item;
+                unsettled.fetch_sub(1, std::memory_order_release);
+            }
+            item = next;
+        }
+        for (Work* item = runningItems.GetFirst(); item; item = item->GetNext())
+            if (item->group == group)
+                item->Cancel();
+        FireProgressLocked();
+    }
+    std::lock_guard<std::mutex> g(workerMutex);
+    idleCondition.notify_all();
+}
+
 void WorkManager::CancelAll()
 {
     {
@@ -258,6 +319,8 @@ void WorkManager::CancelAll()
             --outstanding;
             FireProgressLocked();
             item->Cancel();
+            if (item->group && --groupItems[item->group] == 0)
+                groupItems.erase(item->group);
             delete item;
             unsettled.fetch_sub(1, std::memory_order_release);
         }

@@ -7,9 +7,11 @@
 #include "Classes/Base/pilLinkedList.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 struct WorkManagerWorker : public pilLinkedElement<WorkManagerWorker> {
@@ -52,6 +54,11 @@ public:
 
     void AddWork(Work* item);
     void WaitUntilIdle();
+    // Until every item queued with the group is deleted (run or dropped), at most atMost: true
+    // when none is left. Other groups' items may still run.
+    bool WaitForGroup(const void* group, std::chrono::milliseconds atMost);
+    // Cancels the group's running items and deletes its pending ones without running them.
+    void CancelGroup(const void* group);
     void CancelAll();
 
     // Delegates are added and removed by callers holding the progress mutex.
@@ -82,6 +89,8 @@ private:
     std::mutex workMutex;
     pilLinkedList<Work> pendingItems;
     pilLinkedList<Work> runningItems;
+    std::unordered_map<const void*, int> groupItems;  // queued and not yet deleted, by group
+    void groupItemGone(const void* group);             // work mutex not held
     std::mutex workerMutex;
     // Told under workerMutex when a worker turns idle; WaitUntilIdle sleeps on it.
     std::condition_variable idleCondition;

@@ -276,6 +276,33 @@ TEST_F(LightingBake, CancellingMidRunLeavesTheSceneConsistent)
         EXPECT_TRUE(m->IsLightingValid());
 }
 
+// The scene's threads stopped while its own lighting thread bakes (as a window's close does): the
+// pool's workers drop the run's remaining mesh items, so fewer are done than were queued, nothing
+// runs for the scene afterwards, and the scene is freed while every worker is done with it.
+TEST_F(LightingBake, StoppingTheThreadsDropsTheRunsRemainingItems)
+{
+    const lightflat::Flat flat = lightflat::Build(24, 16);
+    for (ObjectNode* n : flat.nodes)
+        scene->InsertSubNode(scene, n);
+    settle();
+    scene->MakePermission();
+    scene->SetLightingState(2);
+    scene->InvalidateAllLighting();
+    ASSERT_TRUE(fw::RunLoop::main().runFor(60, [&] { return receiver->proceeded.load() > 0; }));
+    scene->StopThreads();
+    const int done = receiver->proceeded.load();
+    EXPECT_EQ(receiver->finished.load(), 1);
+    EXPECT_LT(done, int(flat.meshes.size()) / 2) << "the run went on after the stop";
+    EXPECT_EQ(WorkManager::Shared().GetOutstanding(), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(receiver->proceeded.load(), done);
+    int unlit = 0;
+    for (MeshNode* m : flat.meshes)
+        unlit += m->IsLightingValid() ? 0 : 1;
+    EXPECT_GT(unlit, 0);
+    EXPECT_NE(scene->GetProcessedInvalidationCount(), scene->GetInvalidationCount());
+}
+
 namespace {
 // The bytes of regions' rectangles in their tiles, diffuse then specular; each tile copied once.
 class RegionBytes {
@@ -439,9 +466,10 @@ private:
 };
 }  // namespace
 
-// The bake waits for its runners: on a pool whose other workers are held by other work, the
+// The bake waits for its runners: on a pool whose workers are all held by other work, the
 // runners queued behind it start late and the bake still lights every mesh; when the pool drops
-// them unrun (its queue cancelled), the bake still ends.
+// them unrun (its queue cancelled), the bake still ends. (A free worker would run them all: the
+// bake waits for its own items, not for the others'.)
 TEST_F(LightingBake, ABakeEndsWhenItsRunnersWaitBehindOtherWorkOrAreDropped)
 {
     const lightflat::Flat flat = lightflat::Build(2, 1);
@@ -457,8 +485,8 @@ TEST_F(LightingBake, ABakeEndsWhenItsRunnersWaitBehindOtherWorkOrAreDropped)
         scene->MakePermission();
         WorkManager pool(3);
         std::atomic<bool> released{false}, done{false};
-        pool.AddWork(new HoldingWork(released));
-        pool.AddWork(new HoldingWork(released));
+        for (int k = 0; k < 3; ++k)
+            pool.AddWork(new HoldingWork(released));
         bool completed = false;
         std::thread baker([&] {
             completed = RunLightMapComputation(scene, pool);

@@ -137,6 +137,38 @@ TEST(WorkManager, CancelAllDropsPendingItems)
     EXPECT_EQ(manager.GetOutstanding(), 0u);
 }
 
+// A group's wait ends with the group's own items, not the pool's: a group queued behind another
+// group's long item is dropped whole by its cancel while the other item runs on, uncancelled.
+TEST(WorkManager, AGroupIsWaitedForAndCancelledApartFromTheOthers)
+{
+    WorkManager manager(1);
+    Counters a, b;
+    const int groupA = 0, groupB = 0;
+    auto* longItem = new CountingWork(a, 5000000);
+    longItem->SetGroup(&groupA);
+    manager.AddWork(longItem);
+    for (int i = 0; i < 5; ++i) {
+        auto* w = new CountingWork(b, 10);
+        w->SetGroup(&groupB);
+        manager.AddWork(w);
+    }
+    EXPECT_FALSE(manager.WaitForGroup(&groupB, std::chrono::milliseconds(20)));
+    manager.CancelGroup(&groupB);
+    EXPECT_TRUE(manager.WaitForGroup(&groupB, std::chrono::milliseconds(0)));
+    EXPECT_EQ(b.ran, 0);
+    EXPECT_EQ(manager.GetOutstanding(), 1u);
+    EXPECT_EQ(a.ran, 0);
+    EXPECT_FALSE(manager.WaitForGroup(&groupA, std::chrono::milliseconds(1)));
+    manager.CancelGroup(&groupA);
+    EXPECT_TRUE(manager.WaitForGroup(&groupA, std::chrono::seconds(5)));
+    EXPECT_EQ(a.ran, 1);
+    // Items without a group are left to WaitUntilIdle, and the pool still works.
+    manager.AddWork(new CountingWork(b, 10));
+    manager.WaitUntilIdle();
+    EXPECT_EQ(b.ran, 1);
+    EXPECT_EQ(manager.GetOutstanding(), 0u);
+}
+
 // An item queued just as the only worker finishes its last one is still run: the worker's own
 // look for more work and the queuing must not both conclude that the other will hand it over.
 // A worker turning idle wakes the waiter, which looks again for a while before it sleeps once
