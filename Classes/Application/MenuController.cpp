@@ -123,7 +123,7 @@ FW_SEAM_NAME(IWindowCommands);
 
 FW_DEFINE_CLASS_WITH(MenuController, fw::Responder, fw::NotArchivable, setupMenuController)
 
-const QString MenuController::PerspectiveIndexKey = QStringLiteral("perspectiveIndex");
+const QString MenuController::PerspectiveIndexKey = PerspectiveIndexPreference::key();
 const QString MenuController::WarehouseURLKey = QStringLiteral("modelWarehouseURL");
 
 MenuController::~MenuController()

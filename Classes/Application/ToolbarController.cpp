@@ -38,7 +38,7 @@
 namespace {
 fw::UserDefaults& tbDefaults() { return fw::UserDefaults::standardUserDefaults(); }
 IWindowCommands& tbWindowCommands() { return fw::Seam<IWindowCommands>::get(); }
-const QString kPerspectiveIndex = QStringLiteral("perspectiveIndex");
+const QString kPerspectiveIndex = PerspectiveIndexPreference::key();
 
 // Controls of the toolbar: textured rounded, 25 points high.
 template <class T> void toolbarControlLook(T* control, double width)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -19,14 +20,20 @@ public:
 
     void add(const QString& key, const void* listener, std::function<void()> tell)
     {
-        auto [it, isNew] = _listeners.try_emplace(key);
+        bool isNew = false;
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            auto [it, inserted] = _listeners.try_emplace(key);
+            isNew = inserted;
+            if (!contains(it->second, listener))
+                it->second.push_back({listener, std::move(tell)});
+        }
         if (isNew)
             fw::UserDefaults::standardUserDefaults().addObserver(this, key, 0, nullptr);
-        if (!contains(it->second, listener))
-            it->second.push_back({listener, std::move(tell)});
     }
     void remove(const QString& key, const void* listener)
     {
+        const std::lock_guard<std::mutex> lock(_mutex);
         auto it = _listeners.find(key);
         if (it == _listeners.end())
             return;
@@ -36,21 +43,30 @@ public:
     }
     void observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*) override
     {
-        auto it = _listeners.find(keyPath);
-        if (it == _listeners.end())
-            return;
         // Told only while still listed: a listener may remove itself or another while it hears.
-        const std::vector<Entry> snapshot = it->second;
-        for (const Entry& e : snapshot)
-            if (contains(_listeners[keyPath], e.listener))
+        for (const Entry& e : listed(keyPath))
+            if (isListed(keyPath, e.listener))
                 e.tell();
     }
 
 private:
+    std::vector<Entry> listed(const QString& key)
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        auto it = _listeners.find(key);
+        return it == _listeners.end() ? std::vector<Entry>() : it->second;
+    }
+    bool isListed(const QString& key, const void* listener)
+    {
+        const std::lock_guard<std::mutex> lock(_mutex);
+        auto it = _listeners.find(key);
+        return it != _listeners.end() && contains(it->second, listener);
+    }
     static bool contains(const std::vector<Entry>& list, const void* listener)
     {
         return std::any_of(list.begin(), list.end(), [listener](const Entry& e) { return e.listener == listener; });
     }
+    std::mutex _mutex;  // a default may be written off the main thread
     std::map<QString, std::vector<Entry>> _listeners;
 };
 

@@ -15,7 +15,7 @@
 
 FW_DEFINE_CLASS(Perspective, fw::Object, fw::NotArchivable)
 
-static const QString PerspectiveIndexKey = QStringLiteral("perspectiveIndex");
+static const QString PerspectiveIndexKey = PerspectiveIndexPreference::key();
 
 Perspective::~Perspective()
 {

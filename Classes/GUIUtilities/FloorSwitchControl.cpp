@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-const QString FloorSwitchControl::StoreyListIndexKey = QStringLiteral("storeyListIndex");
+const QString FloorSwitchControl::StoreyListIndexKey = StoreyListPreference::key();
 const QString FloorSwitchControl::SelectedFloorKey = QStringLiteral("_selectedFloor");
 
 static void setupFloorSwitchControlClass(fw::Class& c)

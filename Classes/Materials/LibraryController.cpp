@@ -27,7 +27,7 @@
 #include <cmath>
 
 namespace {
-const QString kItemSizeModeKey = QStringLiteral("libGalleryItemSizeMode");
+const QString kItemSizeModeKey = LibraryGalleryItemSizePreference::key();
 
 QHash<IMaterialDocument*, LibraryController*>& libraryControllers()
 {

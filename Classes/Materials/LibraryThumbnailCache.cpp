@@ -36,7 +36,7 @@ std::atomic<int> CacheFacade::s_writesInFlight{0};
 std::shared_mutex CacheFacade::s_folderMutex;
 
 namespace {
-const QString kMatLibDisplayMode = QStringLiteral("matLibDisplayMode");
+const QString kMatLibDisplayMode = MaterialLibraryDisplayModePreference::key();
 
 QString thumbnailFile(const QString& folder, const QString& id)
 {

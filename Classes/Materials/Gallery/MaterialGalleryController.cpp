@@ -21,7 +21,7 @@
 #include <cmath>
 
 const QString MaterialGalleryController::SearchCategory = QStringLiteral("$SEARCH$");
-const QString MaterialGalleryController::ItemSizeModeKey = QStringLiteral("matGalleryItemSizeMode");
+const QString MaterialGalleryController::ItemSizeModeKey = MaterialGalleryItemSizePreference::key();
 const QString MaterialGalleryController::DisplayModeKey = QStringLiteral("matLibDisplayMode");
 
 namespace {

@@ -31,7 +31,7 @@
 #include <algorithm>
 #include <cmath>
 
-const QString SCEditorController::KeyModeDefaultsKey = QStringLiteral("scEditorKeyMode");
+const QString SCEditorController::KeyModeDefaultsKey = HeightEditorKeyModePreference::key();
 
 namespace {
 fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }

@@ -27,7 +27,7 @@
 #include <cmath>
 
 namespace {
-const QString kScaleModeKey = QStringLiteral("importDialogScaleModeIndex");
+const QString kScaleModeKey = ImportScaleModePreference::key();
 
 QString importLocalized(const char* key) { return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key)); }
 

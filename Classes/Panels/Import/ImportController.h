@@ -6,6 +6,7 @@
 // the model and its temporary materials away. The panel changes nothing in the document itself.
 
 #include "Classes/3D/View/GLPanelController.h"
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/GUIUtilities/MetricsLabel.h"
 #include "Classes/Panels/Import/ImportOptions.h"
 

@@ -25,7 +25,7 @@
 #include "Platform/UI/Window.h"
 
 namespace {
-const QString kDisplayModeKey = QStringLiteral("matPreviewDisplayMode");
+const QString kDisplayModeKey = MaterialPreviewDisplayModePreference::key();
 
 void setupMatEditorController(fw::Class& c)
 {
