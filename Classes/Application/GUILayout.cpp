@@ -24,7 +24,7 @@ FW_DEFINE_CLASS(GUILayoutLibRight, GUILayout_Base, fw::NotArchivable)
 FW_DEFINE_CLASS(GUILayoutFacade, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(ILSwitchBehaviour, fw::Object, fw::NotArchivable)
 
-const QString GUILayoutFacade::LayoutIndexKey = QStringLiteral("guiLayoutIndex_new");
+const QString GUILayoutFacade::LayoutIndexKey = WindowLayoutPreference::key();
 
 // ---------------------------------------------------------------------------
 // ContainerTemplate
@@ -254,7 +254,7 @@ fw::View* GUILayoutLibRight::getInspectorControllerOuterContainer(ContainerSet*)
 GUILayoutFacade::~GUILayoutFacade()
 {
     if (_observing)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, LayoutIndexKey);
+        Preferences::removeListener<WindowLayoutPreference>(this);
 }
 
 GUILayoutFacade* GUILayoutFacade::init()
@@ -297,24 +297,30 @@ void GUILayoutFacade::documentDidLoad()
 {
     if (_observing)
         return;
-    fw::UserDefaults::standardUserDefaults().addObserver(this, LayoutIndexKey, fw::KVONew | fw::KVOOld);
+    _heardIndex = _storedIndex();
+    Preferences::addListener<WindowLayoutPreference>(this);
     _observing = true;
 }
 
 void GUILayoutFacade::documentWillClose()
 {
     if (_observing)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, LayoutIndexKey);
+        Preferences::removeListener<WindowLayoutPreference>(this);
     _observing = false;
 }
 
-void GUILayoutFacade::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary& change, void*)
+qint64 GUILayoutFacade::_storedIndex()
 {
-    if (keyPath != LayoutIndexKey)
+    const fw::Value v = fw::UserDefaults::standardUserDefaults().objectForKey(LayoutIndexKey);
+    return v.isNumber() ? v.toInt() : qint64(-1);
+}
+
+void GUILayoutFacade::preferenceDidChange(WindowLayoutPreference)
+{
+    const qint64 index = _storedIndex();
+    if (index == _heardIndex)
         return;
-    const auto asIndex = [](const fw::Value& v) { return v.isNumber() ? v.toInt() : qint64(-1); };
-    if (asIndex(change.objectForKey(QStringLiteral("old"))) == asIndex(change.objectForKey(QStringLiteral("new"))))
-        return;
+    _heardIndex = index;
     if (AccessorDoc* current = GetCurrentAccessorDoc()) {
         _changeIndex(*current);
     } else {

@@ -6,6 +6,7 @@
 // window when the default changes while the document is open.
 
 #include "Classes/Application/Separation.h"
+#include "Classes/Base/PreferenceListeners.h"
 
 #include "Platform/Core/Object.h"
 #include "Platform/UI/ScrollView.h"
@@ -120,7 +121,9 @@ public:
     int layoutIndex() const override { return 1; }
 };
 
-class GUILayoutFacade : public fw::Object {
+DOMOVIA_PREFERENCE(WindowLayoutPreference, "guiLayoutIndex_new");  // the library on the left or the right
+
+class GUILayoutFacade : public fw::Object, public IPreferenceListener<WindowLayoutPreference> {
     FW_OBJECT(GUILayoutFacade, fw::Object)
 public:
     static const QString LayoutIndexKey;  // "guiLayoutIndex_new"
@@ -130,16 +133,17 @@ public:
     IGUILayout* layout() const { return _layoutInterface; }
     void documentDidLoad();
     void documentWillClose();
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(WindowLayoutPreference) override;
 
 private:
+    static qint64 _storedIndex();  // -1 when the default holds no number
     void _changeIndex(AccessorDoc& accessor);
     void _newGUILayout();
     MyDocument* _document = nullptr;  // not retained
     fw::Ref<fw::Object> _layout;
     IGUILayout* _layoutInterface = nullptr;
     bool _observing = false;
+    qint64 _heardIndex = -1;  // the index when last heard: a write of the same one changes nothing
 };
 
 // Switches the combined pane to the inspector when something is selected and back to the library

@@ -123,13 +123,13 @@ FW_SEAM_NAME(IWindowCommands);
 
 FW_DEFINE_CLASS_WITH(MenuController, fw::Responder, fw::NotArchivable, setupMenuController)
 
-const QString MenuController::PerspectiveIndexKey = QStringLiteral("perspectiveIndex");
+const QString MenuController::PerspectiveIndexKey = PerspectiveIndexPreference::key();
 const QString MenuController::WarehouseURLKey = QStringLiteral("modelWarehouseURL");
 
 MenuController::~MenuController()
 {
     if (_observing)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, PerspectiveIndexKey);
+        Preferences::removeListener<PerspectiveIndexPreference>(this);
 }
 
 MenuController* MenuController::init()
@@ -158,7 +158,7 @@ void MenuController::applicationDidFinishLaunching()
                  "_importLinkMenuItem", className());
     _fieldEditorBlocks = false;
     if (!_observing) {
-        fw::UserDefaults::standardUserDefaults().addObserver(this, PerspectiveIndexKey, 0);
+        Preferences::addListener<PerspectiveIndexPreference>(this);
         _observing = true;
     }
     _updateMenuStates();
@@ -167,7 +167,7 @@ void MenuController::applicationDidFinishLaunching()
 void MenuController::applicationWillTerminate()
 {
     if (_observing)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, PerspectiveIndexKey);
+        Preferences::removeListener<PerspectiveIndexPreference>(this);
     _observing = false;
 }
 
@@ -694,11 +694,7 @@ bool MenuController::validateUserInterfaceItem(fw::Object* object)
     return plan && plan->validateUserInterfaceItem(object);
 }
 
-void MenuController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
-{
-    if (keyPath == PerspectiveIndexKey)
-        _updateMenuStates();
-}
+void MenuController::preferenceDidChange(PerspectiveIndexPreference) { _updateMenuStates(); }
 
 void MenuController::_updateMenuStates()
 {

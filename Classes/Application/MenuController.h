@@ -5,6 +5,7 @@
 // three plan render styles in step with "perspectiveIndex", and blocks the whole menu while an
 // inspector field is being edited.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Model/ModelSeams.h"
 
 #include "Platform/Core/Object.h"
@@ -52,7 +53,7 @@ struct IWindowCommands {
     static IWindowCommands& absent();
 };
 
-class MenuController : public fw::Responder, public IFieldEditorBlock {
+class MenuController : public fw::Responder, public IFieldEditorBlock, public IPreferenceListener<PerspectiveIndexPreference> {
     FW_OBJECT(MenuController, fw::Responder)
 public:
     static const QString PerspectiveIndexKey;   // "perspectiveIndex"
@@ -123,8 +124,7 @@ public:
     static void openFileWithDefaultApplication(const QString& path);
 
     bool validateUserInterfaceItem(fw::Object* item) override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(PerspectiveIndexPreference) override;
 
 private:
     static QString _makeUserGuidePath();

@@ -33,13 +33,6 @@ void setupPreviewZoomControl(fw::Class& c)
     });
 }
 
-const QStringList& previewDefaultsKeys()
-{
-    static const QStringList keys = {"printContentMode", "exportImagesAsType", "pngResolutionMode", "pngResolutionCustomX",
-                                     "pngResolutionCustomY"};
-    return keys;
-}
-
 fw::Rect roundedRect(const fw::Rect& r)
 {
     return fw::Rect(std::round(r.origin.x), std::round(r.origin.y), std::round(r.size.width), std::round(r.size.height));
@@ -140,9 +133,8 @@ void Preview::_registerObservers()
     if (_observing)
         return;
     _observing = true;
-    fw::UserDefaults& d = fw::UserDefaults::standardUserDefaults();
-    for (const QString& key : previewDefaultsKeys())
-        d.addObserver(this, key, 0);
+    Preferences::addListener<PrintContentModePreference>(this);
+    Preferences::addListener<ExportImageSizePreferences>(this);
     if (!_observedDocument) {
         fw::logf("%s - %@ == NULL", "-[Preview _registerKVO]", "document");
         return;
@@ -155,24 +147,17 @@ void Preview::_removeObservers()
     if (!_observing)
         return;
     _observing = false;
-    fw::UserDefaults& d = fw::UserDefaults::standardUserDefaults();
-    for (const QString& key : previewDefaultsKeys())
-        d.removeObserver(this, key);
+    Preferences::removeListener<PrintContentModePreference>(this);
+    Preferences::removeListener<ExportImageSizePreferences>(this);
     if (_observedDocument)
         LightMapNotices::removeListener(_observedDocument, this);
     _observedDocument = nullptr;
 }
 
-void Preview::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void Preview::preferenceDidChange(PrintContentModePreference)
 {
-    if (keyPath == QLatin1String("printContentMode")) {
-        if (_lightmapHintViewRef)
-            _lightmapHintViewRef->adjustToPrintContentMode();
-    } else if (previewDefaultsKeys().contains(keyPath)) {
-        rescale();
-    } else {
-        fw::logf("%s - unhandled case : %@", "-[Preview observeValueForKeyPath:ofObject:change:context:]", keyPath);
-    }
+    if (_lightmapHintViewRef)
+        _lightmapHintViewRef->adjustToPrintContentMode();
 }
 
 fw::Size Preview::frameSizeForPaper(const fw::Size& p, const fw::Size& c, float scale)

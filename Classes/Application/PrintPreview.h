@@ -6,6 +6,7 @@
 
 #include "Classes/3D/Containers/LightMapNotices.h"
 #include "Classes/Base/AppKitExt.h"
+#include "Classes/Base/PreferenceListeners.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/UI/View.h"
 
@@ -24,7 +25,18 @@ public:
     bool indicatorsAnimate() const;
 };
 
-class Preview : public fw::View, public ViewExt::IViewScales, public ILightMapCalculationListener {
+DOMOVIA_PREFERENCE(PrintContentModePreference, "printContentMode");  // the page shows the plan or the 3D view
+// The exported image's format and pixel size, which the preview's page follows.
+struct ExportImageSizePreferences {
+    static QStringList keys()
+    {
+        return {QStringLiteral("exportImagesAsType"), QStringLiteral("pngResolutionMode"),
+                QStringLiteral("pngResolutionCustomX"), QStringLiteral("pngResolutionCustomY")};
+    }
+};
+
+class Preview : public fw::View, public ViewExt::IViewScales, public ILightMapCalculationListener,
+                public IPreferenceListener<PrintContentModePreference>, public IPreferenceListener<ExportImageSizePreferences> {
     FW_OBJECT(Preview, fw::View)
 public:
     ~Preview() override;
@@ -55,8 +67,8 @@ public:
 
     void drawRect(const fw::Rect& dirtyRect) override;
     void mouseDragged(fw::Event* e) override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(PrintContentModePreference) override;
+    void preferenceDidChange(ExportImageSizePreferences) override { rescale(); }
 
 private:
     void _registerObservers();

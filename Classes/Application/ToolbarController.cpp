@@ -38,7 +38,7 @@
 namespace {
 fw::UserDefaults& tbDefaults() { return fw::UserDefaults::standardUserDefaults(); }
 IWindowCommands& tbWindowCommands() { return fw::Seam<IWindowCommands>::get(); }
-const QString kPerspectiveIndex = QStringLiteral("perspectiveIndex");
+const QString kPerspectiveIndex = PerspectiveIndexPreference::key();
 
 // Controls of the toolbar: textured rounded, 25 points high.
 template <class T> void toolbarControlLook(T* control, double width)
@@ -250,7 +250,7 @@ void TBIHandler_Perspective::documentDidLoad(MyDocument* document)
 {
     TBIHandlerBase::documentDidLoad(document);
     if (!_observing) {
-        tbDefaults().addObserver(this, kPerspectiveIndex, 0);
+        Preferences::addListener<PerspectiveIndexPreference>(this);
         _observing = true;
     }
     _reselect();
@@ -259,15 +259,11 @@ void TBIHandler_Perspective::documentDidLoad(MyDocument* document)
 void TBIHandler_Perspective::documentWillClose()
 {
     if (_observing)
-        tbDefaults().removeObserver(this, kPerspectiveIndex);
+        Preferences::removeListener<PerspectiveIndexPreference>(this);
     _observing = false;
 }
 
-void TBIHandler_Perspective::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
-{
-    if (keyPath == kPerspectiveIndex)
-        _reselect();
-}
+void TBIHandler_Perspective::preferenceDidChange(PerspectiveIndexPreference) { _reselect(); }
 
 void TBIHandler_Perspective::selectPerspective(fw::Object* sender)
 {
@@ -322,8 +318,8 @@ void TBIHandler_Floors::documentDidLoad(MyDocument* document)
     _observedBuilding = building;
     for (const char* key : {"_floors", "_selectedFloor", "_floorNamesForFloorsControl"})
         building->addObserver(this, QLatin1String(key), 0);
-    for (const char* key : {"showUnderlayingFootprint", "showUnderlayingInterior", "storeyListIndex"})
-        tbDefaults().addObserver(this, QLatin1String(key), 0);
+    Preferences::addListener<UnderlyingFloorPreferences>(this);
+    Preferences::addListener<StoreyListPreference>(this);
 }
 
 void TBIHandler_Floors::documentWillClose()
@@ -332,8 +328,8 @@ void TBIHandler_Floors::documentWillClose()
         return;
     for (const char* key : {"_floors", "_selectedFloor", "_floorNamesForFloorsControl"})
         _observedBuilding->removeObserver(this, QLatin1String(key));
-    for (const char* key : {"showUnderlayingFootprint", "showUnderlayingInterior", "storeyListIndex"})
-        tbDefaults().removeObserver(this, QLatin1String(key));
+    Preferences::removeListener<UnderlyingFloorPreferences>(this);
+    Preferences::removeListener<StoreyListPreference>(this);
     _observedBuilding = nullptr;
 }
 
@@ -388,13 +384,20 @@ void TBIHandler_Floors::observeValueForKeyPath(const QString& k, fw::Object*, co
 {
     if (k == QLatin1String("_floors")) {
         rebuildMenu();
-    } else if (k == QLatin1String("_selectedFloor") || k == QLatin1String("showUnderlayingFootprint") ||
-               k == QLatin1String("showUnderlayingInterior")) {
+    } else if (k == QLatin1String("_selectedFloor")) {
         updateSelection();
-    } else if (k == QLatin1String("_floorNamesForFloorsControl") || k == QLatin1String("storeyListIndex")) {
+    } else if (k == QLatin1String("_floorNamesForFloorsControl")) {
         rebuildMenu();
         updateSelection();
     }
+}
+
+void TBIHandler_Floors::preferenceDidChange(UnderlyingFloorPreferences) { updateSelection(); }
+
+void TBIHandler_Floors::preferenceDidChange(StoreyListPreference)
+{
+    rebuildMenu();
+    updateSelection();
 }
 
 void TBIHandler_Floors::_finish()

@@ -2,6 +2,7 @@
 // The document window's toolbar: one handler per kind of item makes the item (a fresh one on every
 // request), reacts to it and keeps its control in step with the document and the user defaults.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/Responder.h"
@@ -80,7 +81,7 @@ private:
     fw::Ref<fw::PopUpButton> _popUpButton;
 };
 
-class TBIHandler_Perspective : public TBIHandlerBase {
+class TBIHandler_Perspective : public TBIHandlerBase, public IPreferenceListener<PerspectiveIndexPreference> {
     FW_OBJECT(TBIHandler_Perspective, TBIHandlerBase)
 public:
     void initWithDocument(MyDocument* document) override;
@@ -95,8 +96,7 @@ public:
     void showOptions(fw::Object* sender);
     // Edit Blueprints… waits for the background editor.
     bool validateUserInterfaceItem(fw::Object* item) override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(PerspectiveIndexPreference) override;
 
 private:
     void _reselect();
@@ -104,7 +104,8 @@ private:
     bool _observing = false;
 };
 
-class TBIHandler_Floors : public TBIHandlerBase {
+class TBIHandler_Floors : public TBIHandlerBase, public IPreferenceListener<UnderlyingFloorPreferences>,
+                          public IPreferenceListener<StoreyListPreference> {
     FW_OBJECT(TBIHandler_Floors, TBIHandlerBase)
 public:
     void initWithDocument(MyDocument* document) override;
@@ -126,6 +127,8 @@ public:
     bool validateUserInterfaceItem(fw::Object* item) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void preferenceDidChange(UnderlyingFloorPreferences) override;
+    void preferenceDidChange(StoreyListPreference) override;
 
 private:
     void _finish();

@@ -584,7 +584,7 @@ void CSelectable::registerItemKVO()
 {
     if (_observesAreaUnit)
         return;
-    fw::UserDefaults::standardUserDefaults().addObserver(this, Metrics::SquareMetricsIndexKey, 0);
+    Preferences::addListener<AreaUnitPreference>(this);
     _observesAreaUnit = true;
 }
 
@@ -592,14 +592,15 @@ void CSelectable::unregisterItemKVO()
 {
     if (!_observesAreaUnit)
         return;
-    fw::UserDefaults::standardUserDefaults().removeObserver(this, Metrics::SquareMetricsIndexKey);
+    Preferences::removeListener<AreaUnitPreference>(this);
     _observesAreaUnit = false;
 }
 
-void CSelectable::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void CSelectable::observeValueForKeyPath(const QString&, fw::Object*, const fw::Dictionary&, void*) { invalidateBounds(); }
+
+void CSelectable::preferenceDidChange(AreaUnitPreference)
 {
-    if (keyPath == Metrics::SquareMetricsIndexKey)
-        areaUnitDidChange();
+    areaUnitDidChange();
     invalidateBounds();
 }
 

@@ -8,6 +8,7 @@
 
 #include "Classes/Base/MLine.h"
 #include "Classes/Base/PlanPolygon.h"
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Building/Room.h"
 #include "Classes/Building/Triangulation.h"
 #include "Classes/Model/IRoomMaps.h"
@@ -41,7 +42,7 @@ private:
     std::optional<MLine> _line;
 };
 
-class CSelectable : public Selectable, public ITriangulationSource, public RoomChangeListener, public IRoomSurfaceChange,
+class CSelectable : public Selectable, public IPreferenceListener<AreaUnitPreference>, public ITriangulationSource, public RoomChangeListener, public IRoomSurfaceChange,
                     public IWallSideRoom {
     FW_OBJECT(CSelectable, Selectable)
 public:
@@ -100,6 +101,7 @@ public:
     void areaUnitDidChange();
     void registerItemKVO() override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change, void* context) override;
+    void preferenceDidChange(AreaUnitPreference) override;
     void unregisterItemKVO() override;
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
 

@@ -164,8 +164,6 @@ void keepFVManager(T*& field, Manager* manager)
 }
 
 const QString kFVZoomIndexKeyPath = QStringLiteral("properties.zoomIndex");
-const char* const kFVDefaultsKeys[] = {"metricsIndex", "squareMetricsIndex", "showUnderlayingFootprint",
-                                       "showUnderlayingInterior"};
 }  // namespace
 
 fw::Ref<Manager> FloorView::makeStandardManager(int slot)
@@ -371,8 +369,7 @@ void FloorView::_registerObservations()
         b->addObserver(this, "_floors", 0);
         b->addObserver(this, "_selectedFloor", 0);
     }
-    for (const char* key : kFVDefaultsKeys)
-        fw::UserDefaults::standardUserDefaults().addObserver(this, key, 0);
+    Preferences::addListener<PlanDrawingPreferences>(this);
     PlanAttributes::addListener(this);
 }
 
@@ -391,8 +388,7 @@ void FloorView::_unregisterObservations()
         b->removeObserver(this, "_floors");
         b->removeObserver(this, "_selectedFloor");
     }
-    for (const char* key : kFVDefaultsKeys)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, key);
+    Preferences::removeListener<PlanDrawingPreferences>(this);
     PlanAttributes::removeListener(this);
 }
 

@@ -9,6 +9,7 @@
 // document's building; place it as the document view of a scroll view, then call
 // `documentDidLoad` under an accessor of the document once the window stands.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/ForwardedMouseMoves.h"
 #include "Classes/FloorPlan/ITool.h"
@@ -69,10 +70,19 @@ class WallSnapManager;
 class WallDragSnapManager;
 class ZoomManager;
 
+// The preferences the plan is drawn with: the units and the underlying floor's footprint and interior.
+struct PlanDrawingPreferences {
+    static QStringList keys()
+    {
+        return QStringList{LengthUnitPreference::key(), AreaUnitPreference::key()} + UnderlyingFloorPreferences::keys();
+    }
+};
+
 class FloorView : public GraphicsView,
                   public IForwardedMouseMovedEventListener,
                   public IPlanViewDeletions,
-                  public IPlanAttributesListener {
+                  public IPlanAttributesListener,
+                  public IPreferenceListener<PlanDrawingPreferences> {
     FW_OBJECT(FloorView, GraphicsView)
 public:
     static constexpr int ManagerCount = 36;
@@ -243,6 +253,7 @@ public:
 
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void preferenceDidChange(PlanDrawingPreferences) override { setNeedsDisplay(true); }
 
     // The index of a floor's items a drawing pass looks them up in, brought up to the list.
     PlanItemIndex& planItemIndex(Floor* floor, const fw::Array& items, float zoomFactor);

@@ -15,7 +15,7 @@
 
 FW_DEFINE_CLASS(Perspective, fw::Object, fw::NotArchivable)
 
-static const QString PerspectiveIndexKey = QStringLiteral("perspectiveIndex");
+static const QString PerspectiveIndexKey = PerspectiveIndexPreference::key();
 
 Perspective::~Perspective()
 {
@@ -64,7 +64,7 @@ void Perspective::documentDidLoad()
 {
     if (_observing)
         return;
-    fw::UserDefaults::standardUserDefaults().addObserver(this, PerspectiveIndexKey, fw::KVONew);
+    Preferences::addListener<PerspectiveIndexPreference>(this);
     _observing = true;
 }
 
@@ -74,7 +74,7 @@ void Perspective::documentWillClose()
         if (s)
             s->documentWillClose();
     if (_observing) {
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, PerspectiveIndexKey);
+        Preferences::removeListener<PerspectiveIndexPreference>(this);
         _observing = false;
     }
 }
@@ -85,10 +85,8 @@ void Perspective::flushWallCache()
         s->flushWallCache();
 }
 
-void Perspective::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void Perspective::preferenceDidChange(PerspectiveIndexPreference)
 {
-    if (keyPath != PerspectiveIndexKey)
-        return;
     const qint64 index = fw::UserDefaults::standardUserDefaults().integerForKey(PerspectiveIndexKey);
     if (AccessorDoc* current = GetCurrentAccessor()) {
         _changePerspectiveIndex(index, *current);

@@ -3,11 +3,12 @@
 // preference "perspectiveIndex" picks the one the floor view draws with. Every drawing call
 // goes to the current style.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/FloorPlan/StandardStyle.h"
 
 #include <QtCore/QStringList>
 
-class Perspective : public fw::Object, public IPerspective {
+class Perspective : public fw::Object, public IPerspective, public IPreferenceListener<PerspectiveIndexPreference> {
     FW_OBJECT(Perspective, fw::Object)
 public:
     static QStringList perspectiveKeys() { return {"standard", "cad", "detail"}; }
@@ -22,8 +23,7 @@ public:
     StandardPerspective* perspectiveForKey(const QString& key) const;
     bool currentIsCadPerspective() const { return dynamic_cast<CADPerspective*>(_current) != nullptr; }
 
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(PerspectiveIndexPreference) override;
 
     void pushRenderContext(AccessorDoc& a, Floor* f, FloorView* v, float opacity) override { _current->pushRenderContext(a, f, v, opacity); }
     void popRenderContext() override { _current->popRenderContext(); }

@@ -30,7 +30,6 @@ FW_DEFINE_CLASS(GapHintManager, XMLSelectableHintManager, fw::NotArchivable)
 
 namespace {
 const QString kHintZoomKeyPath = QStringLiteral("properties.zoomIndex");
-const QString kHintStyleKey = QStringLiteral("perspectiveIndex");
 const double kHintOpacity = 0.66;
 
 // The model's default width and depth in the editor, empty when the library has no such model.
@@ -70,7 +69,7 @@ XMLSelectableHintManager::~XMLSelectableHintManager()
     if (_observing) {
         if (_observedOwner)
             _observedOwner->removeObserver(this, kHintZoomKeyPath);
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, kHintStyleKey);
+        Preferences::removeListener<PerspectiveIndexPreference>(this);
     }
 }
 
@@ -86,7 +85,7 @@ void XMLSelectableHintManager::documentDidLoad(AccessorDoc&)
     _observing = true;
     _observedOwner = owner;
     owner->addObserver(this, kHintZoomKeyPath, 0);
-    fw::UserDefaults::standardUserDefaults().addObserver(this, kHintStyleKey, 0);
+    Preferences::addListener<PerspectiveIndexPreference>(this);
 }
 
 void XMLSelectableHintManager::documentWillClose(AccessorDoc&)
@@ -101,13 +100,15 @@ void XMLSelectableHintManager::documentWillClose(AccessorDoc&)
     if (_observedOwner)
         _observedOwner->removeObserver(this, kHintZoomKeyPath);
     _observedOwner = nullptr;
-    fw::UserDefaults::standardUserDefaults().removeObserver(this, kHintStyleKey);
+    Preferences::removeListener<PerspectiveIndexPreference>(this);
 }
 
 void XMLSelectableHintManager::observeValueForKeyPath(const QString&, fw::Object*, const fw::Dictionary&, void*)
 {
     _releaseImage();
 }
+
+void XMLSelectableHintManager::preferenceDidChange(PerspectiveIndexPreference) { _releaseImage(); }
 
 void XMLSelectableHintManager::setActive(bool active)
 {

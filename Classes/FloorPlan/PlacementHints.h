@@ -5,6 +5,7 @@
 // the picture leaves and enters. The door and window tools' hint snaps onto the wall under the
 // mouse, turns with it and is as deep as the wall.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 
 #include "Platform/Graphics/Image.h"
@@ -13,7 +14,7 @@
 
 class Wall;
 
-class XMLSelectableHintManager : public PendingMouseManager {
+class XMLSelectableHintManager : public PendingMouseManager, public IPreferenceListener<PerspectiveIndexPreference> {
     FW_OBJECT(XMLSelectableHintManager, PendingMouseManager)
 public:
     XMLSelectableHintManager* initWithAccessor(AccessorDoc& accessor) override;
@@ -24,6 +25,7 @@ public:
     void documentWillClose(AccessorDoc& accessor) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void preferenceDidChange(PerspectiveIndexPreference) override;  // the hints are drawn in the style
 
     bool isActive() const { return _active; }
     void setActive(bool active);

@@ -23,6 +23,14 @@ SettingsManager::~SettingsManager()
     removeFromDocument();
 }
 
+QStringList SnappingPreferences::keys()
+{
+    QStringList keys;
+    for (const QString& option : kSnapOptionNames)
+        keys << SettingsManager::keyForOption(option);
+    return keys;
+}
+
 QString SettingsManager::keyForOption(const QString& option)
 {
     return fw::format("%@_%@", kSnappingPrefix, option);
@@ -62,8 +70,7 @@ void SettingsManager::documentDidLoad(AccessorDoc&)
     if (_observing)
         return;
     _observing = true;
-    for (const QString& option : kSnapOptionNames)
-        fw::UserDefaults::standardUserDefaults().addObserver(this, keyForOption(option), 0);
+    Preferences::addListener<SnappingPreferences>(this);
 }
 
 void SettingsManager::removeFromDocument()
@@ -71,11 +78,7 @@ void SettingsManager::removeFromDocument()
     if (!_observing)
         return;
     _observing = false;
-    for (const QString& option : kSnapOptionNames)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, keyForOption(option));
+    Preferences::removeListener<SnappingPreferences>(this);
 }
 
-void SettingsManager::observeValueForKeyPath(const QString&, fw::Object*, const fw::Dictionary&, void*)
-{
-    _readSettings();
-}
+void SettingsManager::preferenceDidChange(SnappingPreferences) { _readSettings(); }

@@ -3,6 +3,7 @@
 // that every snapping rule reads, and the one switch through which rotations and key moves keep
 // the drag snapping managers from showing their highlights meanwhile.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/FloorPlan/Manager.h"
 
 #include <QtCore/QString>
@@ -16,7 +17,12 @@ struct SnappingSettings {
     bool snapByUnderlyingFloor = true;
 };
 
-class SettingsManager : public Manager {
+// The six snapping switches, as one preference.
+struct SnappingPreferences {
+    static QStringList keys();
+};
+
+class SettingsManager : public Manager, public IPreferenceListener<SnappingPreferences> {
     FW_OBJECT(SettingsManager, Manager)
 public:
     ~SettingsManager() override;
@@ -25,8 +31,7 @@ public:
     void documentDidLoad(AccessorDoc& accessor) override;
     void removeFromDocument() override;
     void itemWillBeDeleted(fw::Object*, AccessorDoc&) override {}
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(SnappingPreferences) override;
 
     // The user-defaults key of an option: "snappingConfig_<option>" (stored 0 means on).
     static QString keyForOption(const QString& option);

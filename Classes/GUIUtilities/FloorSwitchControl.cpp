@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-const QString FloorSwitchControl::StoreyListIndexKey = QStringLiteral("storeyListIndex");
+const QString FloorSwitchControl::StoreyListIndexKey = StoreyListPreference::key();
 const QString FloorSwitchControl::SelectedFloorKey = QStringLiteral("_selectedFloor");
 
 static void setupFloorSwitchControlClass(fw::Class& c)
@@ -31,7 +31,7 @@ FloorSwitchControl::~FloorSwitchControl()
                  QStringLiteral("!_didShutdown; was 'shutdownFloorSwitchControl' called?"));
     // Observers never outlive the control.
     if (_observingDefaults)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, StoreyListIndexKey);
+        Preferences::removeListener<StoreyListPreference>(this);
     if (_observedBuilding)
         _observedBuilding->removeObserver(this, SelectedFloorKey);
 }
@@ -142,7 +142,7 @@ qint64 FloorSwitchControl::getSelectedIndex(fw::Menu* menu, IFloorSwitchDocument
 void FloorSwitchControl::_registerKVO()
 {
     _unregisterKVO();
-    fw::UserDefaults::standardUserDefaults().addObserver(this, StoreyListIndexKey, 0, nullptr);
+    Preferences::addListener<StoreyListPreference>(this);
     _observingDefaults = true;
     fw::Object* building = _document ? _document->building() : nullptr;
     if (!building) {
@@ -156,7 +156,7 @@ void FloorSwitchControl::_registerKVO()
 void FloorSwitchControl::_unregisterKVO()
 {
     if (_observingDefaults)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, StoreyListIndexKey);
+        Preferences::removeListener<StoreyListPreference>(this);
     _observingDefaults = false;
     if (_observedBuilding)
         _observedBuilding->removeObserver(this, SelectedFloorKey);
@@ -170,12 +170,10 @@ void FloorSwitchControl::observeValueForKeyPath(const QString& keyPath, fw::Obje
         _selectBuildingFloor();
         return;
     }
-    if (keyPath == StoreyListIndexKey) {
-        resetFloorSwitchControl();
-        return;
-    }
     fw::PopUpButton::observeValueForKeyPath(keyPath, of, change, context);
 }
+
+void FloorSwitchControl::preferenceDidChange(StoreyListPreference) { resetFloorSwitchControl(); }
 
 void FloorSwitchControl::drawRect(const fw::Rect& dirtyRect)
 {

@@ -3,11 +3,12 @@
 // the building's selected floor and follows it both ways; a change of the storey naming scheme
 // ("storeyListIndex") rebuilds the list.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/GUIUtilities/IFloorSwitchDocument.h"
 
 #include "Platform/UI/PopUpButton.h"
 
-class FloorSwitchControl : public fw::PopUpButton {
+class FloorSwitchControl : public fw::PopUpButton, public IPreferenceListener<StoreyListPreference> {
     FW_OBJECT(FloorSwitchControl, fw::PopUpButton)
 public:
     static constexpr double Width = 160;
@@ -33,6 +34,7 @@ public:
     void drawRect(const fw::Rect& dirtyRect) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void preferenceDidChange(StoreyListPreference) override;  // the floors' names change
 
 private:
     void _registerKVO();

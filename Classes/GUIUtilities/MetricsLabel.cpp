@@ -2,12 +2,12 @@
 
 #include "Classes/Base/ListenerList.h"
 #include "Classes/Base/Metrics.h"
-
-#include "Platform/Core/UserDefaults.h"
+#include "Classes/Base/PreferenceListeners.h"
 
 namespace {
-// The one observer of the units' defaults, watching while the list has listeners.
-class MetricsUnitsWatcher : public fw::Object {
+// The one listener of the units' preferences, listening while the list has listeners.
+class MetricsUnitsWatcher : public fw::Object, public IPreferenceListener<LengthUnitPreference>,
+                            public IPreferenceListener<AreaUnitPreference> {
     FW_OBJECT(MetricsUnitsWatcher, fw::Object)
 public:
     void add(IMetricsUnitsListener* l)
@@ -16,8 +16,8 @@ public:
         if (_watching || _listeners.empty())
             return;
         _watching = true;
-        for (const QString& key : {Metrics::MetricsIndexKey, Metrics::SquareMetricsIndexKey})
-            fw::UserDefaults::standardUserDefaults().addObserver(this, key, 0, nullptr);
+        Preferences::addListener<LengthUnitPreference>(this);
+        Preferences::addListener<AreaUnitPreference>(this);
     }
     void remove(IMetricsUnitsListener* l)
     {
@@ -25,16 +25,17 @@ public:
         if (!_watching || !_listeners.empty())
             return;
         _watching = false;
-        for (const QString& key : {Metrics::MetricsIndexKey, Metrics::SquareMetricsIndexKey})
-            fw::UserDefaults::standardUserDefaults().removeObserver(this, key);
+        Preferences::removeListener<LengthUnitPreference>(this);
+        Preferences::removeListener<AreaUnitPreference>(this);
     }
-    void observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*) override
-    {
-        if (keyPath == Metrics::MetricsIndexKey || keyPath == Metrics::SquareMetricsIndexKey)
-            _listeners.notify([&keyPath](IMetricsUnitsListener* l) { l->metricsUnitsDidChange(keyPath); });
-    }
+    void preferenceDidChange(LengthUnitPreference) override { tell(Metrics::MetricsIndexKey); }
+    void preferenceDidChange(AreaUnitPreference) override { tell(Metrics::SquareMetricsIndexKey); }
 
 private:
+    void tell(const QString& key)
+    {
+        _listeners.notify([&key](IMetricsUnitsListener* l) { l->metricsUnitsDidChange(key); });
+    }
     ListenerList<IMetricsUnitsListener> _listeners;
     bool _watching = false;
 };

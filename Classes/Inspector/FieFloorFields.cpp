@@ -287,7 +287,7 @@ void FieFloorNameField::doRegisterKVO()
 {
     FieBase::doRegisterKVO();
     if (!_observingStoreys) {
-        fw::UserDefaults::standardUserDefaults().addObserver(this, QStringLiteral("storeyListIndex"), 0);
+        Preferences::addListener<StoreyListPreference>(this);
         _observingStoreys = true;
     }
 }
@@ -296,19 +296,11 @@ void FieFloorNameField::doUnregisterKVO()
 {
     FieBase::doUnregisterKVO();
     if (_observingStoreys)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, QStringLiteral("storeyListIndex"));
+        Preferences::removeListener<StoreyListPreference>(this);
     _observingStoreys = false;
 }
 
-void FieFloorNameField::observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                               void* context)
-{
-    if (keyPath == QLatin1String("storeyListIndex") && of == &fw::UserDefaults::standardUserDefaults()) {
-        storeyListChanged();
-        return;
-    }
-    FieBase::observeValueForKeyPath(keyPath, of, change, context);
-}
+void FieFloorNameField::preferenceDidChange(StoreyListPreference) { storeyListChanged(); }
 
 void FieFloorNameField::storeyListChanged()
 {

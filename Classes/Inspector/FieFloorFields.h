@@ -4,6 +4,7 @@
 // summary, its name beside its level, and the buttons that move it up or down. The panel's stubs
 // reach these editors through IFieFloorStub.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Inspector/FiePair.h"
 
 #include "Platform/UI/Button.h"
@@ -98,7 +99,7 @@ public:
     static QString summaryText(int floors, int rooms, float area);
 };
 
-class FieFloorNameField : public FieBase, public fw::TextFieldDelegate {
+class FieFloorNameField : public FieBase, public fw::TextFieldDelegate, public IPreferenceListener<StoreyListPreference> {
     FW_OBJECT(FieFloorNameField, FieBase)
 public:
     static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 22; }
@@ -107,8 +108,7 @@ public:
     bool doObservesOwnKeyPath() override { return true; }
     void doRegisterKVO() override;
     void doUnregisterKVO() override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(StoreyListPreference) override;
     void valueChanged() override;
     void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
     std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_labelFloorDesc, _labelFloorName, _textField}; }

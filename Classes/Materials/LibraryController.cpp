@@ -27,7 +27,7 @@
 #include <cmath>
 
 namespace {
-const QString kItemSizeModeKey = QStringLiteral("libGalleryItemSizeMode");
+const QString kItemSizeModeKey = LibraryGalleryItemSizePreference::key();
 
 QHash<IMaterialDocument*, LibraryController*>& libraryControllers()
 {
@@ -363,7 +363,7 @@ LibraryController::~LibraryController()
     if (_libraryBackground)
         _libraryBackground->removeFrameListener(this);
     if (_observing)
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, kItemSizeModeKey);
+        Preferences::removeListener<LibraryGalleryItemSizePreference>(this);
     if (libraryControllers().value(_document) == this)
         libraryControllers().remove(_document);
 }
@@ -477,7 +477,7 @@ void LibraryController::documentDidLoad(const fw::Rect& frame)
     _libraryBackground->addFrameListener(this);
     if (!_observing) {
         _observing = true;
-        fw::UserDefaults::standardUserDefaults().addObserver(this, kItemSizeModeKey);
+        Preferences::addListener<LibraryGalleryItemSizePreference>(this);
     }
     // After the scroll view follows the panel, the gallery follows it.
     _gallery->documentDidLoad();
@@ -488,7 +488,7 @@ void LibraryController::documentWillClose()
 {
     if (_observing) {
         _observing = false;
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, kItemSizeModeKey);
+        Preferences::removeListener<LibraryGalleryItemSizePreference>(this);
     }
     if (_gallery)
         _gallery->documentWillClose();
@@ -516,9 +516,9 @@ void LibraryController::removeFromDocument()
         libraryControllers().remove(_document);
 }
 
-void LibraryController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void LibraryController::preferenceDidChange(LibraryGalleryItemSizePreference)
 {
-    if (keyPath != kItemSizeModeKey || !_gallery)
+    if (!_gallery)
         return;
     _gallery->resetPreferredItemSize();
     _gallery->reloadGallery();

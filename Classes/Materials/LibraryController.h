@@ -4,6 +4,7 @@
 // a strip with the search field at the bottom. A single Collada file dropped on the gallery goes
 // to the model import.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Materials/Gallery.h"
 
 #include "Platform/Core/Seam.h"
@@ -112,6 +113,7 @@ private:
 };
 
 class LibraryController : public fw::Object,
+                          public IPreferenceListener<LibraryGalleryItemSizePreference>,
                           public IGalleryDelegate,
                           public fw::TextFieldDelegate,
                           public IGalleryResizeParentListener {
@@ -159,8 +161,7 @@ public:
     void resizeParentFrameDidChange(GalleryResizeParent*) override { _layOut(); }
 
     void controlTextDidChange(fw::TextField*) override { searchTextDidChange(); }
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(LibraryGalleryItemSizePreference) override;
 
 private:
     void _fillPopup();

@@ -36,7 +36,7 @@ std::atomic<int> CacheFacade::s_writesInFlight{0};
 std::shared_mutex CacheFacade::s_folderMutex;
 
 namespace {
-const QString kMatLibDisplayMode = QStringLiteral("matLibDisplayMode");
+const QString kMatLibDisplayMode = MaterialLibraryDisplayModePreference::key();
 
 QString thumbnailFile(const QString& folder, const QString& id)
 {
@@ -315,8 +315,7 @@ void MaterialsThumbnailCache::documentDidLoad(AccessorDoc*)
     PathFactory::ensureDirectoryExists(folderPath());
     if (!_observing) {
         _observing = true;
-        fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
-        defaults.addObserver(this, kMatLibDisplayMode);
+        Preferences::addListener<MaterialLibraryDisplayModePreference>(this);
     }
 }
 
@@ -324,16 +323,14 @@ void MaterialsThumbnailCache::_stopObserving()
 {
     if (_observing) {
         _observing = false;
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, kMatLibDisplayMode);
+        Preferences::removeListener<MaterialLibraryDisplayModePreference>(this);
     }
 }
 
 void MaterialsThumbnailCache::documentWillClose() { _stopObserving(); }
 
-void MaterialsThumbnailCache::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void MaterialsThumbnailCache::preferenceDidChange(MaterialLibraryDisplayModePreference)
 {
-    if (keyPath != kMatLibDisplayMode)
-        return;
     // The old shapes go first; those who hear of it then render the new ones.
     invalidateForDisplayMode();
     MaterialDisplayMode::announce();

@@ -3,6 +3,7 @@
 // the model id map's id of their path) and the material configurations' (named by their id). A
 // missing file is rendered and written in the background; the next request reads the file.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Materials/ThumbnailCache.h"
 
 #include "Platform/Core/Dictionary.h"
@@ -117,7 +118,7 @@ private:
     int _renderCount = 0;
 };
 
-class MaterialsThumbnailCache : public ThumbnailCache {
+class MaterialsThumbnailCache : public ThumbnailCache, public IPreferenceListener<MaterialLibraryDisplayModePreference> {
     FW_OBJECT(MaterialsThumbnailCache, ThumbnailCache)
 public:
     void initWithDocument(IMaterialDocument* document, CacheFacade* facade);
@@ -130,8 +131,7 @@ public:
     void invalidateEverything() override;
     void invalidateForDisplayMode();
     void invalidateForMConfig(MConfig* config);
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(MaterialLibraryDisplayModePreference) override;
 
 private:
     void _stopObserving();

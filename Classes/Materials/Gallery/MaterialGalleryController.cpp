@@ -21,7 +21,7 @@
 #include <cmath>
 
 const QString MaterialGalleryController::SearchCategory = QStringLiteral("$SEARCH$");
-const QString MaterialGalleryController::ItemSizeModeKey = QStringLiteral("matGalleryItemSizeMode");
+const QString MaterialGalleryController::ItemSizeModeKey = MaterialGalleryItemSizePreference::key();
 const QString MaterialGalleryController::DisplayModeKey = QStringLiteral("matLibDisplayMode");
 
 namespace {
@@ -169,7 +169,7 @@ void MatSprocketButton::mouseDown(fw::Event* e)
 MaterialGalleryController::~MaterialGalleryController()
 {
     if (_observing) {
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, ItemSizeModeKey);
+        Preferences::removeListener<MaterialGalleryItemSizePreference>(this);
         MaterialDisplayMode::removeListener(this);
     }
     fw::NotificationCenter::defaultCenter().removeObserver(this);
@@ -326,7 +326,7 @@ void MaterialGalleryController::documentDidLoad(const fw::Rect& frame, AccessorD
     _background->addFrameListener(this);
     if (!_observing) {
         _observing = true;
-        fw::UserDefaults::standardUserDefaults().addObserver(this, ItemSizeModeKey);
+        Preferences::addListener<MaterialGalleryItemSizePreference>(this);
         MaterialDisplayMode::addListener(this);
     }
     _gallery->documentDidLoad();
@@ -337,7 +337,7 @@ void MaterialGalleryController::documentWillClose()
 {
     if (_observing) {
         _observing = false;
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, ItemSizeModeKey);
+        Preferences::removeListener<MaterialGalleryItemSizePreference>(this);
         MaterialDisplayMode::removeListener(this);
     }
     if (_gallery)
@@ -358,9 +358,9 @@ void MaterialGalleryController::removeFromDocument()
     _document = nullptr;
 }
 
-void MaterialGalleryController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+void MaterialGalleryController::preferenceDidChange(MaterialGalleryItemSizePreference)
 {
-    if (!_gallery || keyPath != ItemSizeModeKey)
+    if (!_gallery)
         return;
     _gallery->resetPreferredItemSize();
     sizeModeDidChange();

@@ -5,6 +5,7 @@
 // in the user defaults). MaterialFunctionsController carries out a cell's edit, duplicate and
 // delete buttons with the questions they need.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Materials/Gallery/MaterialGallery.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialDisplayMode.h"
@@ -63,6 +64,7 @@ private:
 };
 
 class MaterialGalleryController : public fw::Object,
+                                  public IPreferenceListener<MaterialGalleryItemSizePreference>,
                                   public IGalleryDelegate,
                                   public fw::TextFieldDelegate,
                                   public IMaterialDisplayModeListener,
@@ -131,8 +133,7 @@ public:
     void controlTextDidChange(fw::TextField*) override { searchTextDidChange(); }
     // The thumbnail caches have let go of the old mode's pictures: tick the mode, draw the cells again.
     void materialDisplayModeDidChange() override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(MaterialGalleryItemSizePreference) override;
 
 private:
     void _fillPopup();

@@ -36,7 +36,7 @@
 #include "Platform/UI/Window.h"
 
 namespace {
-const QString kZoomIndexKey = QStringLiteral("bgPreviewZoomIndex");
+const QString kZoomIndexKey = BackgroundZoomPreference::key();
 
 
 AccessorBG* bgOf(AccessorServices* services)
@@ -119,8 +119,9 @@ BgPreview* BgPreview::initWithDocument(IModelDocument* document, BgContainer* co
     for (double z : _zooms)
         _zoomNames.append(fw::format("%.0f ", z * 2) + QStringLiteral("%"));
     registerForDraggedTypes({fw::FilenamesPboardType});
-    for (const char* key : {"bgPreviewZoomIndex", "bgHintMode", "perspectiveIndex"})
-        fw::UserDefaults::standardUserDefaults().addObserver(this, QString::fromLatin1(key), 0);
+    Preferences::addListener<BackgroundZoomPreference>(this);
+    Preferences::addListener<BackgroundHintModePreference>(this);
+    Preferences::addListener<PerspectiveIndexPreference>(this);
     _observing = true;
     zoomIndexDidChange();
     return this;
@@ -144,19 +145,25 @@ void BgPreview::_stopObserving()
     if (!_observing)
         return;
     _observing = false;
-    for (const char* key : {"bgPreviewZoomIndex", "bgHintMode", "perspectiveIndex"})
-        fw::UserDefaults::standardUserDefaults().removeObserver(this, QString::fromLatin1(key));
+    Preferences::removeListener<BackgroundZoomPreference>(this);
+    Preferences::removeListener<BackgroundHintModePreference>(this);
+    Preferences::removeListener<PerspectiveIndexPreference>(this);
 }
 
-void BgPreview::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+// Every canvas follows the shared zoom step; the hints and style redraw.
+void BgPreview::preferenceDidChange(BackgroundZoomPreference)
 {
-    // Every canvas follows the shared zoom step; the hints and style redraw.
-    if (keyPath == kZoomIndexKey)
-        zoomIndexDidChange();
-    if (keyPath == QLatin1String("bgHintMode"))
-        rebuildHintItems();
+    zoomIndexDidChange();
     setNeedsDisplay(true);
 }
+
+void BgPreview::preferenceDidChange(BackgroundHintModePreference)
+{
+    rebuildHintItems();
+    setNeedsDisplay(true);
+}
+
+void BgPreview::preferenceDidChange(PerspectiveIndexPreference) { setNeedsDisplay(true); }
 
 void BgPreview::rebuildHintItems()
 {

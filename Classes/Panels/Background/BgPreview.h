@@ -4,6 +4,7 @@
 // Clicks, rubber bands, drags and the handles are the graphics view's over the current layer's
 // images; the canvas adds its drawing, its edit commands, keys, context menus and file drops.
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/FloorPlan/ForwardedMouseMoves.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Transactions/AccessorBG.h"
@@ -35,7 +36,12 @@ struct BgPreviewDragSession {
     void updateWithDraggingLocation(fw::Point windowPoint);
 };
 
-class BgPreview : public GraphicsView, public IBgPreview, public IForwardedMouseMovedEventListener {
+DOMOVIA_PREFERENCE(BackgroundZoomPreference, "bgPreviewZoomIndex");  // the canvases' shared zoom step
+DOMOVIA_PREFERENCE(BackgroundHintModePreference, "bgHintMode");      // which hints the canvas shows
+
+class BgPreview : public GraphicsView, public IBgPreview, public IForwardedMouseMovedEventListener,
+                  public IPreferenceListener<BackgroundZoomPreference>, public IPreferenceListener<BackgroundHintModePreference>,
+                  public IPreferenceListener<PerspectiveIndexPreference> {
     FW_OBJECT(BgPreview, GraphicsView)
 public:
     BgPreview();
@@ -109,8 +115,9 @@ public:
     // The context menu for the items under a model point (they become the selection).
     fw::Ref<fw::Menu> contextMenuAtPoint(fw::Point localCor, AccessorBG& accessor);
     GVEvent makeGVEvent(fw::Event* event) const;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
-                                void* context) override;
+    void preferenceDidChange(BackgroundZoomPreference) override;
+    void preferenceDidChange(BackgroundHintModePreference) override;
+    void preferenceDidChange(PerspectiveIndexPreference) override;
 
     // IBgPreview.
     GraphicsView* bgPreviewView() override { return this; }

@@ -31,7 +31,7 @@
 #include <algorithm>
 #include <cmath>
 
-const QString SCEditorController::KeyModeDefaultsKey = QStringLiteral("scEditorKeyMode");
+const QString SCEditorController::KeyModeDefaultsKey = HeightEditorKeyModePreference::key();
 
 namespace {
 fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
@@ -344,14 +344,17 @@ void SCEditorController::_withAccessor(int reason, bool withUpdates, Work work)
     }
 }
 
+void SCEditorController::preferenceDidChange(HeightEditorKeyModePreference)
+{
+    const int newMode = int(defaults().integerForKey(KeyModeDefaultsKey));
+    if (newMode == _currentKeyMode)
+        return;
+    _withAccessor(AccessorReason::AdHocRead, true, [&](AccessorDoc& a) { _changeSCEditorKeyMode(newMode, a); });
+}
+
 void SCEditorController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary& change, void*)
 {
-    if (keyPath == KeyModeDefaultsKey) {
-        const int newMode = int(defaults().integerForKey(KeyModeDefaultsKey));
-        if (newMode == _currentKeyMode)
-            return;
-        _withAccessor(AccessorReason::AdHocRead, true, [&](AccessorDoc& a) { _changeSCEditorKeyMode(newMode, a); });
-    } else if (keyPath == "_selectedFloor") {
+    if (keyPath == "_selectedFloor") {
         (void)change;
         _withAccessor(AccessorReason::AdHocRead, true, [&](AccessorDoc& a) {
             if (SCEditingStub* s = selectedSCEditingStub())
@@ -594,7 +597,7 @@ void SCEditorController::doRegisterKVO()
 {
     if (_observing)
         return;
-    defaults().addObserver(this, KeyModeDefaultsKey);
+    Preferences::addListener<HeightEditorKeyModePreference>(this);
     _observedBuilding = fw::Ref<Building>(modelDocument() ? modelDocument()->building() : nullptr);
     if (_observedBuilding)
         _observedBuilding->addObserver(this, "_selectedFloor");
@@ -607,7 +610,7 @@ void SCEditorController::doUnregisterKVO()
 {
     if (!_observing)
         return;
-    defaults().removeObserver(this, KeyModeDefaultsKey);
+    Preferences::removeListener<HeightEditorKeyModePreference>(this);
     if (_observedBuilding)
         _observedBuilding->removeObserver(this, "_selectedFloor");
     _observedBuilding = nullptr;

@@ -8,6 +8,7 @@
 
 #include "Classes/3D/View/GLPanelController.h"
 #include "Classes/Base/AABB.h"
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Building/StackBuilding.h"
 #include "Classes/Panels/HeightEditor/SCAnimator.h"
 #include "Classes/Panels/HeightEditor/SCLevel.h"
@@ -32,7 +33,7 @@ class ObjectNode;
 class SCGLView;
 
 class SCEditorController : public GLPanelController, public ISCSelectionListener, public ISCEditorController,
-                           public IDisplayingController {
+                           public IDisplayingController, public IPreferenceListener<HeightEditorKeyModePreference> {
     FW_OBJECT(SCEditorController, GLPanelController)
 public:
     static const QString KeyModeDefaultsKey;  // "scEditorKeyMode"
@@ -124,6 +125,7 @@ public:
     void removeFromDocument(AccessorDoc& accessor) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void preferenceDidChange(HeightEditorKeyModePreference) override;
 
     // The remembered triangles into the ceilings (on OK and Cancel alike).
     void storeNodeUniquesForSCTriangles(AccessorDoc& accessor);

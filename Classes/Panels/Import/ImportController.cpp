@@ -27,7 +27,7 @@
 #include <cmath>
 
 namespace {
-const QString kScaleModeKey = QStringLiteral("importDialogScaleModeIndex");
+const QString kScaleModeKey = ImportScaleModePreference::key();
 
 QString importLocalized(const char* key) { return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key)); }
 
@@ -499,8 +499,7 @@ void ImportController::importConfirm()
 
 void ImportController::doRegisterKVO()
 {
-    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
-    defaults.addObserver(this, kScaleModeKey, 0, nullptr);
+    Preferences::addListener<ImportScaleModePreference>(this);
     MetricsUnits::addListener(this);
     _observing = true;
 }
@@ -509,8 +508,7 @@ void ImportController::doUnregisterKVO()
 {
     if (!_observing)
         return;
-    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
-    defaults.removeObserver(this, kScaleModeKey);
+    Preferences::removeListener<ImportScaleModePreference>(this);
     MetricsUnits::removeListener(this);
     _observing = false;
 }
@@ -521,11 +519,7 @@ void ImportController::metricsUnitsDidChange(const QString& key)
         _followScaleModeAndUnit(true);
 }
 
-void ImportController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
-{
-    if (keyPath == kScaleModeKey)
-        _followScaleModeAndUnit(false);
-}
+void ImportController::preferenceDidChange(ImportScaleModePreference) { _followScaleModeAndUnit(false); }
 
 void ImportController::_followScaleModeAndUnit(bool unitChanged)
 {

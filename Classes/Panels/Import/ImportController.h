@@ -6,6 +6,7 @@
 // the model and its temporary materials away. The panel changes nothing in the document itself.
 
 #include "Classes/3D/View/GLPanelController.h"
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/GUIUtilities/MetricsLabel.h"
 #include "Classes/Panels/Import/ImportOptions.h"
 
@@ -38,7 +39,8 @@ public:
     static IImportResultDisplay& absent();
 };
 
-class ImportController : public GLPanelController, public IMetricsUnitsListener {
+class ImportController : public GLPanelController, public IMetricsUnitsListener,
+                         public IPreferenceListener<ImportScaleModePreference> {
     FW_OBJECT(ImportController, GLPanelController)
 public:
     ImportController();
@@ -90,7 +92,7 @@ protected:
     // The scale mode and the length unit, changed elsewhere while the panel is open.
     void doRegisterKVO() override;
     void doUnregisterKVO() override;
-    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change, void* context) override;
+    void preferenceDidChange(ImportScaleModePreference) override;
     void metricsUnitsDidChange(const QString& key) override;
     void _followScaleModeAndUnit(bool unitChanged);
     fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;

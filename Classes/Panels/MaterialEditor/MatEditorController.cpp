@@ -25,7 +25,7 @@
 #include "Platform/UI/Window.h"
 
 namespace {
-const QString kDisplayModeKey = QStringLiteral("matPreviewDisplayMode");
+const QString kDisplayModeKey = MaterialPreviewDisplayModePreference::key();
 
 void setupMatEditorController(fw::Class& c)
 {
@@ -399,7 +399,7 @@ void MatEditorController::doRegisterKVO()
     _keysForKVO = _editingConfig->properties()->allKeys();
     for (const QString& key : _keysForKVO)
         _editingConfig->addObserver(this, QStringLiteral("properties.") + key, 0, nullptr);
-    fw::UserDefaults::standardUserDefaults().addObserver(this, kDisplayModeKey, 0, nullptr);
+    Preferences::addListener<MaterialPreviewDisplayModePreference>(this);
 }
 
 void MatEditorController::doUnregisterKVO()
@@ -408,10 +408,16 @@ void MatEditorController::doUnregisterKVO()
         for (const QString& key : _keysForKVO)
             _editingConfig->removeObserver(this, QStringLiteral("properties.") + key);
     _keysForKVO.clear();
-    fw::UserDefaults::standardUserDefaults().removeObserver(this, kDisplayModeKey);
+    Preferences::removeListener<MaterialPreviewDisplayModePreference>(this);
 }
 
 void MatEditorController::observeValueForKeyPath(const QString&, fw::Object*, const fw::Dictionary&, void*)
+{
+    if (_preview)
+        _preview->setNeedsDisplay(true);
+}
+
+void MatEditorController::preferenceDidChange(MaterialPreviewDisplayModePreference)
 {
     if (_preview)
         _preview->setNeedsDisplay(true);

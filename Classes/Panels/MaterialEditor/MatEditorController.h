@@ -6,6 +6,7 @@
 
 #include "Classes/Panels/MaterialEditor/MaterialEditorDocument.h"
 
+#include "Classes/Base/PreferenceListeners.h"
 #include "Classes/Materials/MConfig.h"
 #include "Classes/Model/SelectableProtocols.h"
 
@@ -109,7 +110,7 @@ private:
     bool _dragSession = false;
 };
 
-class MatEditorController : public ExtPanelController {
+class MatEditorController : public ExtPanelController, public IPreferenceListener<MaterialPreviewDisplayModePreference> {
     FW_OBJECT(MatEditorController, ExtPanelController)
 public:
     static const QStringList EditedKeys;  // the 13 keys an apply copies and its undo step restores
@@ -128,6 +129,7 @@ public:
     void setShutdownHandler(std::function<void()> handler) { _shutdown = std::move(handler); }
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
+    void preferenceDidChange(MaterialPreviewDisplayModePreference) override;  // the preview is redrawn
     void displayModeChanged();
 
 protected:
