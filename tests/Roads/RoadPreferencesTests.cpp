@@ -67,6 +67,14 @@ TEST_F(RoadPreferences, TheFloorNamesChosenInThePreferencesShowOnTheToolbarAtOnc
         ASSERT_TRUE(d.waitUntil([&] { return (naming = popUpOffering(d, prefs, american)) != nullptr; }))
             << "the Floors pane shows no choice of floor names";
 
+        // The window grows to the pane after its button is clicked: choose once the pop-up stands still.
+        QRect last;
+        for (int still = 0, i = 0; still < 2 && i < 50; ++i) {
+            d.waitUntil([] { return false; }, 0.2);
+            const QRect now = d.screenRect(QPointer<QWidget>(naming));
+            still = !now.isEmpty() && now == last ? still + 1 : 0;
+            last = now;
+        }
         ASSERT_TRUE(d.choosePopUpItem(naming, american));
         EXPECT_TRUE(d.waitUntil([&] { return d.popUpTitle(floors).startsWith(QLatin1String("Floor 2")); }))
             << "with American names the floor pop-up shows " << d.popUpTitle(floors).toStdString();
