@@ -285,7 +285,7 @@ TEST_F(PlanRecordingIndex, AReSortMovesTheIndexsEntriesAsARebuildWouldPlaceThem)
     const std::vector<fw::Object*> inner = addRoomGrid(4);
     makeView(nullptr);
     window->grabContents();
-    const size_t rebuilds = view->planItemIndex(floor, items(), view->zoomFactor()).rebuilds();
+    size_t rebuilds = view->planItemIndex(floor, items(), view->zoomFactor()).rebuilds();
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pick(0, int(inner.size()) - 1), offset(-150, 150);
     int reordered = 0;
@@ -299,11 +299,16 @@ TEST_F(PlanRecordingIndex, AReSortMovesTheIndexsEntriesAsARebuildWouldPlaceThem)
         std::vector<fw::Object*> after;
         for (const fw::Value& v : items())
             after.push_back(v.toObject());
-        if (after.size() == before.size() && after != before &&
-            std::is_permutation(after.begin(), after.end(), before.begin()))
+        const bool sameItems = after.size() == before.size() && std::is_permutation(after.begin(), after.end(), before.begin());
+        if (sameItems && after != before)
             ++reordered;
         window->grabContents();
         PlanItemIndex& kept = view->planItemIndex(floor, items(), view->zoomFactor());
+        // A drag that makes or takes a room's items rebuilds; one that only reorders them must not.
+        if (sameItems) {
+            EXPECT_EQ(kept.rebuilds(), rebuilds) << "drag " << drag << " rebuilt the index";
+        }
+        rebuilds = kept.rebuilds();
         PlanItemIndex fresh;
         fresh.refresh(items(), view->zoomFactor());
         ASSERT_EQ(kept.count(), fresh.count()) << "drag " << drag;
@@ -326,5 +331,4 @@ TEST_F(PlanRecordingIndex, AReSortMovesTheIndexsEntriesAsARebuildWouldPlaceThem)
         EXPECT_EQ(keptCount, freshCount);
     }
     EXPECT_GT(reordered, 0);  // some mouse-ups did re-sort the list
-    EXPECT_EQ(view->planItemIndex(floor, items(), view->zoomFactor()).rebuilds(), rebuilds);
 }
