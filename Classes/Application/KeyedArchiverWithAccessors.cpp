@@ -5,25 +5,7 @@
 
 #include "Platform/Core/Log.h"
 
-namespace {
-template <class Coder>
-void setupCoderWithAccessors(fw::Class& c)
-{
-    c.addMethod("document", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<fw::Object*>(static_cast<Coder*>(o)->document()));
-    });
-    c.addMethod("building", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<fw::Object*>(static_cast<Coder*>(o)->building()));
-    });
-    c.addMethod("setBuilding:", [](fw::Object* o, const fw::Arguments& args) {
-        static_cast<Coder*>(o)->setBuilding(args.empty() ? nullptr : args[0].as<Building>());
-        return fw::Value();
-    });
-}
-}  // namespace
-
-FW_DEFINE_CLASS_WITH(KeyedArchiverWithAccessors, fw::KeyedArchiver, fw::NotArchivable,
-                     setupCoderWithAccessors<KeyedArchiverWithAccessors>)
+FW_DEFINE_CLASS(KeyedArchiverWithAccessors, fw::KeyedArchiver, fw::NotArchivable)
 
 KeyedArchiverWithAccessors* KeyedArchiverWithAccessors::initForWritingWithDocument(MyDocument* document)
 {

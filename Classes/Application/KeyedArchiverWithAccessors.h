@@ -1,8 +1,7 @@
 #pragma once
 // The keyed archiver and unarchiver of a document: they carry the document and, while it is written
-// or read, its building, so that the objects inside can reach both through the coder (the
-// archiver answers the selectors "document", "building" and "setBuilding:"; the unarchiver is an
-// IPlanReadingCoder).
+// or read, its building. The objects read reach both through the unarchiver's typed side
+// (IPlanReadingCoder); nothing written asks the archiver for them.
 
 #include "Platform/Archive/KeyedArchiver.h"
 
