@@ -153,7 +153,7 @@ int SceneNode::GetLightingMessageCount()
     int n = 0;
     for (SceneMessage* m = lightingMessages.GetFirst(); m; m = m->GetNext())
         ++n;
-    return n + int(pendingFrustums.size());
+    return n + int(pendingFrustums.size()) + lightingInFlight;
 }
 
 void SceneNode::InvalidateLighting()

@@ -217,6 +217,7 @@ void SceneNode::LightingThreadLoop()
         }
         if (!lightingThreadRunning)
             return;
+        ++lightingInFlight;
         if (!m) {
             l.unlock();
             // Frames read the modification counts under the read lock.
@@ -226,6 +227,7 @@ void SceneNode::LightingThreadLoop()
                 lock.RelockRead();
             });
             l.lock();
+            --lightingInFlight;
             continue;
         }
         lightingMessages.Remove(m);
@@ -239,5 +241,6 @@ void SceneNode::LightingThreadLoop()
         });
         delete m;
         l.lock();
+        --lightingInFlight;
     }
 }

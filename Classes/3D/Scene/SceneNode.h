@@ -234,7 +234,7 @@ public:
     void OnLightMoved();
     void InvalidateLightingForBox(const AABB& box);
     void InvalidateLightingForObject(ObjectNode* object);
-    // The queued lighting messages (for tests and dumps).
+    // The queued lighting messages, with the one being applied (for tests and dumps).
     int GetLightingMessageCount();
     // The boxes already turned into shadow-volume invalidations since the last bake that ran
     // to its end, with the light whose volume each one gave.
@@ -429,6 +429,9 @@ private:
     // Shadow volumes waiting to be marked, all in one walk once the messages before them are
     // applied (under lightingMutex).
     std::vector<std::vector<OcclusionPlane>> pendingFrustums;
+    // A message or batch of volumes taken off the queue and still being applied (under
+    // lightingMutex): until it is done the queue is not settled.
+    int lightingInFlight = 0;
     std::atomic<ObjectNode*> activeCamera{nullptr};
     ReadWriteLock lock;
     unsigned int lightingLockCount = 0;
