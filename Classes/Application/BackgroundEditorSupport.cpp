@@ -38,7 +38,7 @@ struct PanelDocument final : IExtPanelDocument {
 struct ApplicationBgEditorHost final : IBgEditorHost {
     IExtPanelDocument* panelDocument(IModelDocument* document) override
     {
-        MyDocument* d = document ? document->myDocument() : nullptr;
+        MyDocument* d = MyDocument::of(document ? document->myDocument() : nullptr);
         if (!d)
             return nullptr;
         // Tiny records, one per document the editor was ever opened for; a record only names its document.
@@ -51,7 +51,7 @@ struct ApplicationBgEditorHost final : IBgEditorHost {
                                    fw::Object* bgContainer) override
     {
         fw::Ref<BgForwardingWindow> window = fw::Window::create<BgForwardingWindow>(contentRect, styleMask);
-        window->setDocument(document ? document->myDocument() : nullptr);
+        window->setDocument(MyDocument::of(document ? document->myDocument() : nullptr));
         window->setBgContainer(bgContainer);
         return window;
     }

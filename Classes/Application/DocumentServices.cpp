@@ -23,46 +23,60 @@
 namespace {
 // The parts the document owns.
 struct MyDocumentServices final : IDocumentServices {
-    UndoFacade* undoFacade(MyDocument* document) override { return document ? document->undoFacadeObject() : nullptr; }
-    fw::UndoManager* undoManager(MyDocument* document) override { return document ? document->undoManager() : nullptr; }
-    void beginDelayRelease(MyDocument* document) override
+    UndoFacade* undoFacade(DocumentHandle* handle) override
     {
+        MyDocument* document = MyDocument::of(handle);
+        return document ? document->undoFacadeObject() : nullptr;
+    }
+    fw::UndoManager* undoManager(DocumentHandle* handle) override
+    {
+        MyDocument* document = MyDocument::of(handle);
+        return document ? document->undoManager() : nullptr;
+    }
+    void beginDelayRelease(DocumentHandle* handle) override
+    {
+        MyDocument* document = MyDocument::of(handle);
         if (document && document->materialCache())
             document->materialCache()->beginDelayRelease();
     }
-    void endDelayRelease(MyDocument* document) override
+    void endDelayRelease(DocumentHandle* handle) override
     {
+        MyDocument* document = MyDocument::of(handle);
         if (document && document->materialCache())
             document->materialCache()->endDelayRelease();
     }
-    void deleteSelection(MyDocument* document, AccessorServices* accessor) override
+    void deleteSelection(DocumentHandle* handle, AccessorServices* accessor) override
     {
+        MyDocument* document = MyDocument::of(handle);
         CopyPasteManager* manager = document ? document->copyPasteManager() : nullptr;
         AccessorDoc* transaction = accessor ? accessor->transaction() : nullptr;
         if (manager && transaction)
             manager->deleteSelection(*transaction);
     }
-    void showInspectorContainer(MyDocument* document, Selectable*) override
+    void showInspectorContainer(DocumentHandle* handle, Selectable*) override
     {
+        MyDocument* document = MyDocument::of(handle);
         if (SwitchController* sc = document ? document->switchController() : nullptr)
             sc->showInspectorContainer(nullptr);
     }
-    CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument* document) override
+    CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(DocumentHandle* handle) override
     {
+        MyDocument* document = MyDocument::of(handle);
         return document ? document->compositeMConfigIDMappingCache() : nullptr;
     }
 };
 
 struct MyDocumentPropertyStore final : IDocumentPropertyStore {
-    void storeDocumentProperty(MyDocument* document, const QString& property, const fw::Value& value) override
+    void storeDocumentProperty(DocumentHandle* handle, const QString& property, const fw::Value& value) override
     {
+        MyDocument* document = MyDocument::of(handle);
         if (document)
             document->storeDocumentProperty(property, value);
     }
 };
 
 struct MyNavDocument final : INavDocument {
-    static MyDocument* of(IModelDocument* document) { return document ? document->myDocument() : nullptr; }
+    static MyDocument* of(IModelDocument* document) { return MyDocument::of(document ? document->myDocument() : nullptr); }
     fw::Object* documentObject(IModelDocument* document) override { return of(document); }
     int navMode(IModelDocument* document) override { return of(document) ? of(document)->navMode() : 0; }
     void beginGLNavigationDragging(IModelDocument* document, AccessorDoc& accessor) override
@@ -94,7 +108,7 @@ struct MyNavDocument final : INavDocument {
 struct MyDocumentSelectionListeners final : IDocumentSelectionListeners {
     void documentSelectionDidChange(AccessorDoc& accessor) override
     {
-        MyDocument* d = accessor.document ? accessor.document->myDocument() : nullptr;
+        MyDocument* d = MyDocument::of(accessor.document ? accessor.document->myDocument() : nullptr);
         if (NavController* nav = d ? d->navController() : nullptr)
             nav->selectionDidChange(accessor);
         if (InspectorController* inspector = d ? d->inspectorController() : nullptr)
@@ -104,16 +118,21 @@ struct MyDocumentSelectionListeners final : IDocumentSelectionListeners {
 
 // Models and textures imported into a document lie in its package.
 struct MyDocumentModelPaths final : IDocumentModelPaths {
-    QString CompletePath(const FilePath& path, MyDocument* document) override
+    QString CompletePath(const FilePath& path, DocumentHandle* handle) override
     {
+        MyDocument* document = MyDocument::of(handle);
         return path.GetCompletePath(document ? document->pathDocument() : nullptr);
     }
 };
 
 // The inspector's questions to the document class.
 struct MyInspectorDocuments final : IInspectorDocuments {
-    IModelDocument* modelDocument(MyDocument* document) override { return document; }
-    MConfigUpdater* mconfigUpdater(MyDocument* document) override { return document ? document->mconfigUpdater() : nullptr; }
+    IModelDocument* modelDocument(DocumentHandle* handle) override { return MyDocument::of(handle); }
+    MConfigUpdater* mconfigUpdater(DocumentHandle* handle) override
+    {
+        MyDocument* document = MyDocument::of(handle);
+        return document ? document->mconfigUpdater() : nullptr;
+    }
 };
 
 // The plan's view updaters (those installed before, by the plan's layer), with the document's
@@ -137,7 +156,7 @@ struct InspectorViewUpdaters final : IViewUpdaters {
             planUpdaters().updateFieldsView(a, q, background);
             return;
         }
-        MyDocument* d = a.document ? a.document->myDocument() : nullptr;
+        MyDocument* d = MyDocument::of(a.document ? a.document->myDocument() : nullptr);
         InspectorController* inspector = d ? d->inspectorController() : nullptr;
         if (!inspector)
             return;
@@ -150,7 +169,11 @@ struct InspectorViewUpdaters final : IViewUpdaters {
 };
 
 struct MyDocumentAnimator final : IDocumentAnimator {
-    AUAnimator* auAnimator(MyDocument* document) override { return document ? document->auAnimator() : nullptr; }
+    AUAnimator* auAnimator(DocumentHandle* handle) override
+    {
+        MyDocument* document = MyDocument::of(handle);
+        return document ? document->auAnimator() : nullptr;
+    }
 };
 }  // namespace
 

@@ -197,7 +197,7 @@ struct GLPanelForwardingWindows final : IGLPanelWindows {
     fw::Ref<fw::Window> makeForwardingWindow(const fw::Rect& contentRect, unsigned styleMask, IGLPanelDocument* document) override
     {
         fw::Ref<ForwardingWindow> window = fw::Window::create<ForwardingWindow>(contentRect, styleMask);
-        window->setDocument(document ? document->myDocument() : nullptr);
+        window->setDocument(MyDocument::of(document ? document->myDocument() : nullptr));
         return window;
     }
 };

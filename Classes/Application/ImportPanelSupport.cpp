@@ -74,7 +74,7 @@ void continueWithContext(MyDocument* document, ImportPanelContext context)
 struct LibraryImport : ILibraryImport {
     void showImportConfirmOpenPanel(IMaterialDocument* document, const QString& colladaFile) override
     {
-        if (MyDocument* doc = document ? document->templateDocument() : nullptr)
+        if (MyDocument* doc = MyDocument::of(document ? document->templateDocument() : nullptr))
             continueWithContext(doc, contextForModel(colladaFile));
     }
 };
@@ -82,7 +82,7 @@ struct LibraryImport : ILibraryImport {
 struct LibraryResultDisplay : IImportResultDisplay {
     void showImportedModel(IMaterialDocument* document, LibData*) override
     {
-        MyDocument* doc = document ? document->templateDocument() : nullptr;
+        MyDocument* doc = MyDocument::of(document ? document->templateDocument() : nullptr);
         if (!doc)
             return;
         if (LibraryController* library = doc->libraryController())

@@ -111,9 +111,10 @@ fw::Ref<ExtPanelController> buildingPanel(IMaterialEditorDocument* d, BuildingPr
 }
 
 struct FieMaterialDocuments final : IFieMaterialDocuments {
-    IMaterialDocument* materialDocument(MyDocument* document) override { return document; }
-    void openAddTextureDialog(MyDocument* document, ITextureMenu* delegate) override
+    IMaterialDocument* materialDocument(DocumentHandle* handle) override { return MyDocument::of(handle); }
+    void openAddTextureDialog(DocumentHandle* handle, ITextureMenu* delegate) override
     {
+        MyDocument* document = MyDocument::of(handle);
         if (!document)
             return;
         fw::Ref<fw::OpenPanel> panel = fw::OpenPanel::openPanel();

@@ -26,7 +26,7 @@ namespace {
 MyDocument* myDocumentOf(IMaterialDocument* document)
 {
     IModelDocument* plan = document ? document->modelDocument() : nullptr;
-    return plan ? plan->myDocument() : nullptr;
+    return MyDocument::of(plan ? plan->myDocument() : nullptr);
 }
 
 VKPanelFacade* openFacade(IMaterialDocument* document)
@@ -154,9 +154,9 @@ struct DocumentGalleryQuestions final : IMaterialGalleryDocument {
 };
 
 struct GalleryWindowSource final : IMaterialGalleryWindowSource {
-    fw::Window* materialGalleryWindow(MyDocument* document) override
+    fw::Window* materialGalleryWindow(DocumentHandle* document) override
     {
-        VKPanelFacade* f = VKPanelFacade::existingForDocument(document);
+        VKPanelFacade* f = VKPanelFacade::existingForDocument(MyDocument::of(document));
         return f ? f->materialGalleryWindow() : nullptr;
     }
 };

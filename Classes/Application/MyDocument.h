@@ -52,7 +52,7 @@ class UndoManager;
 class BgContainer;
 class CopyPasteManager;
 
-class MyDocument : public fw::Object, public IModelDocument, public IMaterialDocument {
+class MyDocument : public fw::Object, public DocumentHandle, public IModelDocument, public IMaterialDocument {
     FW_OBJECT(MyDocument, fw::Object)
 public:
     static const QString DocumentType;   // "DocumentType"
@@ -60,6 +60,9 @@ public:
 
     MyDocument();
     ~MyDocument() override;
+    // The document a handle of the layers below stands for: a cast of its type; null for null or
+    // a handle that is no document of this program (a test's stand-in).
+    static MyDocument* of(DocumentHandle* handle) { return dynamic_cast<MyDocument*>(handle); }
     // Builds the document's objects in their fixed order (a new building has one floor).
     MyDocument* init();
 

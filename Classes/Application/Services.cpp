@@ -53,7 +53,7 @@
 namespace {
 // Library models dropped onto the 3D view are created as the plan creates them.
 struct PlanLibraryDrop : ILibraryDrop {
-    fw::Object* createFromLibData(fw::Object* libData, MyDocument* document, double x, double y, AccessorFloor& accessor) override
+    fw::Object* createFromLibData(fw::Object* libData, DocumentHandle* document, double x, double y, AccessorFloor& accessor) override
     {
         return LibDragAndDropManager::createFromLibData(libData, document, fw::Point(x, y), accessor);
     }
@@ -83,7 +83,6 @@ void connectApplicationServices()
     fw::Seam<IFloorPanelFields>::install(&applicationFloorPanelFields());
     fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
-    connectMaterialDocuments([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     fw::Seam<ISCEditorOpening>::install(&applicationSCEditorOpening());
     connectMaterialEditorSupport();

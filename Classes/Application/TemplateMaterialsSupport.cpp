@@ -7,17 +7,21 @@
 #include "Classes/Model/TemplateObjectSeams.h"
 
 namespace {
-MaterialConfig* tableOf(MyDocument* document) { return document ? document->materialConfig() : nullptr; }
+MaterialConfig* tableOf(DocumentHandle* handle)
+{
+    MyDocument* document = MyDocument::of(handle);
+    return document ? document->materialConfig() : nullptr;
+}
 
 class DocumentTemplateMaterials final : public ITemplateMaterials {
 public:
-    QString configIDForRef(MyDocument* document, const QString& ref) override
+    QString configIDForRef(DocumentHandle* document, const QString& ref) override
     {
         MaterialConfig* table = tableOf(document);
         MConfig* config = table ? table->configForRef(ref) : nullptr;
         return config ? config->configID() : QString();
     }
-    std::optional<bool> isTransparent(MyDocument* document, const QString& configID) override
+    std::optional<bool> isTransparent(DocumentHandle* document, const QString& configID) override
     {
         MaterialConfig* table = tableOf(document);
         // An id the table does not hold is no answer; the table's fallback would be a wrong one.
@@ -26,8 +30,9 @@ public:
         MConfig* config = table->configForID(configID);
         return config ? std::optional<bool>(config->isTransparent()) : std::nullopt;
     }
-    QString brickConfigID(MyDocument* document) override
+    QString brickConfigID(DocumentHandle* handle) override
     {
+        MyDocument* document = MyDocument::of(handle);
         Building* building = document ? document->building() : nullptr;
         return building ? building->brickConfigID() : QString();
     }

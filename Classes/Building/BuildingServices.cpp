@@ -73,7 +73,7 @@ public:
             building = floor->building();
         return building;
     }
-    MyDocument* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) override
+    DocumentHandle* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) override
     {
         IModelDocument* document = Floor::documentBeingRead(coder);
         if (!document && floor)

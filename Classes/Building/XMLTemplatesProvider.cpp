@@ -33,7 +33,7 @@ void collectFlaps(const TemplateObjectNode& node, const fw::Dictionary& variable
 
 class BuildingXMLTemplates final : public IXMLTemplates {
 public:
-    bool templateForPath(const QString& path, MyDocument* document, XMLTemplateDesc& out) override
+    bool templateForPath(const QString& path, DocumentHandle* document, XMLTemplateDesc& out) override
     {
         TemplateObjectRootNode* root = path.isEmpty() ? nullptr : ModelManager::GetSharedInstance().GetTemplateRootNode(path, document, true);
         if (!root)
@@ -51,7 +51,7 @@ public:
     }
 
     std::vector<FlapNodeProperties> flapsForPath(const QString& path, const fw::Dictionary& properties,
-                                                 MyDocument* document) override
+                                                 DocumentHandle* document) override
     {
         std::vector<FlapNodeProperties> flaps;
         TemplateObjectRootNode* root = path.isEmpty() ? nullptr : ModelManager::GetSharedInstance().GetTemplateRootNode(path, document, true);

@@ -137,7 +137,7 @@ void LibDragAndDropManager::itemWillBeDeleted(fw::Object* item, AccessorDoc&)
         _flushData();
 }
 
-fw::Object* LibDragAndDropManager::createFromLibData(fw::Object* libData, MyDocument*, fw::Point p, AccessorFloor& a)
+fw::Object* LibDragAndDropManager::createFromLibData(fw::Object* libData, DocumentHandle*, fw::Point p, AccessorFloor& a)
 {
     if (!libData || !a.floor) {
         fw::logf("%s - %@ == NULL", "+[LibDragAndDropManager createFromLibData:inDocument:atPos:accessor:]",

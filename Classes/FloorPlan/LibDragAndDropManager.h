@@ -5,7 +5,7 @@
 
 #include "Classes/FloorPlan/PendingManagers.h"
 
-class MyDocument;
+class DocumentHandle;
 class Wall;
 
 class LibDragAndDropManager : public PendingManager, public IFVDragAndDropManager {
@@ -22,7 +22,7 @@ public:
 
     // Creates the item of the library model at the plan point p, registers its undo and
     // selects it; the new item, or null.
-    static fw::Object* createFromLibData(fw::Object* libData, MyDocument* document, fw::Point p, AccessorFloor& accessor);
+    static fw::Object* createFromLibData(fw::Object* libData, DocumentHandle* document, fw::Point p, AccessorFloor& accessor);
     // Whether the library model is a door or a window.
     static bool libDataRepresentsGap(fw::Object* libData);
 

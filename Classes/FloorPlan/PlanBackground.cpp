@@ -19,7 +19,7 @@ struct AbsentPlanBackground final : IPlanBackground {
     }
     void showBackgroundEditorPanel(IModelDocument*, const QStringList&, fw::Point, AccessorDoc&) override
     {
-        fw::logMissing("-[MyDocument showBackgroundEditorPanel:origin:accessor:]");
+        fw::logMissing("IPlanBackground::showBackgroundEditorPanel");
     }
 };
 }  // namespace

@@ -57,7 +57,7 @@ void ACContainer::fadeoutInstruction(const QString& key)
     controlForUnique(key)->fadeoutAndRemoveFromView();
 }
 
-fw::Ref<AUMultiKeyAnimationDesc> ACContainer::permanentInstructionAnimationDesc(fw::View* view, MyDocument* document,
+fw::Ref<AUMultiKeyAnimationDesc> ACContainer::permanentInstructionAnimationDesc(fw::View* view, DocumentHandle* document,
                                                                                AVControl* target)
 {
     AUAnimator* animator = fw::Seam<IDocumentAnimator>::get().auAnimator(document);
@@ -75,7 +75,7 @@ fw::Ref<AUMultiKeyAnimationDesc> ACContainer::permanentInstructionAnimationDesc(
     return desc;
 }
 
-fw::Ref<AUMultiKeyAnimationDesc> ACContainer::temporaryInstructionAnimationDesc(fw::View*, MyDocument*, AVControl*)
+fw::Ref<AUMultiKeyAnimationDesc> ACContainer::temporaryInstructionAnimationDesc(fw::View*, DocumentHandle*, AVControl*)
 {
     fw::logf("%s - unimplemented! ('%@')", "+[ACContainer temporaryInstructionAnimationDesc:document:target:]",
              QStringLiteral("ACContainer"));
@@ -133,7 +133,7 @@ struct ACContainerInstructions final : IViewInstructions {
 };
 
 struct ACContainerFactory final : IViewInstructionContainers {
-    std::unique_ptr<IViewInstructions> makeInstructions(GraphicsView* view, MyDocument* document) override
+    std::unique_ptr<IViewInstructions> makeInstructions(GraphicsView* view, DocumentHandle* document) override
     {
         auto instructions = std::make_unique<ACContainerInstructions>();
         instructions->acContainer->initWithOwnerView(view, document);

@@ -18,9 +18,9 @@ public:
     void popupTemporaryInstruction(const QString& key);
     void fadeoutInstruction(const QString& key);
     // The band's animation over 3 seconds, finalized and not yet run; null without an animator.
-    static fw::Ref<AUMultiKeyAnimationDesc> permanentInstructionAnimationDesc(fw::View* view, MyDocument* document,
+    static fw::Ref<AUMultiKeyAnimationDesc> permanentInstructionAnimationDesc(fw::View* view, DocumentHandle* document,
                                                                              AVControl* target);
-    static fw::Ref<AUMultiKeyAnimationDesc> temporaryInstructionAnimationDesc(fw::View* view, MyDocument* document,
+    static fw::Ref<AUMultiKeyAnimationDesc> temporaryInstructionAnimationDesc(fw::View* view, DocumentHandle* document,
                                                                              AVControl* target);
     // The band's places from the view's bounds: all 32 high, 10 in from either side.
     static fw::Rect hiddenPermanentInstructionBounds(const fw::Rect& viewBounds);

@@ -75,7 +75,7 @@ AUAnimator* AUAnimator::init()
     return this;
 }
 
-AUAnimator* AUAnimator::initWithDocument(MyDocument* document)
+AUAnimator* AUAnimator::initWithDocument(DocumentHandle* document)
 {
     _document = document;
     _animations.clear();
@@ -83,7 +83,7 @@ AUAnimator* AUAnimator::initWithDocument(MyDocument* document)
     return this;
 }
 
-fw::Ref<AUAnimator> AUAnimator::animatorWithDocument(MyDocument* document)
+fw::Ref<AUAnimator> AUAnimator::animatorWithDocument(DocumentHandle* document)
 {
     auto a = fw::make<AUAnimator>();
     a->initWithDocument(document);

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class MyDocument;
+class DocumentHandle;
 
 // A running animation of one key of one target.
 class AUAnimation : public fw::Object {
@@ -43,8 +43,8 @@ public:
     AUAnimator() = default;
     ~AUAnimator() override;
     AUAnimator* init();  // not to be used: logs and answers the object unset
-    AUAnimator* initWithDocument(MyDocument* document);
-    static fw::Ref<AUAnimator> animatorWithDocument(MyDocument* document);
+    AUAnimator* initWithDocument(DocumentHandle* document);
+    static fw::Ref<AUAnimator> animatorWithDocument(DocumentHandle* document);
 
     // Seconds since the reference date; tests put in a clock of their own.
     static std::function<double()>& clock();
@@ -66,7 +66,7 @@ public:
     // The tick.
     void handleTimer(fw::Timer* timer);
 
-    MyDocument* document() const { return _document; }
+    DocumentHandle* document() const { return _document; }
     const std::vector<fw::Ref<AUAnimation>>& animations() const { return _animations; }
     bool hasTimer() const { return bool(_timer); }
 
@@ -76,7 +76,7 @@ private:
     void _removeWhere(const std::function<bool(const AUAnimation&)>& withdrawn);
     void _updateTimer();
     std::vector<const IAUTypeHandler*> _findTypeHandlers(const std::vector<int>& types);
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     std::vector<fw::Ref<AUAnimation>> _animations;  // oldest first
     fw::Ref<fw::Timer> _timer;
 };

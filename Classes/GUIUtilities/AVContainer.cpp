@@ -19,7 +19,7 @@ AVContainer* AVContainer::init()
     return this;
 }
 
-AVContainer* AVContainer::initWithOwnerView(fw::View* ownerView, MyDocument* document)
+AVContainer* AVContainer::initWithOwnerView(fw::View* ownerView, DocumentHandle* document)
 {
     if (!document)
         fw::logf("%s - %@ == NULL", "-[AVContainer initWithOwnerView:document:]", "pDocument");

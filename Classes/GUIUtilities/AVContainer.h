@@ -10,7 +10,7 @@
 #include <vector>
 
 class IAVTechnique;
-class MyDocument;
+class DocumentHandle;
 namespace fw {
 class View;
 }
@@ -21,12 +21,12 @@ public:
     AVContainer() = default;
     ~AVContainer() override;
     AVContainer* init();  // not to be used: logs and answers the object
-    AVContainer* initWithOwnerView(fw::View* ownerView, MyDocument* document);
+    AVContainer* initWithOwnerView(fw::View* ownerView, DocumentHandle* document);
     // Ends the container's use with its document.
     virtual void documentWillClose();
 
     fw::View* ownerView() const { return _ownerView; }
-    MyDocument* document() const { return _document; }
+    DocumentHandle* document() const { return _document; }
 
     // The owner view's technique: the graphics view's, else the one set here.
     IAVTechnique* technique() const;
@@ -43,7 +43,7 @@ public:
 
 protected:
     fw::View* _ownerView = nullptr;  // not retained
-    MyDocument* _document = nullptr;  // not retained; nil after documentWillClose
+    DocumentHandle* _document = nullptr;  // not retained; nil after documentWillClose
     IAVTechnique* _technique = nullptr;  // not owned
     std::vector<fw::Ref<AVControl>> _controls;
     QHash<QString, AVControl*> _controlsForUniques;

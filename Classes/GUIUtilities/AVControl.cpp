@@ -14,9 +14,9 @@ FW_DEFINE_CLASS(AVControl, fw::Object, fw::NotArchivable)
 
 namespace {
 struct AbsentDocumentAnimator : IDocumentAnimator {
-    AUAnimator* auAnimator(MyDocument*) override
+    AUAnimator* auAnimator(DocumentHandle*) override
     {
-        fw::logMissing("MyDocument::auAnimator");
+        fw::logMissing("IDocumentAnimator::auAnimator");
         return nullptr;
     }
 };
@@ -35,7 +35,7 @@ AVControl* AVControl::init()
     return this;
 }
 
-AVControl* AVControl::initWithOwnerView(fw::View* ownerView, MyDocument* document, AVContainer* avContainer,
+AVControl* AVControl::initWithOwnerView(fw::View* ownerView, DocumentHandle* document, AVContainer* avContainer,
                                         const fw::Ref<AVDecorator>& decorator, const QString& unique)
 {
     _ownerView = ownerView;

@@ -11,7 +11,7 @@
 class AVContainer;
 class AVDecorator;
 class AUAnimator;
-class MyDocument;
+class DocumentHandle;
 namespace fw {
 class View;
 }
@@ -19,7 +19,7 @@ class View;
 // The animator of a document, which lies above this folder; the application installs it at start-up.
 struct IDocumentAnimator {
     virtual ~IDocumentAnimator() = default;
-    virtual AUAnimator* auAnimator(MyDocument* document) = 0;
+    virtual AUAnimator* auAnimator(DocumentHandle* document) = 0;
     static IDocumentAnimator& absent();
 };
 
@@ -28,7 +28,7 @@ class AVControl : public fw::Object, public IAUAnimatable {
 public:
     AVControl() = default;
     AVControl* init();  // not to be used: logs and answers the object unset
-    AVControl* initWithOwnerView(fw::View* ownerView, MyDocument* document, AVContainer* avContainer,
+    AVControl* initWithOwnerView(fw::View* ownerView, DocumentHandle* document, AVContainer* avContainer,
                                  const fw::Ref<AVDecorator>& decorator, const QString& unique);
 
     void setBounds(const fw::Rect& bounds);
@@ -78,7 +78,7 @@ private:
     AUAnimator* _animator() const;
     fw::View* _ownerView = nullptr;        // not retained
     AVContainer* _avContainer = nullptr;   // not retained
-    MyDocument* _document = nullptr;       // not retained
+    DocumentHandle* _document = nullptr;       // not retained
     fw::Ref<AVDecorator> _decorator;
     QString _unique;
     fw::Rect _bounds;

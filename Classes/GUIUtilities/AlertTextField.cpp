@@ -75,7 +75,7 @@ void AlertTextField::_withAccessor(const std::function<void(AccessorServices*)>&
         work(current);
         return;
     }
-    MyDocument* document = _alertTextFieldDelegate ? _alertTextFieldDelegate->document() : nullptr;
+    DocumentHandle* document = _alertTextFieldDelegate ? _alertTextFieldDelegate->document() : nullptr;
     if (!document) {
         work(nullptr);
         return;

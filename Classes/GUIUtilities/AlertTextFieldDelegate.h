@@ -3,12 +3,12 @@
 // temporary document accessor, or null when there is neither accessor nor document.
 
 class AccessorServices;
-class MyDocument;
+class DocumentHandle;
 
 class AlertTextFieldDelegate {
 public:
     virtual ~AlertTextFieldDelegate() = default;
-    virtual MyDocument* document() = 0;
+    virtual DocumentHandle* document() = 0;
     virtual bool alrtAllowsFloats() = 0;
     virtual float alrtGetMinimum() = 0;
     virtual float alrtGetMaximum() = 0;

@@ -10,7 +10,7 @@ public:
     static fw::Ref<AlertTextFieldSnapRoundPrefs> snapRoundPrefsField(const fw::Rect& frame);
     void awakeFromNib();
 
-    MyDocument* document() override { return nullptr; }
+    DocumentHandle* document() override { return nullptr; }
     bool alrtAllowsFloats() override { return true; }
     float alrtGetMinimum() override { return 0; }
     float alrtGetMaximum() override { return 1000; }

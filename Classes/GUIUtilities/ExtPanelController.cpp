@@ -314,7 +314,7 @@ void ExtPanelController::_withAccessor(bool alwaysNew, int reason, Work work)
             return;
         }
     std::unique_ptr<AccessorServices> own;
-    if (MyDocument* doc = _document ? _document->myDocument() : nullptr)
+    if (DocumentHandle* doc = _document ? _document->myDocument() : nullptr)
         own = AccessorServices::makeDocumentAccessor(doc, reason, true);
     work(own.get());
 }

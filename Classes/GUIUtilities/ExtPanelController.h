@@ -15,14 +15,14 @@
 #include <vector>
 
 class AccessorServices;
-class MyDocument;
+class DocumentHandle;
 class UndoFacade;
 
 // What a panel needs of its document.
 class IExtPanelDocument {
 public:
     virtual ~IExtPanelDocument() = default;
-    virtual MyDocument* myDocument() = 0;
+    virtual DocumentHandle* myDocument() = 0;
     virtual UndoFacade* undoFacade() = 0;
     virtual fw::Window* mainWindow() = 0;
 };

@@ -121,7 +121,7 @@ void FloorSwitchControl::doSelectFloor(fw::MenuItem* item)
         return;
     }
     std::unique_ptr<AccessorServices> accessor;
-    if (MyDocument* doc = _document->myDocument())
+    if (DocumentHandle* doc = _document->myDocument())
         accessor = AccessorServices::makeDocumentAccessor(doc, AccessorReason::MenuCommand, true);
     _document->selectFloorWithUnique(unique, accessor.get());
 }

@@ -5,10 +5,10 @@
 
 #include "Platform/Core/Value.h"
 
-class MyDocument;
+class DocumentHandle;
 
 struct IDocumentPropertyStore {
     virtual ~IDocumentPropertyStore() = default;
-    virtual void storeDocumentProperty(MyDocument* document, const QString& property, const fw::Value& value) = 0;
+    virtual void storeDocumentProperty(DocumentHandle* document, const QString& property, const fw::Value& value) = 0;
     static IDocumentPropertyStore& absent();
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 class AccessorServices;
-class MyDocument;
+class DocumentHandle;
 namespace fw {
 class Object;
 }
@@ -20,7 +20,7 @@ struct FloorSwitchEntry {
 class IFloorSwitchDocument {
 public:
     virtual ~IFloorSwitchDocument() = default;
-    virtual MyDocument* myDocument() = 0;
+    virtual DocumentHandle* myDocument() = 0;
     // The building, observed at "_selectedFloor"; null when the document has none.
     virtual fw::Object* building() = 0;
     // The floors in index order (the lowest first).

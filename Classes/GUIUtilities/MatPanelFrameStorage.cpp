@@ -12,7 +12,7 @@ const QString MatPanelFrameStorage::OriginDefaultsKey = QStringLiteral("VKMateri
 
 namespace {
 struct NoGallery : IMaterialGalleryWindowSource {
-    fw::Window* materialGalleryWindow(MyDocument*) override
+    fw::Window* materialGalleryWindow(DocumentHandle*) override
     {
         fw::logMissing("VKPanelFacade::materialGallery");
         return nullptr;
@@ -27,7 +27,7 @@ IMaterialGalleryWindowSource& IMaterialGalleryWindowSource::absent()
 }
 FW_SEAM_NAME(IMaterialGalleryWindowSource);
 
-MatPanelFrameStorage* MatPanelFrameStorage::initWithDocument(MyDocument* document)
+MatPanelFrameStorage* MatPanelFrameStorage::initWithDocument(DocumentHandle* document)
 {
     _document = document;
     _originalFrameOrigin = fw::Point();

@@ -6,13 +6,13 @@
 #include "Platform/Core/Object.h"
 #include "Platform/UI/Window.h"
 
-class MyDocument;
+class DocumentHandle;
 
 // The document's open material gallery window, which the inspector's panel facade above this folder
 // holds; the application installs the source at start-up.
 struct IMaterialGalleryWindowSource {
     virtual ~IMaterialGalleryWindowSource() = default;
-    virtual fw::Window* materialGalleryWindow(MyDocument* document) = 0;
+    virtual fw::Window* materialGalleryWindow(DocumentHandle* document) = 0;
     static IMaterialGalleryWindowSource& absent();
 };
 
@@ -21,7 +21,7 @@ class MatPanelFrameStorage : public fw::Object {
 public:
     static const QString OriginDefaultsKey;  // "VKMaterialGalleryWindow_origin"
 
-    MatPanelFrameStorage* initWithDocument(MyDocument* document);
+    MatPanelFrameStorage* initWithDocument(DocumentHandle* document);
     void shiftFrame(fw::Window* sheetWindow);
     void restoreFrame();
     bool vkPanelDidMove() const { return _vkPanelDidMove; }
@@ -30,7 +30,7 @@ public:
 
 private:
     fw::Window* _fetchWindow() const;
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     fw::Point _originalFrameOrigin;
     fw::Point _newFrameOrigin;
     bool _vkPanelDidMove = false;

@@ -19,9 +19,9 @@ FW_DEFINE_CLASS(ButtonSubSegment, SubSegment, fw::NotArchivable)
 
 namespace {
 struct AbsentDocumentPropertyStore : IDocumentPropertyStore {
-    void storeDocumentProperty(MyDocument*, const QString&, const fw::Value&) override
+    void storeDocumentProperty(DocumentHandle*, const QString&, const fw::Value&) override
     {
-        fw::logMissing("MyDocument::storeDocumentProperty");
+        fw::logMissing("IDocumentPropertyStore::storeDocumentProperty");
     }
 };
 }  // namespace
@@ -253,7 +253,7 @@ void SubSegment::mouseUp(fw::Event* e)
     _highlight = _eventInside(e);
     if (_highlight) {
         std::unique_ptr<AccessorServices> accessor;
-        if (MyDocument* doc = document())
+        if (DocumentHandle* doc = document())
             accessor = AccessorServices::makeDocumentAccessor(doc, AccessorReason::MouseUp, true);
         if (_segments)
             _segments->setSegmentIndex(_index);

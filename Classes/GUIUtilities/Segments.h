@@ -10,7 +10,7 @@
 #include <QtCore/QStringList>
 
 class AccessorServices;
-class MyDocument;
+class DocumentHandle;
 class SubSegment;
 
 class Segments : public fw::View {
@@ -21,7 +21,7 @@ public:
     void awakeFromNib() { _buildSubsegments(); }
     void documentDidLoad(AccessorServices* accessor);
     void removeFromDocument();
-    MyDocument* document() const { return _document; }
+    DocumentHandle* document() const { return _document; }
     int subSegmentCount() const { return int(subviews().size()); }
     SubSegment* subSegmentAtIndex(int index) const;
     int segmentIndex();
@@ -54,7 +54,7 @@ private:
     void _registerKVO();
     void _unregisterKVO();
     void _mustOverride(const char* hook);
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     fw::Object* _observed = nullptr;  // the target observed between documentDidLoad and removeFromDocument
     QString _observedKeyPath;
 };
@@ -68,7 +68,7 @@ public:
     void initWithPosition(const fw::Point& position, Segments* segments, int index, const fw::Ref<fw::Image>& icon,
                           const fw::Ref<fw::Image>& iconPressed, const fw::Ref<fw::Image>& iconHighlight,
                           const QString& title, const QString& tooltip);
-    MyDocument* document() const { return _segments ? _segments->document() : nullptr; }
+    DocumentHandle* document() const { return _segments ? _segments->document() : nullptr; }
     Segments* segments() const { return _segments; }
     int index() const { return _index; }
     bool isHighlighted() const { return _highlight; }

@@ -17,7 +17,7 @@ class AccessorDoc;
 class AccessorServices;
 class FieBase;
 class InspectorEditable;
-class MyDocument;
+class DocumentHandle;
 
 // A view that holds field editors.
 class IFieView {
@@ -94,7 +94,7 @@ public:
     fw::Object* item() const { return _item.get(); }
     InspectorEditable* editable() const;
     const std::vector<fw::Ref<fw::Object>>& otherItems() const { return _otherItems; }
-    MyDocument* document() const { return _document; }
+    DocumentHandle* document() const { return _document; }
     fw::TextField* titleText() const { return _titleText; }
     bool isFlipped() const override { return true; }
     void drawRect(const fw::Rect&) override {}
@@ -147,7 +147,7 @@ public:
 
 protected:
     fw::TextField* _titleText = nullptr;  // owned by the view hierarchy
-    MyDocument* _document = nullptr;      // not retained
+    DocumentHandle* _document = nullptr;      // not retained
     fw::Ref<fw::Object> _item;
     std::vector<fw::Ref<fw::Object>> _otherItems;
     fw::View* _view = nullptr;  // the host, not retained

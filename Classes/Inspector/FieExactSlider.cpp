@@ -37,7 +37,7 @@ FIE_REGISTER(FieExactRotationSlider, "ExactRotationSlider")
 FIE_REGISTER(FieExactSliderBanisterDepth, "ExactSliderBanisterDepth")
 
 namespace {
-IModelDocument* modelDocumentOf(MyDocument* d)
+IModelDocument* modelDocumentOf(DocumentHandle* d)
 {
     return d ? fw::Seam<IInspectorDocuments>::get().modelDocument(d) : nullptr;
 }
@@ -97,7 +97,7 @@ void DelegateSlider::trackingDidBegin()
 {
     if (!_sliderDelegate || !isEnabled())
         return;
-    MyDocument* document = _sliderDelegate->document();
+    DocumentHandle* document = _sliderDelegate->document();
     if (IModelDocument* model = modelDocumentOf(document); model && !GetCurrentAccessor())
         _dragAccessor = std::make_unique<AccessorDoc>(model, AccessorReason::MouseDown, true);
     _suspendedUpdater = document ? fw::Seam<IInspectorDocuments>::get().mconfigUpdater(document) : nullptr;

@@ -17,7 +17,7 @@ class MValueTransformer;
 class DelegateSliderDelegate {
 public:
     virtual ~DelegateSliderDelegate() = default;
-    virtual MyDocument* document() = 0;
+    virtual DocumentHandle* document() = 0;
     virtual void dsSelectSlider(float value) = 0;
     virtual void dsValueDidBeginEditing(AccessorDoc& accessor) = 0;
     virtual void dsValueDidChange(float value, AccessorDoc& accessor) = 0;
@@ -77,7 +77,7 @@ public:
     virtual QString currentAbbreviation();
 
     // AlertTextFieldDelegate
-    MyDocument* document() override { return FieBase::document(); }
+    DocumentHandle* document() override { return FieBase::document(); }
     bool alrtAllowsFloats() override { return true; }
     float alrtGetMinimum() override;
     float alrtGetMaximum() override;

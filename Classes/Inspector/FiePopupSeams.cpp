@@ -4,12 +4,12 @@
 
 namespace {
 struct AbsentFieMaterialDocuments final : IFieMaterialDocuments {
-    IMaterialDocument* materialDocument(MyDocument*) override
+    IMaterialDocument* materialDocument(DocumentHandle*) override
     {
-        fw::logMissing("-[MyDocument materialConfig]");
+        fw::logMissing("IFieMaterialDocuments::materialDocument");
         return nullptr;
     }
-    void openAddTextureDialog(MyDocument*, ITextureMenu*) override { fw::logMissing("-[MyDocument openAddTextureDialog:]"); }
+    void openAddTextureDialog(DocumentHandle*, ITextureMenu*) override { fw::logMissing("IFieMaterialDocuments::openAddTextureDialog"); }
 };
 }  // namespace
 

@@ -7,12 +7,12 @@
 
 class IMaterialDocument;
 class ITextureMenu;
-class MyDocument;
+class DocumentHandle;
 
 struct IFieMaterialDocuments {
     virtual ~IFieMaterialDocuments() = default;
-    virtual IMaterialDocument* materialDocument(MyDocument* document) = 0;
+    virtual IMaterialDocument* materialDocument(DocumentHandle* document) = 0;
     // Lets the user choose picture files; each one imported is reported to the delegate, a cancel too.
-    virtual void openAddTextureDialog(MyDocument* document, ITextureMenu* delegate) = 0;
+    virtual void openAddTextureDialog(DocumentHandle* document, ITextureMenu* delegate) = 0;
     static IFieMaterialDocuments& absent();
 };

@@ -85,7 +85,7 @@ void setupMatColor(fw::Class& c)
     });
 }
 
-IMaterialDocument* materialSideOf(MyDocument* document)
+IMaterialDocument* materialSideOf(DocumentHandle* document)
 {
     return document ? fw::Seam<IFieMaterialDocuments>::get().materialDocument(document) : nullptr;
 }

@@ -121,7 +121,7 @@ InspectorController::~InspectorController()
     MetricsUnits::removeListener(this);
 }
 
-InspectorController* InspectorController::initWithDocument(MyDocument* document, IModelDocument* modelDocument)
+InspectorController* InspectorController::initWithDocument(DocumentHandle* document, IModelDocument* modelDocument)
 {
     _document = document;
     _modelDocument = modelDocument;

@@ -22,7 +22,7 @@ class IModelDocument;
 class InspectorController;
 class InspectorScene;
 class BuildingScene;
-class MyDocument;
+class DocumentHandle;
 namespace fw { class Window; }
 
 // The panel's root view: the 3D area on top, the scroll view with the field list below.
@@ -66,7 +66,7 @@ class InspectorController : public fw::Object, public IMetricsUnitsListener {
 public:
     InspectorController();
     ~InspectorController() override;
-    InspectorController* initWithDocument(MyDocument* document, IModelDocument* modelDocument);
+    InspectorController* initWithDocument(DocumentHandle* document, IModelDocument* modelDocument);
     // Builds the panel in the frame, its 3D part and the first field list.
     void documentDidLoad(AccessorDoc& accessor, const fw::Rect& frame);
     void documentWillClose(AccessorDoc& accessor);
@@ -88,13 +88,13 @@ public:
     InspectorGLView* glView() const { return _glView.get(); }
     InspectorScene* scene() const { return _scene.get(); }
     const fw::Array& selection() const { return *_selection; }
-    MyDocument* document() const { return _document; }
+    DocumentHandle* document() const { return _document; }
 
 private:
     void _applySelection(AccessorDoc& accessor);
     void _buildPreview(AccessorDoc& accessor);
     void _windowDidBecomeKey(fw::Window* window);
-    MyDocument* _document = nullptr;  // not retained
+    DocumentHandle* _document = nullptr;  // not retained
     IModelDocument* _modelDocument = nullptr;
     fw::Ref<InspectorPanel> _panel;
     fw::Ref<InspectorFieldsView> _inspectorView;

@@ -9,14 +9,14 @@
 
 namespace {
 struct AbsentInspectorDocuments final : IInspectorDocuments {
-    IModelDocument* modelDocument(MyDocument*) override
+    IModelDocument* modelDocument(DocumentHandle*) override
     {
-        fw::logMissing("-[MyDocument modelDocument] (inspector)");
+        fw::logMissing("IInspectorDocuments::modelDocument");
         return nullptr;
     }
-    MConfigUpdater* mconfigUpdater(MyDocument*) override
+    MConfigUpdater* mconfigUpdater(DocumentHandle*) override
     {
-        fw::logMissing("-[MyDocument mconfigUpdater] (inspector)");
+        fw::logMissing("IInspectorDocuments::mconfigUpdater");
         return nullptr;
     }
 };

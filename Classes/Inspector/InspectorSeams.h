@@ -7,12 +7,12 @@
 
 class IModelDocument;
 class MConfigUpdater;
-class MyDocument;
+class DocumentHandle;
 
 struct IInspectorDocuments {
     virtual ~IInspectorDocuments() = default;
-    virtual IModelDocument* modelDocument(MyDocument* document) = 0;
-    virtual MConfigUpdater* mconfigUpdater(MyDocument* document) = 0;
+    virtual IModelDocument* modelDocument(DocumentHandle* document) = 0;
+    virtual MConfigUpdater* mconfigUpdater(DocumentHandle* document) = 0;
     static IInspectorDocuments& absent();
 };
 

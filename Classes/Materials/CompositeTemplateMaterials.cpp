@@ -9,7 +9,7 @@
 
 namespace {
 struct LibraryCompositeTemplateMaterials final : ICompositeTemplateMaterials {
-    fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString& incompletePath, MyDocument* document) override
+    fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString& incompletePath, DocumentHandle* document) override
     {
         auto mapping = fw::make<fw::Dictionary>();
         // An instance as a cell's model is made: no arguments, a composite cell's root node.

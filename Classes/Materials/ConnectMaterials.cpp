@@ -1,10 +1,12 @@
 #include "Classes/Materials/ConnectMaterials.h"
 
+#include "Classes/Base/DocumentHandle.h"
 #include "Classes/Materials/CompositeTemplateMaterials.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/DocumentMaterialTable.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
+#include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Materials/SideViewRenderer.h"
@@ -17,27 +19,12 @@ struct LibraryStairShapes : IStairShapesSource {
     QString stairShapesPath() override { return PathFactory::shared().fieStairShapesPath(); }
 };
 
-DocumentMaterialTable::DocumentOf& materialDocuments()
-{
-    static DocumentMaterialTable::DocumentOf documentOf;
-    return documentOf;
-}
-
 DocumentMaterialTable& documentMaterialTable()
 {
-    // Set before any scene thread asks the table (connectServices runs first).
-    static DocumentMaterialTable table([](MyDocument* d) -> IMaterialDocument* {
-        const DocumentMaterialTable::DocumentOf& documentOf = materialDocuments();
-        return documentOf ? documentOf(d) : nullptr;
-    });
+    static DocumentMaterialTable table(materialDocumentOf);
     return table;
 }
 }  // namespace
-
-void connectMaterialDocuments(std::function<IMaterialDocument*(MyDocument*)> documentOf)
-{
-    materialDocuments() = std::move(documentOf);
-}
 
 void connectMaterialsServices()
 {
@@ -53,8 +40,7 @@ void connectMaterialsServices()
     DevConfigReader::setup();
 }
 
-IMaterialDocument* materialDocumentOf(MyDocument* document)
+IMaterialDocument* materialDocumentOf(DocumentHandle* document)
 {
-    const DocumentMaterialTable::DocumentOf& documentOf = materialDocuments();
-    return documentOf && document ? documentOf(document) : nullptr;
+    return dynamic_cast<IMaterialDocument*>(document);
 }

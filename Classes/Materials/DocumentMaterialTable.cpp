@@ -50,7 +50,7 @@ SmartPointer<Material> DocumentMaterialTable::MaterialOf(MConfig* config)
     return config ? config->sceneMaterial() : SmartPointer<Material>();
 }
 
-MaterialConfig* DocumentMaterialTable::MaterialConfigOf(MyDocument* document)
+MaterialConfig* DocumentMaterialTable::MaterialConfigOf(DocumentHandle* document)
 {
     IMaterialDocument* materials = documentOf_ ? documentOf_(document) : nullptr;
     return materials ? materials->materialConfig() : nullptr;
@@ -79,13 +79,13 @@ void DocumentMaterialTable::FlushColladaTemporaryConfigs(MaterialConfig* table,
     table->flushColladaTemporaryConfigs(temporaries);
 }
 
-bool DocumentMaterialTable::HasMaterialCache(MyDocument* document)
+bool DocumentMaterialTable::HasMaterialCache(DocumentHandle* document)
 {
     IMaterialDocument* materials = documentOf_ ? documentOf_(document) : nullptr;
     return materials && materials->materialCache();
 }
 
-unsigned int DocumentMaterialTable::TextureIdForIncompletePath(MyDocument* document, const QString& path,
+unsigned int DocumentMaterialTable::TextureIdForIncompletePath(DocumentHandle* document, const QString& path,
                                                                bool grayscale)
 {
     IMaterialDocument* materials = documentOf_ ? documentOf_(document) : nullptr;

@@ -38,7 +38,7 @@ QHash<IMaterialDocument*, LibraryController*>& libraryControllers()
 struct AbsentLibraryImport final : ILibraryImport {
     void showImportConfirmOpenPanel(IMaterialDocument*, const QString&) override
     {
-        fw::logMissing("-[MyDocument showImportConfirmOpenPanel:accessor:]");
+        fw::logMissing("ILibraryImport::showImportConfirmOpenPanel");
     }
 };
 

@@ -19,7 +19,7 @@ class ModelIDMap;
 class RemoveBlacklist;
 class IModelDocument;
 class LibDataFactory;
-class MyDocument;
+class DocumentHandle;
 class LibraryThumbnailCache;
 class MaterialsThumbnailCache;
 class CacheFacade;
@@ -28,7 +28,7 @@ class IMaterialDocument {
 public:
     virtual ~IMaterialDocument() = default;
 
-    virtual QString currentBundlePath() = 0;  // the package folder (MyDocument::currentBundlePath)
+    virtual QString currentBundlePath() = 0;  // the package folder
     // What incomplete paths complete against (FilePath::GetCompletePath's document).
     virtual fw::Object* pathDocument() = 0;
 
@@ -52,7 +52,7 @@ public:
     // The document's library models; null for a document without materials of its own.
     virtual LibDataFactory* libDataFactory() { return nullptr; }
     // The document as the model templates take it (imported models complete in its package).
-    virtual MyDocument* templateDocument() { return nullptr; }
+    virtual DocumentHandle* templateDocument() { return nullptr; }
     // The text of the package's cache reference (empty while there is none); the thumbnail
     // caches derive their folder's name from it.
     virtual QString thumbnailCacheReference() { return {}; }

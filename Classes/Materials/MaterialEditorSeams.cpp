@@ -4,7 +4,7 @@ namespace {
 struct AbsentMaterialEditorPanels final : IMaterialEditorPanels {
     void showMaterialEditor(IMaterialDocument*, MConfig*) override
     {
-        fw::logMissing("-[MyDocument showMatEditorPanelWithMaterialItem:accessor:]");
+        fw::logMissing("IMaterialEditorPanels::showMaterialEditor");
     }
 };
 }  // namespace

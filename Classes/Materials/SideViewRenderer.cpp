@@ -55,7 +55,7 @@ fw::Ref<fw::Image> imageFromGL(const QImage& rows, double pointWidth, double poi
 // Renderers
 
 ObjectNode* SideViewRenderer_Default::MakeObject3D(const QString& incompletePath, const fw::Dictionary* arguments,
-                                                   MyDocument* templateDocument, int cacheType)
+                                                   DocumentHandle* templateDocument, int cacheType)
 {
     if (incompletePath.isEmpty())
         return nullptr;
@@ -137,7 +137,7 @@ fw::Ref<fw::Image> RenderLibraryThumbnail(SideViewRenderer_Default* renderer, IM
         return {};
     auto arguments = fw::make<fw::Dictionary>();
     arguments->setObject(fw::Value(230), QStringLiteral("$ceilingheight"));
-    MyDocument* templates = document ? document->templateDocument() : nullptr;
+    DocumentHandle* templates = document ? document->templateDocument() : nullptr;
     ObjectNode* node = renderer->MakeObject3D(incompletePath, arguments.get(), templates, cacheType);
     if (!node)
         return {};
@@ -211,7 +211,7 @@ fw::Ref<fw::Image> SketchLoader::loadSketch(const SketchRequest& request)
     const std::array<int, 2> size = sketchPixelSize(request);
     const int type = CategoryDefinition::shared().sideViewTypeForIncompletePath(request.incompletePath);
     SideViewRenderer_Default* renderer = GetSideViewRenderer(type);
-    MyDocument* templates = request.templateDocument ? request.templateDocument
+    DocumentHandle* templates = request.templateDocument ? request.templateDocument
                             : request.document  ? request.document->templateDocument()
                                                 : nullptr;
     ObjectNode* node =
@@ -264,7 +264,7 @@ std::vector<FlapNodeProperties> FlapLoader::loadFlapProperties(const FlapRequest
     std::vector<FlapNodeProperties> flaps;
     const int type = CategoryDefinition::shared().sideViewTypeForIncompletePath(request.incompletePath);
     SideViewRenderer_Default* renderer = GetSideViewRenderer(type);
-    MyDocument* templates = request.templateDocument ? request.templateDocument
+    DocumentHandle* templates = request.templateDocument ? request.templateDocument
                             : request.document  ? request.document->templateDocument()
                                                 : nullptr;
     ObjectNode* node =
@@ -339,7 +339,7 @@ public:
         return image;
     }
     std::vector<FlapNodeProperties> flaps(const QString& incompletePath, const fw::Dictionary& properties,
-                                          MyDocument* document) override
+                                          DocumentHandle* document) override
     {
         FlapRequest request;
         request.incompletePath = incompletePath;

@@ -17,7 +17,7 @@
 #include <vector>
 
 class IMaterialDocument;
-class MyDocument;
+class DocumentHandle;
 class ObjectNode;
 class TemplateInstanceAttributes;
 
@@ -28,7 +28,7 @@ public:
     // A new object root the caller deletes (ObjectNode::Delete); null when the model cannot be built.
     // The document is the one templates complete their paths in (imported models in its package).
     virtual ObjectNode* MakeObject3D(const QString& incompletePath, const fw::Dictionary* arguments,
-                                     MyDocument* templateDocument, int cacheType);
+                                     DocumentHandle* templateDocument, int cacheType);
     // The model's height from its attributes: "height".
     virtual float ModelHeight(const TemplateInstanceAttributes& attributes) const;
 };
@@ -65,7 +65,7 @@ struct SketchRequest {
     float zoomFactor = 1;                  // points per centimetre
     float backingScaleFactor = 1;
     IMaterialDocument* document = nullptr;
-    MyDocument* templateDocument = nullptr;  // when null, the document's
+    DocumentHandle* templateDocument = nullptr;  // when null, the document's
     int requestType = 1;        // 1 grey, 2 tinted in the selection colour
     unsigned previewType = 1;   // the plan's current 2D render style's
     bool forceSizeToFit = false;
@@ -102,7 +102,7 @@ struct FlapRequest {
     QString incompletePath;
     fw::Ref<fw::Dictionary> properties;
     IMaterialDocument* document = nullptr;
-    MyDocument* templateDocument = nullptr;  // when null, the document's
+    DocumentHandle* templateDocument = nullptr;  // when null, the document's
 };
 
 // The plan's symbols (IPlanSymbols, Classes/Model/PlanSymbolSeams.h) made by these renderers.

@@ -555,7 +555,7 @@ TexRep* TextureMenus::rootTextureMenu(IMaterialDocument* document)
 {
     DocumentMaterials* materials = document ? document->documentMaterials() : nullptr;
     if (!materials) {
-        fw::logf("%s - %@ == NULL", "-[MyDocument rootTextureMenu]", "documentMaterials");
+        fw::logf("%s - %@ == NULL", "TextureMenus::rootTextureMenu", "documentMaterials");
         return nullptr;
     }
     if (auto* root = dynamic_cast<TexRep*>(materials->textureMenuTree()))

@@ -25,8 +25,8 @@ public:
     virtual ~IModelDocument();
     IModelDocument(const IModelDocument&) = delete;
     IModelDocument& operator=(const IModelDocument&) = delete;
-    // The live model document of a handle, for the layers that keep only the handle (an item's
-    // refs, a temporary accessor); null when it has none.
+    // The model side of a handle, for the layers that keep only the handle (an item's refs, a
+    // temporary accessor): a cast of its type; null for null or a handle without one.
     static IModelDocument* of(DocumentHandle* document);
 
     virtual DocumentHandle* myDocument() = 0;  // the document's handle, as the plan objects keep it

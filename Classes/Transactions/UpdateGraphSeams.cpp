@@ -51,7 +51,7 @@ namespace {
 struct AbsentDocumentSelectionListeners final : IDocumentSelectionListeners {
     void documentSelectionDidChange(AccessorDoc&) override
     {
-        fw::logMissing("MyDocument::selectionDidChange (NavController)");
+        fw::logMissing("IDocumentSelectionListeners::documentSelectionDidChange");
     }
 };
 }  // namespace

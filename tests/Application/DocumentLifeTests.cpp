@@ -25,6 +25,7 @@
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/Room.h"
 #include "Classes/Building/RoomUpdaterMemo.h"
+#include "Classes/Materials/ConnectMaterials.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/GUIUtilities/AVControl.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
@@ -32,6 +33,8 @@
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/ACBehaviour_Doc.h"
 #include "Classes/Transactions/UndoFacade.h"
+
+#include "tests/support/FakeDocumentHandle.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/RunLoop.h"
@@ -129,6 +132,35 @@ TEST_F(DocumentTest, TheDocumentAnswersTheSeamsWaitingForIt)
     EXPECT_NE(doc->auAnimator(), nullptr);
     EXPECT_NE(doc->materialConfig(), nullptr);
     EXPECT_EQ(doc->modelDocument(), doc.get());
+}
+
+// The layers below keep the document as an opaque handle; each side of it is found again by the
+// handle's type, whichever document it is, and nothing for a handle that is no document.
+TEST_F(DocumentTest, AHandleLeadsBackToItsDocumentAndEachOfItsSides)
+{
+    static_assert(std::is_base_of_v<DocumentHandle, MyDocument>);
+    static_assert(sizeof(DocumentHandle) == sizeof(void*), "the handle holds nothing to read");
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    fw::Ref<MyDocument> other = makeNewDocument();
+    FakeDocumentHandle stranger;
+    const struct {
+        const char* what;
+        DocumentHandle* handle;
+        MyDocument* document;
+    } cases[] = {
+        {"a document", doc->myDocument(), doc.get()},
+        {"another document", other->myDocument(), other.get()},
+        {"no handle", nullptr, nullptr},
+        {"a handle of no document", &stranger, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MyDocument::of(c.handle), c.document) << c.what;
+        EXPECT_EQ(IModelDocument::of(c.handle), static_cast<IModelDocument*>(c.document)) << c.what;
+        EXPECT_EQ(materialDocumentOf(c.handle), static_cast<IMaterialDocument*>(c.document)) << c.what;
+    }
+    // A seam that takes the handle answers for the document it stands for.
+    EXPECT_EQ(fw::Seam<IDocumentServices>::get().undoFacade(other->myDocument()), other->undoFacadeObject());
+    EXPECT_EQ(fw::Seam<IDocumentServices>::get().undoFacade(&stranger), nullptr);
 }
 
 TEST_F(DocumentTest, KeyUpEventsReachEveryDocumentFirst)

@@ -8,7 +8,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -127,35 +126,6 @@ QString folderOf(const QString& path)  // "Classes/Model/Wall.h" -> "Model"
 }
 
 bool isClassesFolder(const QString& first) { return allowedBelow().contains(first); }
-
-// Below the application its document is an opaque handle (Classes/Base/DocumentHandle.h), asked
-// through the interfaces each layer declares. The include test cannot see a forward declaration,
-// so the word itself is read: only the files of this table may name the class, each with why.
-struct DocumentPassThrough {
-    const char* file;
-    const char* why;
-};
-const char* const kDocHandle = "declares the handle as the application's document, the one line naming it below";
-const char* const kDocLogLine = "names the document only in the log line of a link that is not connected";
-const char* const kDocScene = "the scene and its containers keep the document for its materials and library models";
-const char* const kDocReaders = "the model readers hand the document to the material table of the model they read";
-const char* const kDocResources = "materials and models take the document for its texture cache and material table";
-const char* const kDocTemplates = "the template models take the document to resolve their library paths and materials";
-const char* const kDocBuilding = "seam overrides that hand the document up while a plan is decoded or a template resolved";
-const char* const kDocFloorPlan = "a library drop makes its item on the document it is handed";
-const char* const kDocGuiUtilities = "the panels' animator, segments and frame storage keep the document they store into";
-const char* const kDocInspector = "the field editors keep the document they edit and look its material side up";
-const char* const kDocMaterials = "the material table is reached by the document, as the 3D side hands it over";
-const char* const kDocPanelStubs = "the editing stubs answer document() as the plan items they stand for";
-const char* const kDocImport = "the import panel's template document, handed to the readers and their fields";
-
-const std::vector<DocumentPassThrough>& documentPassThroughs()
-{
-    static const std::vector<DocumentPassThrough> rows = {
-#include "DocumentPassThroughs.inc"
-    };
-    return rows;
-}
 }  // namespace
 
 TEST(Layering, PlatformIncludesOnlyPlatform)
@@ -260,18 +230,14 @@ TEST(Layering, OneIncludeSpellingForTheSystemsHeaders)
     EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
 }
 
+// Below the application its document is an opaque handle (Classes/Base/DocumentHandle.h), asked
+// through the interfaces each layer declares. The include test cannot see a forward declaration,
+// so the word itself is read: no file of Classes/ outside the application names the class.
 TEST(Layering, OnlyTheApplicationNamesItsDocument)
 {
     static const QRegularExpression word(QStringLiteral("\\bMyDocument\\b"));
-    QHash<QString, QString> allowed;
-    for (const DocumentPassThrough& row : documentPassThroughs()) {
-        EXPECT_FALSE(allowed.contains(QString::fromUtf8(row.file))) << row.file << " is listed twice";
-        EXPECT_GT(std::strlen(row.why), 0u) << row.file << " says not why";
-        allowed.insert(QString::fromUtf8(row.file), QString::fromUtf8(row.why));
-    }
     const QString root = sourceRoot();
     QStringList bad;
-    QSet<QString> seen;
     int scanned = 0;
     for (const QString& path : checkoutFilesUnder("Classes", {"*.h", "*.cpp", "*.hpp", "*.inc"})) {
         const QString file = QDir(root).relativeFilePath(path);
@@ -280,22 +246,11 @@ TEST(Layering, OnlyTheApplicationNamesItsDocument)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         ++scanned;
-        if (!word.match(QString::fromUtf8(f.readAll())).hasMatch())
-            continue;
-        if (allowed.contains(file))
-            seen.insert(file);
-        else
+        if (word.match(QString::fromUtf8(f.readAll())).hasMatch())
             bad << file;
     }
     ASSERT_GT(scanned, 500) << "Classes/ was not read";
     bad.sort();
     EXPECT_TRUE(bad.isEmpty()) << "name the document through DocumentHandle or the layer's own interface:\n"
                                << bad.join('\n').toStdString();
-    QStringList gone;
-    for (auto it = allowed.cbegin(); it != allowed.cend(); ++it)
-        if (!seen.contains(it.key()))
-            gone << it.key();
-    gone.sort();
-    EXPECT_TRUE(gone.isEmpty()) << "no longer names MyDocument, remove from DocumentPassThroughs.inc:\n"
-                                << gone.join('\n').toStdString();
 }

@@ -68,7 +68,7 @@ std::vector<std::string> fvTraceOf(const std::string& prefix);
 
 class FVTestDocument : public IModelDocument {
 public:
-    MyDocument* myDocument() override { return nullptr; }
+    DocumentHandle* myDocument() override { return nullptr; }
     Building* building() override { return building_; }
     void setBuilding(Building* b) override { building_ = b; }
     GraphicsView* floorView() override { return floorView_; }

@@ -112,7 +112,7 @@ struct BoxSymbols : IPlanSymbols {
         image->unlockFocus();
         return image;
     }
-    std::vector<FlapNodeProperties> flaps(const QString&, const fw::Dictionary&, MyDocument*) override { return {}; }
+    std::vector<FlapNodeProperties> flaps(const QString&, const fw::Dictionary&, DocumentHandle*) override { return {}; }
     void forgetSketches(const QString&) override {}
 };
 }  // namespace

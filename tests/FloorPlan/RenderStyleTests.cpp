@@ -510,7 +510,7 @@ struct ForgettingSymbols : IPlanSymbols {
     IPlanSymbols& real = fw::Seam<IPlanSymbols>::get();
     std::set<QString> forgotten;
     fw::Ref<fw::Image> furnitureSketch(const PlanSketchRequest& r) override { return real.furnitureSketch(r); }
-    std::vector<FlapNodeProperties> flaps(const QString& path, const fw::Dictionary& values, MyDocument* d) override
+    std::vector<FlapNodeProperties> flaps(const QString& path, const fw::Dictionary& values, DocumentHandle* d) override
     {
         return real.flaps(path, values, d);
     }

@@ -18,8 +18,8 @@ namespace {
 struct TemplateMaterialsTable final : ICompositeTemplateMaterials {
     std::map<QString, std::vector<std::pair<QString, QString>>> table;
     QStringList asked;
-    MyDocument* document = nullptr;
-    fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString& path, MyDocument* d) override
+    DocumentHandle* document = nullptr;
+    fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString& path, DocumentHandle* d) override
     {
         asked << path;
         document = d;

@@ -22,7 +22,7 @@ struct Symbols final : IPlanSymbols {
             }
         return image;
     }
-    std::vector<FlapNodeProperties> flaps(const QString&, const fw::Dictionary&, MyDocument*) override { return {}; }
+    std::vector<FlapNodeProperties> flaps(const QString&, const fw::Dictionary&, DocumentHandle*) override { return {}; }
     void forgetSketches(const QString& key) override { forgotten << key; }
     std::vector<PlanSketchRequest> requests;
     QStringList forgotten;

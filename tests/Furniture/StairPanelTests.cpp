@@ -13,9 +13,9 @@
 
 namespace {
 struct Materials final : ITemplateMaterials {
-    QString configIDForRef(MyDocument*, const QString& ref) override { return ref == "-3246" ? "panel-7" : QString(); }
-    std::optional<bool> isTransparent(MyDocument*, const QString&) override { return false; }
-    QString brickConfigID(MyDocument*) override { return "brick"; }
+    QString configIDForRef(DocumentHandle*, const QString& ref) override { return ref == "-3246" ? "panel-7" : QString(); }
+    std::optional<bool> isTransparent(DocumentHandle*, const QString&) override { return false; }
+    QString brickConfigID(DocumentHandle*) override { return "brick"; }
 };
 
 struct StairPanels : CopyPasteFixture {

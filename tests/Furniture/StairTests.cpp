@@ -123,9 +123,9 @@ TEST_F(StairTests, PanelKeysPerFloor)
     EXPECT_FALSE(s->properties()->containsKey(Stair::stairPanelMaterialKeyForFloorUnique_Mode(floor->unique())));
 
     struct Materials final : ITemplateMaterials {
-        QString configIDForRef(MyDocument*, const QString& ref) override { return ref == "-3246" ? "panel-7" : QString(); }
-        std::optional<bool> isTransparent(MyDocument*, const QString&) override { return false; }
-        QString brickConfigID(MyDocument*) override { return "brick"; }
+        QString configIDForRef(DocumentHandle*, const QString& ref) override { return ref == "-3246" ? "panel-7" : QString(); }
+        std::optional<bool> isTransparent(DocumentHandle*, const QString&) override { return false; }
+        QString brickConfigID(DocumentHandle*) override { return "brick"; }
     } materials;
     fw::Seam<ITemplateMaterials>::Scope scope(&materials);
     StairTestPeer::ensureStairPanelMaterialsExist(s);

@@ -20,11 +20,11 @@ class RecordingDelegate : public AlertTextFieldDelegate {
 public:
     QStringList calls;
     std::vector<AccessorServices*> accessors;
-    std::vector<MyDocument*> accessorDocuments;  // taken while the accessor lives
-    MyDocument* doc = nullptr;
+    std::vector<DocumentHandle*> accessorDocuments;  // taken while the accessor lives
+    DocumentHandle* doc = nullptr;
     bool floats = true;
 
-    MyDocument* document() override { return doc; }
+    DocumentHandle* document() override { return doc; }
     bool alrtAllowsFloats() override { return floats; }
     float alrtGetMinimum() override { return 0; }
     float alrtGetMaximum() override { return 100; }
@@ -87,7 +87,7 @@ TEST(AlertTextField, NotificationsRunUnderTheAccessorInEffectOrADocumentAccessor
     field->userTyped(QStringLiteral("3"));
     ASSERT_EQ(delegate.accessors.size(), 1u);
     EXPECT_NE(delegate.accessors[0], nullptr);
-    EXPECT_EQ(delegate.accessorDocuments, std::vector<MyDocument*>{fakeDocument()});
+    EXPECT_EQ(delegate.accessorDocuments, std::vector<DocumentHandle*>{fakeDocument()});
     // One accessor for the change, one for should-end, one for the end; each committed at once.
     field->endEditing();
     EXPECT_EQ(registry.events, (QStringList{"open 24", "commit 24", "open 24", "commit 24", "open 24", "commit 24"}));

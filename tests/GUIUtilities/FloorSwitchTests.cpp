@@ -31,7 +31,7 @@ public:
     std::vector<AccessorServices*> accessors;
     bool hasBuilding = true;
 
-    MyDocument* myDocument() override { return fakeDocument(); }
+    DocumentHandle* myDocument() override { return fakeDocument(); }
     fw::Object* building() override { return hasBuilding ? building_.get() : nullptr; }
     std::vector<FloorSwitchEntry> floors() override
     {

@@ -4,13 +4,14 @@
 
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/GraphicsBaseObject.h"
+#include "tests/support/FakeDocumentHandle.h"
 
 #include <QtCore/QStringList>
 #include <vector>
 
 class RecordingAccessor : public AccessorServices {
 public:
-    RecordingAccessor(MyDocument* doc, int reason, QStringList* events) : doc_(doc), reason_(reason), events_(events)
+    RecordingAccessor(DocumentHandle* doc, int reason, QStringList* events) : doc_(doc), reason_(reason), events_(events)
     {
         events_->append(QStringLiteral("open %1").arg(reason));
     }
@@ -23,7 +24,7 @@ public:
     void RemoveFromSelection(GraphicsBaseObject*) override {}
     void ClearSelection() override {}
     GraphicsBaseObject* GetSelectionRepresentative() override { return nullptr; }
-    MyDocument* document() const override { return doc_; }
+    DocumentHandle* document() const override { return doc_; }
     Building* building() const override { return nullptr; }
     float zoomFactor() const override { return 1; }
     bool hasUpdateMap() const override { return false; }
@@ -35,7 +36,7 @@ public:
     void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>&, const QString&) override {}
 
 private:
-    MyDocument* doc_;
+    DocumentHandle* doc_;
     int reason_;
     QStringList* events_;
 };
@@ -49,7 +50,7 @@ public:
 
     AccessorServices* currentAccessor() override { return current; }
     AccessorServices* currentAccessorFloor() override { return IAccessorRegistry::absent().currentAccessorFloor(); }
-    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* doc, int reason, bool) override
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* doc, int reason, bool) override
     {
         auto a = std::make_unique<RecordingAccessor>(doc, reason, &events);
         lastMade = a.get();
@@ -69,8 +70,8 @@ private:
 };
 
 // A document pointer the toolkit only passes on.
-inline MyDocument* fakeDocument()
+inline DocumentHandle* fakeDocument()
 {
-    static int token;
-    return reinterpret_cast<MyDocument*>(&token);
+    static FakeDocumentHandle token;
+    return &token;
 }

@@ -5,6 +5,7 @@
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Model/AVTechnique_NSView.h"
 #include "Classes/Model/SelectableProtocols.h"
+#include "tests/support/FakeDocumentHandle.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-MyDocument* doc()
+DocumentHandle* doc()
 {
-    static int token;
-    return reinterpret_cast<MyDocument*>(&token);
+    static FakeDocumentHandle token;
+    return &token;
 }
 
 struct Engine : IDocumentAnimator {
@@ -36,7 +37,7 @@ struct Engine : IDocumentAnimator {
         animator->documentWillClose();
         AUAnimator::clock() = saved;
     }
-    AUAnimator* auAnimator(MyDocument*) override { return animator.get(); }
+    AUAnimator* auAnimator(DocumentHandle*) override { return animator.get(); }
     void tickAt(double t)
     {
         now = 10 + t;
@@ -78,7 +79,7 @@ public:
     QString floorUnique() override { return QString(); }
     Floor* floor() const override { return nullptr; }
     Building* building() const override { return nullptr; }
-    MyDocument* document() const override { return doc(); }
+    DocumentHandle* document() const override { return doc(); }
     void editDidBeginForKey(const QString&, AccessorServices*) override {}
     void editDidEndForKey(const QString&, AccessorServices*) override {}
     void setFloatPropertyForKey(const QString&, float, float, float) override {}

@@ -3,6 +3,7 @@
 #include "Classes/GUIUtilities/AVContainer.h"
 #include "Classes/GUIUtilities/AVDecorator.h"
 #include "Classes/Model/IAVTechnique.h"
+#include "tests/support/FakeDocumentHandle.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -31,13 +32,13 @@ public:
 
 struct Animators : IDocumentAnimator {
     fw::Ref<AUAnimator> animator = AUAnimator::animatorWithDocument(nullptr);
-    AUAnimator* auAnimator(MyDocument*) override { return animator.get(); }
+    AUAnimator* auAnimator(DocumentHandle*) override { return animator.get(); }
 };
 
-MyDocument* someDocument()
+DocumentHandle* someDocument()
 {
-    static int token;
-    return reinterpret_cast<MyDocument*>(&token);
+    static FakeDocumentHandle token;
+    return &token;
 }
 
 struct Overlay {

@@ -103,7 +103,7 @@ TEST(ControlStyle, EveryButtonInTheTreeTakesTheStyle)
 namespace {
 struct Gallery : IMaterialGalleryWindowSource {
     fw::Ref<fw::Window> window = fw::Window::create(fw::Rect(500, 400, 300, 500), fw::WindowStyleTitled);
-    fw::Window* materialGalleryWindow(MyDocument*) override { return window.get(); }
+    fw::Window* materialGalleryWindow(DocumentHandle*) override { return window.get(); }
 };
 }  // namespace
 

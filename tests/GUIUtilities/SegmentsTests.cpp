@@ -57,7 +57,7 @@ protected:
 
 struct Store : IDocumentPropertyStore {
     QStringList stored;
-    void storeDocumentProperty(MyDocument*, const QString& property, const fw::Value& value) override
+    void storeDocumentProperty(DocumentHandle*, const QString& property, const fw::Value& value) override
     {
         stored << QStringLiteral("%1=%2").arg(property).arg(value.toInt());
     }

@@ -37,7 +37,7 @@ struct SheetDocument : IExtPanelDocument {
         main->makeKeyAndOrderFront(nullptr);
     }
     ~SheetDocument() { main->close(); }
-    MyDocument* myDocument() override { return fakeDocument(); }
+    DocumentHandle* myDocument() override { return fakeDocument(); }
     UndoFacade* undoFacade() override { return facade.get(); }
     fw::Window* mainWindow() override { return main.get(); }
     // Closes the event group the document's edits went into.

@@ -87,9 +87,9 @@ struct RecordingScene : ITemplateObjectScene {
 };
 
 struct NamedMaterials : ITemplateMaterials {
-    QString configIDForRef(MyDocument*, const QString& ref) override { return ref == "-1" ? "none" : "ref " + ref; }
-    std::optional<bool> isTransparent(MyDocument*, const QString&) override { return false; }
-    QString brickConfigID(MyDocument*) override { return "brick"; }
+    QString configIDForRef(DocumentHandle*, const QString& ref) override { return ref == "-1" ? "none" : "ref " + ref; }
+    std::optional<bool> isTransparent(DocumentHandle*, const QString&) override { return false; }
+    QString brickConfigID(DocumentHandle*) override { return "brick"; }
 };
 
 struct GapSceneFeedTest : GapFixture {

@@ -64,7 +64,7 @@ namespace {
 struct StubFloor : fw::Object, InspectorEditable, IFieFloorStub {
     fw::Ref<fw::Dictionary> props = fw::make<fw::Dictionary>();
     fw::Ref<fw::Dictionary> ui = fw::make<fw::Dictionary>();
-    MyDocument* doc = nullptr;
+    DocumentHandle* doc = nullptr;
     Floor* theFloor = nullptr;
     QString level = "Level 1";
     bool up = true, down = false;
@@ -78,7 +78,7 @@ struct StubFloor : fw::Object, InspectorEditable, IFieFloorStub {
     QString floorUnique() override { return QString(); }
     Floor* floor() const override { return theFloor; }
     Building* building() const override { return nullptr; }
-    MyDocument* document() const override { return doc; }
+    DocumentHandle* document() const override { return doc; }
     void editDidBeginForKey(const QString& key, AccessorServices*) override { events << "begin " + key; }
     void editDidEndForKey(const QString& key, AccessorServices*) override { events << "end " + key; }
     void setFloatPropertyForKey(const QString&, float, float, float) override {}

@@ -19,7 +19,7 @@ namespace {
 
 class MaterialTableTest : public MaterialsFixture {
 protected:
-    DocumentMaterialTable provider{[this](MyDocument* d) -> IMaterialDocument* {
+    DocumentMaterialTable provider{[this](DocumentHandle* d) -> IMaterialDocument* {
         ++resolved;
         return d == nullptr ? document.get() : nullptr;
     }};
@@ -238,7 +238,7 @@ TEST_F(MaterialTableTest, LookUpsGoToTheDocumentsTableAndCache)
     // Null configurations and documents answer nothing.
     EXPECT_FALSE(provider.MaterialOf(nullptr));
     EXPECT_TRUE(provider.ConfigID(nullptr).isEmpty());
-    DocumentMaterialTable none{[](MyDocument*) -> IMaterialDocument* { return nullptr; }};
+    DocumentMaterialTable none{[](DocumentHandle*) -> IMaterialDocument* { return nullptr; }};
     EXPECT_EQ(none.MaterialConfigOf(nullptr), nullptr);
     EXPECT_FALSE(none.HasMaterialCache(nullptr));
     EXPECT_EQ(none.TextureIdForIncompletePath(nullptr, "Textures:Bricks/Brick1.png", false), kNoTexture);

@@ -37,7 +37,7 @@ struct LibraryTestTable final : IMaterialTable {
         }
         return SmartPointer<Material>(new Material(c, r, g, b));
     }
-    MaterialConfig* MaterialConfigOf(MyDocument*) override { return table; }
+    MaterialConfig* MaterialConfigOf(DocumentHandle*) override { return table; }
     MConfig* ConfigForID(MaterialConfig* t, const QString& id) override
     {
         return t && t->containsConfigID(id) ? t->configForID(id) : nullptr;
@@ -47,8 +47,8 @@ struct LibraryTestTable final : IMaterialTable {
         return t && t->containsRef(ref) ? t->configForRef(ref) : nullptr;
     }
     void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
-    bool HasMaterialCache(MyDocument*) override { return false; }
-    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 1281; }
+    bool HasMaterialCache(DocumentHandle*) override { return false; }
+    unsigned int TextureIdForIncompletePath(DocumentHandle*, const QString&, bool) override { return 1281; }
     QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override { return QString(); }
     bool MappingsContain(LibDataMaterialMappings*, const QString&) override { return false; }
     QString TranslateName(LibDataMaterialMappings*, const QString& name) override { return name; }

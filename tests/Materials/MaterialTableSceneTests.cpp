@@ -98,7 +98,7 @@ protected:
         return list;
     }
 
-    DocumentMaterialTable table{[](MyDocument* d) -> IMaterialDocument* { return d; }};
+    DocumentMaterialTable table{[](DocumentHandle* d) -> IMaterialDocument* { return MyDocument::of(d); }};
     fw::Seam<IMaterialTable>::Scope tableScope{&table};
     fw::Seam<IMaterialGL>::Scope glScope{&applicationMaterialGL()};
     fw::LogCapture log;

@@ -21,7 +21,7 @@ public:
     AccessorServices* current;
     AccessorServices* currentAccessor() override { return current; }
     AccessorServices* currentAccessorFloor() override { return IAccessorRegistry::absent().currentAccessorFloor(); }
-    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* d, int reason, bool withUpdates) override
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(DocumentHandle* d, int reason, bool withUpdates) override
     {
         return IAccessorRegistry::absent().makeDocumentAccessor(d, reason, withUpdates);
     }
@@ -78,7 +78,7 @@ public:
             return staged.front().get();
         return staged.empty() ? nullptr : representative;
     }
-    MyDocument* document() const override { return nullptr; }
+    DocumentHandle* document() const override { return nullptr; }
     Building* building() const override { return nullptr; }
     float zoomFactor() const override { return zoom; }
     bool hasUpdateMap() const override { return true; }

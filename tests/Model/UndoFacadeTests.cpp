@@ -64,13 +64,13 @@ struct UndoFixture : ::testing::Test {
     // The document answers this facade; records and commands are the restoring kind above.
     struct Document final : IDocumentServices {
         UndoFacade* facade = nullptr;
-        UndoFacade* undoFacade(MyDocument*) override { return facade; }
-        fw::UndoManager* undoManager(MyDocument* d) override { return absent().undoManager(d); }
-        void beginDelayRelease(MyDocument*) override {}
-        void endDelayRelease(MyDocument*) override {}
-        void deleteSelection(MyDocument* d, AccessorServices* a) override { absent().deleteSelection(d, a); }
-        void showInspectorContainer(MyDocument* d, Selectable* s) override { absent().showInspectorContainer(d, s); }
-        CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument* d) override
+        UndoFacade* undoFacade(DocumentHandle*) override { return facade; }
+        fw::UndoManager* undoManager(DocumentHandle* d) override { return absent().undoManager(d); }
+        void beginDelayRelease(DocumentHandle*) override {}
+        void endDelayRelease(DocumentHandle*) override {}
+        void deleteSelection(DocumentHandle* d, AccessorServices* a) override { absent().deleteSelection(d, a); }
+        void showInspectorContainer(DocumentHandle* d, Selectable* s) override { absent().showInspectorContainer(d, s); }
+        CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(DocumentHandle* d) override
         {
             return absent().compositeMConfigIDMappingCache(d);
         }

@@ -173,7 +173,7 @@ TEST_F(BgPackage, FileHelpersReportWhatFailed)
 namespace {
 // The editor's sheet without a window: what its paste needs of the document.
 struct SheetlessDocument final : IExtPanelDocument {
-    MyDocument* myDocument() override { return nullptr; }
+    DocumentHandle* myDocument() override { return nullptr; }
     UndoFacade* undoFacade() override { return facade; }
     fw::Window* mainWindow() override { return nullptr; }
     UndoFacade* facade = nullptr;

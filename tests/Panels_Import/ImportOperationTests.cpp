@@ -87,7 +87,7 @@ public:
         }
         return root;
     }
-    ObjectRootResource* Import3DS(const QString& p, MyDocument* d, uint32_t* o) override { return others->Import3DS(p, d, o); }
+    ObjectRootResource* Import3DS(const QString& p, DocumentHandle* d, uint32_t* o) override { return others->Import3DS(p, d, o); }
     TemplateObjectRootNode* ReadDVT(const QString& p) override { return others->ReadDVT(p); }
     void DeleteTemplateRoot(TemplateObjectRootNode* r) override { others->DeleteTemplateRoot(r); }
     ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode* r, const UpdateSceneObjectParams* p) override

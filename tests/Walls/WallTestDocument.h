@@ -8,7 +8,7 @@
 
 class WallTestDocument : public IModelDocument {
 public:
-    MyDocument* myDocument() override { return nullptr; }
+    DocumentHandle* myDocument() override { return nullptr; }
     Building* building() override { return building_; }
     void setBuilding(Building* b) override { building_ = b; }
     GraphicsView* floorView() override { return floorView_; }

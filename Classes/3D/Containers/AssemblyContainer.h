@@ -36,7 +36,7 @@ class IDisplayedWall;
 class LineContainer;
 class MaterialConfig;
 class MConfig;
-class MyDocument;
+class DocumentHandle;
 class Node;
 class NodeContainer;
 class SceneNode;
@@ -71,7 +71,7 @@ public:
 class IDisplayingController {
 public:
     virtual ~IDisplayingController() = default;
-    virtual MyDocument* document() = 0;
+    virtual DocumentHandle* document() = 0;
     // In display order.
     virtual std::vector<IDisplayingLevel*> levels() = 0;
     virtual IDisplayingLevel* levelForUnique(const QString& floorUnique) = 0;
@@ -226,7 +226,7 @@ private:
     void setRoomIds(const std::vector<Wall*>& stubs);
 
     IDisplayingController* controller = nullptr;  // not retained
-    MyDocument* document = nullptr;               // not retained
+    DocumentHandle* document = nullptr;               // not retained
     // Held: the substitutes go back to it when the copy ends, whenever that is. Let go of after
     // the copy's nodes, which the destructor deletes before the base class would.
     MaterialConfigRef materialConfig;

@@ -316,7 +316,7 @@ void Scene::_createObjectNode_accessor(const fw::Array& details, AccessorFloor& 
 {
     fw::Object* libData = details.count() > 0 ? details.objectAtIndex(0).toObject() : nullptr;
     const fw::Point at = details.count() > 2 ? details.objectAtIndex(2).toPoint() : fw::Point();
-    MyDocument* document = _document ? _document->myDocument() : nullptr;
+    DocumentHandle* document = _document ? _document->myDocument() : nullptr;
     fw::Object* item = fw::Seam<ILibraryDrop>::get().createFromLibData(libData, document, at.x, at.y, accessor);
     if (!item)
         return;

@@ -3,7 +3,7 @@
 namespace {
 class AbsentLibraryDrop : public ILibraryDrop {
 public:
-    fw::Object* createFromLibData(fw::Object*, MyDocument*, double, double, AccessorFloor&) override
+    fw::Object* createFromLibData(fw::Object*, DocumentHandle*, double, double, AccessorFloor&) override
     {
         fw::logMissing("+[LibDragAndDropManager createFromLibData:inDocument:atPos:accessor:]");
         return nullptr;

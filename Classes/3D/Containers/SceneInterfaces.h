@@ -15,7 +15,7 @@ class Object;
 class AccessorDoc;
 class AccessorFloor;
 class ObjectNode;
-class MyDocument;
+class DocumentHandle;
 
 // A 3D view: only the redraw request is the scene's business.
 class ISceneView {
@@ -70,7 +70,7 @@ protected:
 class ILibraryDrop {
 public:
     virtual ~ILibraryDrop() = default;
-    virtual fw::Object* createFromLibData(fw::Object* libData, MyDocument* document, double x, double y,
+    virtual fw::Object* createFromLibData(fw::Object* libData, DocumentHandle* document, double x, double y,
                                           AccessorFloor& accessor) = 0;
     static ILibraryDrop& absent();
 };

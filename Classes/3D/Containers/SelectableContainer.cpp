@@ -6,7 +6,7 @@
 
 namespace {
 // A model item, or a panel's stand-in of one.
-MyDocument* documentOfSelectable(fw::Object* selectable)
+DocumentHandle* documentOfSelectable(fw::Object* selectable)
 {
     auto* s = dynamic_cast<InspectorEditable*>(selectable);
     return s ? s->document() : nullptr;

@@ -9,7 +9,7 @@
 
 #include <QtCore/QString>
 
-class MyDocument;
+class DocumentHandle;
 class LineContainerUpdateData;
 
 class SelectableContainer : public ObjectRootNode {
@@ -19,11 +19,11 @@ public:
     ~SelectableContainer() override;
 
     fw::Object* GetSelectable() override { return selectable.get(); }
-    MyDocument* GetDocument() const { return document; }
+    DocumentHandle* GetDocument() const { return document; }
 
 private:
     fw::Ref<fw::Object> selectable;
-    MyDocument* document = nullptr;
+    DocumentHandle* document = nullptr;
 };
 
 class LineContainer : public SelectableContainer {

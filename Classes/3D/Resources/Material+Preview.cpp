@@ -157,7 +157,7 @@ void Material::DrawPreviewTorus(int rings, int sides, float R, float r, const Ma
     popPreviewTextureMatrix();
 }
 
-QImage Material::GetImage(MyDocument* document, int displayMode, MaterialPreviewTarget& target, float angleX,
+QImage Material::GetImage(DocumentHandle* document, int displayMode, MaterialPreviewTarget& target, float angleX,
                           float angleY) const
 {
     const int w = target.Width(), h = target.Height();

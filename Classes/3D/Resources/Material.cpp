@@ -33,7 +33,7 @@ GLTexRef::~GLTexRef()
             fw::logf("%s - %@ : %i", "~GLTexRef", "this->retainCount", c);
 }
 
-unsigned int GLTexRef::GetId(GLTexRef* holder, const FilePath& path, MyDocument* document, bool grayscale)
+unsigned int GLTexRef::GetId(GLTexRef* holder, const FilePath& path, DocumentHandle* document, bool grayscale)
 {
     if (holder->loaded)
         return holder->id;
@@ -161,7 +161,7 @@ QString Material::GetConfigID() const
 
 QString Material::GetConfigRef() const { return configRef ? fw::Seam<IMaterialTable>::get().Ref(configRef) : QString(); }
 
-unsigned int Material::GetTextureID(MyDocument* document) const
+unsigned int Material::GetTextureID(DocumentHandle* document) const
 {
     if (diffuseColor && colorMode == 0)
         return GLTexRef::GetId(texture.grayscaleRef, texture.path, document, true);

@@ -15,7 +15,7 @@
 
 class MConfig;
 class IMaterialTable;
-class MyDocument;
+class DocumentHandle;
 class RenderContextAccess;
 
 constexpr unsigned int kNoTexture = 1281;
@@ -29,7 +29,7 @@ public:
     ~GLTexRef();
 
     // The cached id; asks the cache on the first call that reaches it.
-    static unsigned int GetId(GLTexRef* holder, const FilePath& path, MyDocument* document, bool grayscale);
+    static unsigned int GetId(GLTexRef* holder, const FilePath& path, DocumentHandle* document, bool grayscale);
 
     unsigned int id = kNoTexture;
     bool loaded = false;
@@ -46,8 +46,8 @@ struct MaterialTexture {
     MaterialTexture& operator=(const MaterialTexture& o);
     ~MaterialTexture();
 
-    unsigned int GetFullColorId(MyDocument* document) const { return GLTexRef::GetId(fullColorRef, path, document, false); }
-    unsigned int GetGrayscaleId(MyDocument* document) const { return GLTexRef::GetId(grayscaleRef, path, document, true); }
+    unsigned int GetFullColorId(DocumentHandle* document) const { return GLTexRef::GetId(fullColorRef, path, document, false); }
+    unsigned int GetGrayscaleId(DocumentHandle* document) const { return GLTexRef::GetId(grayscaleRef, path, document, true); }
 
     FilePath path;
     GLTexRef* fullColorRef;
@@ -95,7 +95,7 @@ public:
     QString GetConfigRef() const;
     bool HasTexture() const { return texture.path.GetBase() != FilePathBaseId::Invalid; }
     // A coloured material in colour mode 0 draws the grayscale version, tinted.
-    unsigned int GetTextureID(MyDocument* document) const;
+    unsigned int GetTextureID(DocumentHandle* document) const;
 
     static SmartPointer<Material> GetDefaultMaterial();
     static SmartPointer<Material> GetSharedColorMaterial(float r, float g, float b);
@@ -106,7 +106,7 @@ public:
     void ApplyWithOpacity(RenderContextAccess& context, const float* colour, float opacity) const;
     // A preview of the material on a sphere (0), cube (1) or torus (2); null when the image
     // cannot be made.
-    QImage GetImage(MyDocument* document, int displayMode, MaterialPreviewTarget& target, float angleX,
+    QImage GetImage(DocumentHandle* document, int displayMode, MaterialPreviewTarget& target, float angleX,
                     float angleY) const;
     static void DrawPreviewSphere(const float centre[3], int steps, float radius, const Material* m);
     static void DrawPreviewCube(const float centre[3], float size, const Material* m);

@@ -197,7 +197,7 @@ ModelResource* ModelResourceCache::lookUp(const QString& key) const
 }
 
 ModelResource* ModelResourceCache::GetModelResource(const FilePath& path, bool deleteWhenUnused, uint32_t*,
-                                                    MyDocument* document, int32_t forceReload)
+                                                    DocumentHandle* document, int32_t forceReload)
 {
     const QString complete = fw::Seam<IDocumentModelPaths>::get().CompletePath(path, document);
     std::lock_guard<std::recursive_mutex> g(mutex);
@@ -232,7 +232,7 @@ ModelResource* ModelResourceCache::GetModelResource(const FilePath& path, bool d
 
 ObjectNode* ModelResourceCache::LoadModelFromFile(int32_t mode, const QString& text, bool import,
                                                   LibDataMaterialMappings* mappings, uint32_t* loadOptions,
-                                                  MyDocument* document, int32_t forceReload,
+                                                  DocumentHandle* document, int32_t forceReload,
                                                   const QHash<QString, int>* importedMaterialRefs)
 {
     const FilePath path = text.startsWith('/') ? FilePath(FilePathBaseId::Untranslated, text) : FilePath(text);
@@ -260,7 +260,7 @@ void ModelResourceCache::RemoveResource(Resource* resource)
         }
 }
 
-void ModelResourceCache::DocumentWillClose(MyDocument*) {}
+void ModelResourceCache::DocumentWillClose(DocumentHandle*) {}
 
 QStringList ModelResourceCache::ImportableFileTypes() { return {"dae"}; }
 

@@ -19,7 +19,7 @@ class MaterialNodeResource;
 class TemplateObjectRootNode;
 class MConfig;
 class MaterialConfig;
-class MyDocument;
+class DocumentHandle;
 class LibDataMaterialMappings;
 struct UpdateSceneObjectParams;
 
@@ -107,14 +107,14 @@ public:
     static ModelResourceCache& Shared();
 
     ObjectNode* LoadModelFromFile(int32_t mode, const QString& path, bool import, LibDataMaterialMappings* mappings,
-                                  uint32_t* loadOptions, MyDocument* document, int32_t forceReload,
+                                  uint32_t* loadOptions, DocumentHandle* document, int32_t forceReload,
                                   const QHash<QString, int>* importedMaterialRefs = nullptr);
     // Null for an extension the cache does not know.
     ModelResource* GetModelResource(const FilePath& path, bool deleteWhenUnused, uint32_t* loadOptions,
-                                    MyDocument* document, int32_t forceReload);
+                                    DocumentHandle* document, int32_t forceReload);
     void RemoveResource(Resource* resource) override;
     std::recursive_mutex& CacheMutex() override { return mutex; }
-    void DocumentWillClose(MyDocument* document);
+    void DocumentWillClose(DocumentHandle* document);
     static QStringList ImportableFileTypes();
     static bool IsImportableExtension(const QString& extension);
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 class BufferObject;
-class MyDocument;
+class DocumentHandle;
 class LightMapContainer;
 
 // GL state changes that the state cache skips when they are already current.
@@ -46,7 +46,7 @@ public:
     virtual bool OutOfViewGap() const = 0;
     // The top render state has a camera ceiling group (no state: false).
     virtual bool RenderStateHasCameraCeilingGroup() const = 0;
-    virtual MyDocument* Document() const = 0;
+    virtual DocumentHandle* Document() const = 0;
     virtual unsigned int SharedOpaqueGlassTexture() = 0;
     virtual GLStateAccess& StateCache() = 0;
 

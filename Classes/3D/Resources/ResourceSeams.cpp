@@ -76,9 +76,9 @@ public:
         fw::logMissing("MConfig::material");
         return {};
     }
-    MaterialConfig* MaterialConfigOf(MyDocument*) override
+    MaterialConfig* MaterialConfigOf(DocumentHandle*) override
     {
-        fw::logMissing("MyDocument::materialConfig");
+        fw::logMissing("IMaterialTable::MaterialConfigOf");
         return nullptr;
     }
     MConfig* ConfigForID(MaterialConfig*, const QString&) override
@@ -95,12 +95,12 @@ public:
     {
         fw::logMissing("MaterialConfig::flushColladaTemporaryConfigs");
     }
-    bool HasMaterialCache(MyDocument*) override
+    bool HasMaterialCache(DocumentHandle*) override
     {
-        fw::logMissing("MyDocument::materialCache");
+        fw::logMissing("IMaterialTable::HasMaterialCache");
         return false;
     }
-    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 1281; }
+    unsigned int TextureIdForIncompletePath(DocumentHandle*, const QString&, bool) override { return 1281; }
     QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override
     {
         return missing("LibDataMaterialMappings::GetMConfigIDMapping_");
@@ -139,7 +139,7 @@ public:
         noDocument = true;
         return nullptr;
     }
-    ObjectRootResource* Import3DS(const QString&, MyDocument*, uint32_t*) override
+    ObjectRootResource* Import3DS(const QString&, DocumentHandle*, uint32_t*) override
     {
         fw::logMissing("ModelResource_3DS::Load");
         return nullptr;
@@ -157,10 +157,10 @@ public:
 
 class AbsentDocumentModelPaths : public IDocumentModelPaths {
 public:
-    QString CompletePath(const FilePath& path, MyDocument* document) override
+    QString CompletePath(const FilePath& path, DocumentHandle* document) override
     {
         if (document)
-            fw::logMissing("MyDocument::completePath");
+            fw::logMissing("IDocumentModelPaths::CompletePath");
         return path.GetCompletePath(nullptr);
     }
 };

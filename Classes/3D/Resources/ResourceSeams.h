@@ -21,7 +21,7 @@ class ObjectRootResource;
 class MeshNodeResource;
 class MaterialNodeResource;
 class ModelResource;
-class MyDocument;
+class DocumentHandle;
 class MConfig;
 class MaterialConfig;
 class LibDataMaterialMappings;
@@ -82,14 +82,14 @@ public:
     virtual void ReleaseIn3DUse(MConfig* config) = 0;
     // The configuration's material; holds none without one.
     virtual SmartPointer<Material> MaterialOf(MConfig* config) = 0;
-    virtual MaterialConfig* MaterialConfigOf(MyDocument* document) = 0;
+    virtual MaterialConfig* MaterialConfigOf(DocumentHandle* document) = 0;
     virtual MConfig* ConfigForID(MaterialConfig* table, const QString& id) = 0;
     virtual MConfig* ConfigForRef(MaterialConfig* table, const QString& ref) = 0;
     virtual void FlushColladaTemporaryConfigs(MaterialConfig* table, const std::map<QString, MConfig*>& configs) = 0;
     // The document's texture cache; false when the document has none.
-    virtual bool HasMaterialCache(MyDocument* document) = 0;
+    virtual bool HasMaterialCache(DocumentHandle* document) = 0;
     // A GL texture id, 0 or 1281 when the texture cannot be made.
-    virtual unsigned int TextureIdForIncompletePath(MyDocument* document, const QString& path, bool grayscale) = 0;
+    virtual unsigned int TextureIdForIncompletePath(DocumentHandle* document, const QString& path, bool grayscale) = 0;
     // The material mappings of a template.
     virtual QString MConfigIDMapping(LibDataMaterialMappings* mappings, const QString& name) = 0;  // empty: none
     virtual bool MappingsContain(LibDataMaterialMappings* mappings, const QString& name) = 0;
@@ -159,7 +159,7 @@ public:
     virtual ObjectRootResource* ReadCollada(const QString& completePath, const UpdateSceneObjectParams* params,
                                             std::map<QString, MConfig*>& temporaryConfigs, bool& noDocument) = 0;
     // Null when the file does not open.
-    virtual ObjectRootResource* Import3DS(const QString& completePath, MyDocument* document, uint32_t* options) = 0;
+    virtual ObjectRootResource* Import3DS(const QString& completePath, DocumentHandle* document, uint32_t* options) = 0;
     // The template part; the default hands it to ITemplateFiles.
     virtual TemplateObjectRootNode* ReadDVT(const QString& completePath) = 0;
     virtual void DeleteTemplateRoot(TemplateObjectRootNode* root) = 0;
@@ -172,7 +172,7 @@ public:
 class IDocumentModelPaths {
 public:
     virtual ~IDocumentModelPaths() = default;
-    virtual QString CompletePath(const FilePath& path, MyDocument* document) = 0;
+    virtual QString CompletePath(const FilePath& path, DocumentHandle* document) = 0;
     static IDocumentModelPaths& absent();
 };
 

@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-class MyDocument;
+class DocumentHandle;
 class MaterialConfig;
 class LibDataMaterialMappings;
 
 struct UpdateSceneObjectParams {
-    UpdateSceneObjectParams(int32_t mode, MyDocument* document, bool createTemporaryConfigs,
+    UpdateSceneObjectParams(int32_t mode, DocumentHandle* document, bool createTemporaryConfigs,
                             LibDataMaterialMappings* materialMappings, int32_t reserved = 0);
 
-    MyDocument* document;
+    DocumentHandle* document;
     MaterialConfig* materialConfig;  // taken from the document when the record is made
     int32_t mode;                    // 0: by the mapping's configuration id, 1: by its reference
     bool createTemporaryConfigs;

@@ -7,7 +7,7 @@
 
 class MaterialDescriptor;
 
-class MyDocument;
+class DocumentHandle;
 
 struct NodeImageRequest {
     int sketchMode = 0;  // 2: the fill step in plain white
@@ -15,5 +15,5 @@ struct NodeImageRequest {
     bool topView = false;  // a sketch from above, else a perspective thumbnail
     std::vector<MaterialDescriptor>* highlightInfos = nullptr;
     const float* highlightColor = nullptr;  // RGBA
-    MyDocument* document = nullptr;  // whose texture cache the materials' textures load from
+    DocumentHandle* document = nullptr;  // whose texture cache the materials' textures load from
 };

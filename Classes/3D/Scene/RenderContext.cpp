@@ -107,7 +107,7 @@ uint64_t nextFrameNumber()
 }
 }  // namespace
 
-RenderContext::RenderContext(int roomSetMode, MyDocument* doc, AccessorDoc* acc, SceneNode* scn, const char*,
+RenderContext::RenderContext(int roomSetMode, DocumentHandle* doc, AccessorDoc* acc, SceneNode* scn, const char*,
                              float scale)
     : document(doc), accessor(acc), backingScaleFactor(scale), frameNumber(nextFrameNumber()), sceneNode(scn),
       appliedMaterial(Material::GetDefaultMaterial())

@@ -63,7 +63,7 @@ public:
     enum PassBits : uint32_t { StencilStepMask = 0x0f, StencilCounting = 0x20, OutlineStep = 0x40, TransparentPass = 0x8000 };
 
     // Room-set mode 0 accepts every room; mode 1 needs an accessor (the rooms seen from its camera).
-    RenderContext(int roomSetMode, MyDocument* document, AccessorDoc* accessor, SceneNode* sceneNode,
+    RenderContext(int roomSetMode, DocumentHandle* document, AccessorDoc* accessor, SceneNode* sceneNode,
                   const char* label, float backingScaleFactor);
     ~RenderContext() override;
     RenderContext(const RenderContext&) = delete;
@@ -116,7 +116,7 @@ public:
     void SetSkipGeometryNodes(bool skip) override { skipGeometryNodes = skip; }
     bool OutOfViewGap() const override { return substituteGlassTexture; }
     bool RenderStateHasCameraCeilingGroup() const override;
-    MyDocument* Document() const override { return document; }
+    DocumentHandle* Document() const override { return document; }
     unsigned int SharedOpaqueGlassTexture() override;
     GLStateAccess& StateCache() override { return glState; }
     int LightingMode() const override { return int(lightingMode); }
@@ -146,7 +146,7 @@ public:
     int32_t backgroundMode = -1;
     bool drawFlares = true;
     bool drawHoverHighlights = true;
-    MyDocument* document = nullptr;
+    DocumentHandle* document = nullptr;
     AccessorDoc* accessor = nullptr;
     float backingScaleFactor = 1;
     bool useColorBuffer = true;

@@ -106,7 +106,7 @@ std::unique_ptr<TemplateObjectRootNode> ModelManager::ReadTemplateFile(const QSt
     return ModelImporter_DVT::ReadDocument(*doc, completePath);
 }
 
-TemplateObjectRootNode* ModelManager::GetTemplateRootNode(const QString& path, MyDocument* document, bool fromTemplate)
+TemplateObjectRootNode* ModelManager::GetTemplateRootNode(const QString& path, DocumentHandle* document, bool fromTemplate)
 {
     auto it = roots.find(path);
     if (it != roots.end())
@@ -131,7 +131,7 @@ TemplateObjectRootNode* ModelManager::GetTemplateRootNode(const QString& path, M
     return answer;
 }
 
-ObjectNode* ModelManager::CreateInstance(ObjectNode* existing, MyDocument* document, const QString& path,
+ObjectNode* ModelManager::CreateInstance(ObjectNode* existing, DocumentHandle* document, const QString& path,
                                          fw::Ref<fw::Dictionary> arguments, fw::Ref<fw::Dictionary> returnValues,
                                          LibDataMaterialMappings* mappings, bool instancingFlag, int32_t cacheType,
                                          TemplateInstancingLimits* limits)

@@ -41,15 +41,15 @@ public:
     // or malformed (nothing is cached then). A path without a base word ("Models:…") is an
     // absolute file path, accepted only from the program's own callers: a path written in a
     // template (fromTemplate) must be an incomplete path confined to its base folder.
-    TemplateObjectRootNode* GetTemplateRootNode(const QString& path, MyDocument* document, bool fromTemplate = false);
+    TemplateObjectRootNode* GetTemplateRootNode(const QString& path, DocumentHandle* document, bool fromTemplate = false);
     // Instances the template of the path in a visitor of its own (no scene: the caller's
     // instancing holds the lock), reusing the existing node where it matches. Included paths
     // are checked against the include chain and depth of the limits given.
-    ObjectNode* CreateInstance(ObjectNode* existing, MyDocument* document, const QString& path,
+    ObjectNode* CreateInstance(ObjectNode* existing, DocumentHandle* document, const QString& path,
                                fw::Ref<fw::Dictionary> arguments, fw::Ref<fw::Dictionary> returnValues,
                                LibDataMaterialMappings* mappings, bool instancingFlag, int32_t cacheType,
                                TemplateInstancingLimits* limits);
-    void DocumentWillClose(MyDocument*) {}
+    void DocumentWillClose(DocumentHandle*) {}
     int CachedCount() const { return int(roots.size()); }
 
     // Reads one template file into a new root; null (with a log line) when it cannot be read.
@@ -69,7 +69,7 @@ struct ODPInstanceRequest {
     // write lock the update holds; null: the instance's own graph, if any.
     SceneNode* sceneNode = nullptr;
     int32_t rootNodeType = 4;          // 4, 16, 17 or 18
-    MyDocument* document = nullptr;
+    DocumentHandle* document = nullptr;
     int32_t cacheType = 0;
     // The floor's heights at the item's centre, computed by the caller (which knows the floor);
     // stored only when the arguments lack "$baseheight" / "$ceilingheight".

@@ -119,7 +119,7 @@ bool TemplateInstancingLimits::Spend(qint64 count, const char* operation)
 }
 
 TemplateObjectNodeVisitor_UpdateInstance::TemplateObjectNodeVisitor_UpdateInstance(
-    MyDocument* document_, SceneNode* scene, ModelManager* manager, fw::Ref<fw::Dictionary> arguments_,
+    DocumentHandle* document_, SceneNode* scene, ModelManager* manager, fw::Ref<fw::Dictionary> arguments_,
     fw::Ref<fw::Dictionary> variables_, bool flag, int32_t cache)
     : writeContext(scene),
       arguments(arguments_ ? arguments_ : fw::Dictionary::create()),

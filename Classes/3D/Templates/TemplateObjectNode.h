@@ -19,7 +19,7 @@
 
 class ObjectNode;
 class SceneNode;
-class MyDocument;
+class DocumentHandle;
 class ModelManager;
 class LibDataMaterialMappings;
 class TemplateObjectNode;
@@ -91,7 +91,7 @@ struct TemplateInstancingLimits {
 
 class TemplateObjectNodeVisitor_UpdateInstance : public TemplateObjectNodeVisitor {
 public:
-    TemplateObjectNodeVisitor_UpdateInstance(MyDocument* document, SceneNode* scene, ModelManager* modelManager,
+    TemplateObjectNodeVisitor_UpdateInstance(DocumentHandle* document, SceneNode* scene, ModelManager* modelManager,
                                              fw::Ref<fw::Dictionary> arguments, fw::Ref<fw::Dictionary> variables,
                                              bool instancingFlag, int32_t cacheType);
     ~TemplateObjectNodeVisitor_UpdateInstance() override = default;
@@ -107,7 +107,7 @@ public:
     LibDataMaterialMappings* materialMappings = nullptr;
     ObjectNode* instanceRoot = nullptr;
     ModelManager* modelManager = nullptr;
-    MyDocument* document = nullptr;
+    DocumentHandle* document = nullptr;
     bool instancingFlag = false;
     int32_t cacheType = 0;
     // Shared with the visitors of included templates; the outermost owns it.

@@ -20,11 +20,11 @@ struct AbsentNavDocument final : INavDocument {
     int navMode(IModelDocument*) override { fw::logMissing("INavDocument::navMode"); return 0; }
     void beginGLNavigationDragging(IModelDocument*, AccessorDoc&) override
     {
-        fw::logMissing("MyDocument::beginGLNavigationDragging");
+        fw::logMissing("INavDocument::beginGLNavigationDragging");
     }
     void endGLNavigationDragging(IModelDocument*, AccessorDoc&) override
     {
-        fw::logMissing("MyDocument::endGLNavigationDragging");
+        fw::logMissing("INavDocument::endGLNavigationDragging");
     }
     bool inGLNavigationDragging(IModelDocument*) override { return false; }
     GCGLView* glView(IModelDocument*) override { return nullptr; }

@@ -28,7 +28,7 @@ namespace {
 struct AbsentMaterialGalleryDocument final : IMaterialGalleryDocument {
     bool mainWindowIsBlockedBySheet(IMaterialDocument*) override
     {
-        fw::logMissing("-[MyDocument mainWindowIsBlockedBySheet]");
+        fw::logMissing("IMaterialGalleryDocument::mainWindowIsBlockedBySheet");
         return false;
     }
     fw::Window* mainWindow(IMaterialDocument*) override { return nullptr; }
@@ -41,7 +41,7 @@ struct AbsentMaterialGalleryDocument final : IMaterialGalleryDocument {
 struct AbsentMaterialEditorPanel final : IMaterialEditorPanel {
     void showMatEditorPanel(IMaterialDocument*, MConfig*, AccessorDoc&) override
     {
-        fw::logMissing("-[MyDocument showMatEditorPanelWithMaterialItem:accessor:]");
+        fw::logMissing("IMaterialEditorPanel::showMatEditorPanel");
     }
 };
 

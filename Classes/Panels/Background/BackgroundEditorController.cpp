@@ -50,7 +50,7 @@ BgContainer* ownContainerOf(IModelDocument* document)
 struct AbsentBgEditorHost final : IBgEditorHost {
     IExtPanelDocument* panelDocument(IModelDocument*) override
     {
-        fw::logMissing("-[MyDocument showBackgroundEditorPanel:origin:accessor:]");
+        fw::logMissing("IBgEditorHost::panelDocument");
         return nullptr;
     }
     fw::Ref<fw::Window> makeWindow(const fw::Rect& rect, unsigned style, IModelDocument*, fw::Object*) override
@@ -144,7 +144,7 @@ BackgroundEditorController* BackgroundEditorController::showBackgroundEditorPane
                                                                                    const QStringList& paths,
                                                                                    fw::Point origin)
 {
-    static const char* const function = "-[MyDocument showBackgroundEditorPanel:origin:accessor:]";
+    static const char* const function = "BackgroundEditorController::showBackgroundEditorPanel";
     BgContainer* own = ownContainerOf(document);
     if (!own) {
         fw::logf("%s - %@ == NULL", function, "bgContainer");

@@ -73,7 +73,7 @@ float EditingFloorStub::ceilingPanelThickness() const
 float EditingFloorStub::fpDelta() const { return _floor ? defaultWallHeight() - _floor->defaultWallHeight() : 0; }
 
 Building* EditingFloorStub::building() const { return _floor ? _floor->building() : nullptr; }
-MyDocument* EditingFloorStub::document() const
+DocumentHandle* EditingFloorStub::document() const
 {
     IModelDocument* d = _floor ? _floor->document() : nullptr;
     return d ? d->myDocument() : nullptr;

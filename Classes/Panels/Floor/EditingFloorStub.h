@@ -105,7 +105,7 @@ public:
     QString floorUnique() override { return _unique; }
     Floor* floor() const override { return _floor; }
     Building* building() const override;
-    MyDocument* document() const override;
+    DocumentHandle* document() const override;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
     void editDidEndForKey(const QString&, AccessorServices*) override {}
     fw::Ref<fw::Array> undoPropertiesDescsForKey(const QString& key, AccessorServices* accessor) override;

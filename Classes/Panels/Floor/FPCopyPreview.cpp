@@ -54,7 +54,7 @@ private:
     EditingFloorStub* _items;  // the sheet's, not retained
 };
 
-FPCopyPreview::FPCopyPreview(EditingFloorStub* copy, EditingFloorStub* itemsLevel, MyDocument* document)
+FPCopyPreview::FPCopyPreview(EditingFloorStub* copy, EditingFloorStub* itemsLevel, DocumentHandle* document)
     : _copy(copy), _level(fw::Ref<fw::Object>(fw::make<Level>(copy, itemsLevel).get())), _document(document)
 {
 }

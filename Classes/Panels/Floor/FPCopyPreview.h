@@ -14,7 +14,7 @@ class SceneNode;
 class FPCopyPreview : public IDisplayingController, public IAssemblySelectionDelegate {
 public:
     // The copy and the level whose items it shows (its template's, followed to a level of a floor).
-    FPCopyPreview(EditingFloorStub* copy, EditingFloorStub* itemsLevel, MyDocument* document);
+    FPCopyPreview(EditingFloorStub* copy, EditingFloorStub* itemsLevel, DocumentHandle* document);
     ~FPCopyPreview() override;
     FPCopyPreview(const FPCopyPreview&) = delete;
     FPCopyPreview& operator=(const FPCopyPreview&) = delete;
@@ -30,7 +30,7 @@ public:
     bool contains(ObjectNode* objectRootNode) const;
 
     // IDisplayingController: the one level.
-    MyDocument* document() override { return _document; }
+    DocumentHandle* document() override { return _document; }
     std::vector<IDisplayingLevel*> levels() override;
     IDisplayingLevel* levelForUnique(const QString& floorUnique) override;
 
@@ -52,7 +52,7 @@ private:
     class Level;
     EditingFloorStub* _copy = nullptr;  // the sheet's, not retained
     fw::Ref<fw::Object> _level;         // a Level
-    MyDocument* _document = nullptr;    // not retained
+    DocumentHandle* _document = nullptr;    // not retained
     FloorAssemblyContainer* _assembly = nullptr;
     bool _selected = false;
 };

@@ -130,7 +130,7 @@ QString DisplayingStub::unique()
 QString DisplayingStub::floorUnique() { return _level ? _level->unique() : QString(); }
 Floor* DisplayingStub::floor() const { return _level ? _level->representedFloor() : nullptr; }
 Building* DisplayingStub::building() const { return _level ? _level->building() : nullptr; }
-MyDocument* DisplayingStub::document() const { return _level ? _level->document() : nullptr; }
+DocumentHandle* DisplayingStub::document() const { return _level ? _level->document() : nullptr; }
 
 void DisplayingStub::editDidBeginForKey(const QString& key, AccessorServices* accessor)
 {
@@ -352,7 +352,7 @@ bool DisplayingCeilingGroupStub::containsPoint(fw::Point point) const
     return ceilingGroupItem() && ceilingGroupItem()->containsPoint(point);
 }
 Building* DisplayingCeilingGroupStub::building() const { return ceilingGroupItem() ? ceilingGroupItem()->building() : nullptr; }
-MyDocument* DisplayingCeilingGroupStub::document() const { return ceilingGroupItem() ? ceilingGroupItem()->document() : nullptr; }
+DocumentHandle* DisplayingCeilingGroupStub::document() const { return ceilingGroupItem() ? ceilingGroupItem()->document() : nullptr; }
 
 // ---------------------------------------------------------------------------
 // Walls
@@ -536,7 +536,7 @@ Transform3D DisplayingFurnitureStub::makeTransform3D() const
 XMLSelectable* DisplayingFurnitureStub::displayedTemplateItem() { return furniture(); }
 IFloor* DisplayingFurnitureStub::displayedStorey() { return _level ? &_level->display() : nullptr; }
 Building* DisplayingFurnitureStub::building() const { return furniture() ? furniture()->building() : nullptr; }
-MyDocument* DisplayingFurnitureStub::document() const { return furniture() ? furniture()->document() : nullptr; }
+DocumentHandle* DisplayingFurnitureStub::document() const { return furniture() ? furniture()->document() : nullptr; }
 
 void DisplayingFurnitureStub::updateScreen(AccessorDoc&, bool) { overwrittenBySubclasses("updateScreen:carefully:"); }
 

@@ -26,7 +26,7 @@ class EditingFloorStub;
 class FloorAssemblyContainer;
 class Furniture;
 class Gap;
-class MyDocument;
+class DocumentHandle;
 class Node;
 class PlaneDesc;
 class Selectable;
@@ -60,7 +60,7 @@ public:
     QString floorUnique() override;
     Floor* floor() const override;
     Building* building() const override;
-    MyDocument* document() const override;
+    DocumentHandle* document() const override;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
     void editDidEndForKey(const QString& key, AccessorServices* accessor) override;
     void setFloatPropertyForKey(const QString& key, float value, float min, float max) override;
@@ -150,7 +150,7 @@ public:
     bool containsPoint(fw::Point point) const;
     // Of the group: the model's, as for the furniture and stairs.
     Building* building() const override;
-    MyDocument* document() const override;
+    DocumentHandle* document() const override;
 };
 
 // The three kinds of wall: a room wall (type 1), a free wall (2) and a room's virtual wall (3).
@@ -259,7 +259,7 @@ public:
     // The furniture's placement standing on the level's start height.
     Transform3D makeTransform3D() const;
     Building* building() const override;
-    MyDocument* document() const override;
+    DocumentHandle* document() const override;
     // Supplied by the panels' kinds: the base logs.
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };

@@ -143,7 +143,7 @@ Building* FloorPropertiesController::building() const
     return d ? d->building() : nullptr;
 }
 
-MyDocument* FloorPropertiesController::document()
+DocumentHandle* FloorPropertiesController::document()
 {
     IModelDocument* d = modelDocument();
     return d ? d->myDocument() : nullptr;

@@ -149,7 +149,7 @@ public:
     FPHighlightManager* highlightManager() const { return _highlightManager.get(); }
 
     // IDisplayingController.
-    MyDocument* document() override;
+    DocumentHandle* document() override;
     std::vector<IDisplayingLevel*> levels() override;
     IDisplayingLevel* levelForUnique(const QString& floorUnique) override;
 

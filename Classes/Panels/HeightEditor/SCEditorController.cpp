@@ -548,7 +548,7 @@ fw::Ref<GLPanelGLViewSelectionManager> SCEditorController::doCreateGLViewSelecti
 
 SCGLView* SCEditorController::scGLView() const { return dynamic_cast<SCGLView*>(glView()); }
 
-MyDocument* SCEditorController::document()
+DocumentHandle* SCEditorController::document()
 {
     IModelDocument* d = modelDocument();
     return d ? d->myDocument() : nullptr;

@@ -85,7 +85,7 @@ public:
     void frameSelectedStub();
 
     // IDisplayingController.
-    MyDocument* document() override;
+    DocumentHandle* document() override;
     std::vector<IDisplayingLevel*> levels() override;
     IDisplayingLevel* levelForUnique(const QString& floorUnique) override;
     SCMsgManager* msgManager() const { return _msgManager.get(); }

@@ -141,7 +141,7 @@ void SCListItem::doClickButton(fw::Object*)
     }
 }
 
-MyDocument* SCListItem::document()
+DocumentHandle* SCListItem::document()
 {
     SCEditorController* c = _cinfo ? _cinfo->controller() : nullptr;
     return c && c->panelDocument() ? c->panelDocument()->myDocument() : nullptr;

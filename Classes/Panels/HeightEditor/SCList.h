@@ -42,7 +42,7 @@ public:
     void updateTextFieldFromData();
 
     // AlertTextFieldDelegate.
-    MyDocument* document() override;
+    DocumentHandle* document() override;
     bool alrtAllowsFloats() override { return true; }
     float alrtGetMinimum() override;
     float alrtGetMaximum() override;

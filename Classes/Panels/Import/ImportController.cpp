@@ -253,7 +253,7 @@ void ImportController::doAlignCustomElementsInBox(const fw::Rect& box, float)
 
 void ImportController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc&)
 {
-    MyDocument* doc = _materials ? _materials->templateDocument() : nullptr;
+    DocumentHandle* doc = _materials ? _materials->templateDocument() : nullptr;
     if (!_selection && _context.offered)
         _selection = ImportSelection::Load(_context.modelPath, _materials);
     if (_selection && _selection->root() && _selection->resource()) {

@@ -19,7 +19,7 @@ public:
     // The bounds for a scale mode (0 length unit, 1 percent) and the unit's centimetres per shown unit.
     static Range RangeFor(qint64 scaleMode, double textFieldScale);
 
-    MyDocument* document() override { return nullptr; }
+    DocumentHandle* document() override { return nullptr; }
     bool alrtAllowsFloats() override { return true; }
     float alrtGetMinimum() override;
     float alrtGetMaximum() override;

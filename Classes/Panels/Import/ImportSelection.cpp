@@ -39,7 +39,7 @@ std::unique_ptr<ImportSelection> ImportSelection::Load(const QString& path, IMat
     // which completes only while the model is open here (and is copied by an import).
     s->_textureFolder = QFileInfo(path).absolutePath();
     FilePath::AllowUntranslatedFolder(s->_textureFolder);
-    MyDocument* doc = document ? document->templateDocument() : nullptr;
+    DocumentHandle* doc = document ? document->templateDocument() : nullptr;
     // Read anew: an earlier import of the same file may have its temporary configurations gone.
     s->_resource = ModelResourceCache::Shared().GetModelResource(FilePath::userChosenPath(path), true, nullptr, doc, 1);
     if (!s->_resource) {

@@ -93,7 +93,7 @@ QString EditingBuildingStub::floorUnique()
 
 Floor* EditingBuildingStub::floor() const { return _building ? _building->selectedFloor() : nullptr; }
 
-MyDocument* EditingBuildingStub::document() const { return _document ? _document->myDocument() : nullptr; }
+DocumentHandle* EditingBuildingStub::document() const { return _document ? _document->myDocument() : nullptr; }
 
 void EditingBuildingStub::editDidBeginForKey(const QString& key, AccessorServices* accessor)
 {

@@ -34,7 +34,7 @@ public:
     QString floorUnique() override;
     Floor* floor() const override;
     Building* building() const override { return _building; }
-    MyDocument* document() const override;
+    DocumentHandle* document() const override;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
     void editDidEndForKey(const QString& key, AccessorServices* accessor) override;
     void setFloatPropertyForKey(const QString& key, float value, float min, float max) override;

@@ -84,7 +84,7 @@ fw::Dictionary* MatEditorConfig::userInterfaceProperties() const
     return const_cast<MatEditorConfig*>(this)->MConfig::userInterfaceProperties();
 }
 
-MyDocument* MatEditorConfig::document() const { return _panelDocument ? _panelDocument->myDocument() : nullptr; }
+DocumentHandle* MatEditorConfig::document() const { return _panelDocument ? _panelDocument->myDocument() : nullptr; }
 
 fw::Ref<fw::Array> MatEditorConfig::undoPropertiesDescsForKey(const QString& key, AccessorServices*)
 {

@@ -36,7 +36,7 @@ public:
     QString floorUnique() override { return {}; }
     Floor* floor() const override { return nullptr; }
     Building* building() const override { return nullptr; }
-    MyDocument* document() const override;
+    DocumentHandle* document() const override;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
     void editDidEndForKey(const QString& key, AccessorServices* accessor) override;
     void setFloatPropertyForKey(const QString& key, float value, float min, float max) override

@@ -140,7 +140,7 @@ struct Other3DS : IModelReaders {
         ADD_FAILURE() << "the Collada reader should answer";
         return nullptr;
     }
-    ObjectRootResource* Import3DS(const QString&, MyDocument*, uint32_t*) override
+    ObjectRootResource* Import3DS(const QString&, DocumentHandle*, uint32_t*) override
     {
         ++calls;
         return nullptr;

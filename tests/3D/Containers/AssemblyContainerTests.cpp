@@ -251,12 +251,12 @@ public:
         }
         return m;
     }
-    MaterialConfig* MaterialConfigOf(MyDocument* d) override { return inner.MaterialConfigOf(d); }
+    MaterialConfig* MaterialConfigOf(DocumentHandle* d) override { return inner.MaterialConfigOf(d); }
     MConfig* ConfigForID(MaterialConfig* t, const QString& id) override { return inner.ConfigForID(t, id); }
     MConfig* ConfigForRef(MaterialConfig* t, const QString& ref) override { return inner.ConfigForRef(t, ref); }
     void FlushColladaTemporaryConfigs(MaterialConfig* t, const std::map<QString, MConfig*>& c) override { inner.FlushColladaTemporaryConfigs(t, c); }
-    bool HasMaterialCache(MyDocument* d) override { return inner.HasMaterialCache(d); }
-    unsigned int TextureIdForIncompletePath(MyDocument* d, const QString& p, bool g) override { return inner.TextureIdForIncompletePath(d, p, g); }
+    bool HasMaterialCache(DocumentHandle* d) override { return inner.HasMaterialCache(d); }
+    unsigned int TextureIdForIncompletePath(DocumentHandle* d, const QString& p, bool g) override { return inner.TextureIdForIncompletePath(d, p, g); }
     QString MConfigIDMapping(LibDataMaterialMappings* m, const QString& n) override { return inner.MConfigIDMapping(m, n); }
     bool MappingsContain(LibDataMaterialMappings* m, const QString& n) override { return inner.MappingsContain(m, n); }
     QString TranslateName(LibDataMaterialMappings* m, const QString& n) override { return inner.TranslateName(m, n); }
@@ -462,7 +462,7 @@ TEST_F(EndingTableAssemblyFixture, TheCopysNodesLetGoOfTheirConfigurationsBefore
 
 TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesAndAreNeverSaved)
 {
-    static DocumentMaterialTable real([](MyDocument* d) -> IMaterialDocument* { return d; });
+    static DocumentMaterialTable real([](DocumentHandle* d) -> IMaterialDocument* { return MyDocument::of(d); });
     fw::Seam<IMaterialTable>::Scope realTable(&real);
     fw::Seam<IAssemblyMaterials>::Scope realSubstitutes(&applicationAssemblyMaterials());
     MaterialConfig* table = doc->materialConfig();
@@ -506,7 +506,7 @@ TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesA
 // thread, held until then.
 TEST_F(AssemblyFixture, SubstitutesGivenBackOnASceneThreadLeaveTheTableOnTheMainThread)
 {
-    static DocumentMaterialTable real([](MyDocument* d) -> IMaterialDocument* { return d; });
+    static DocumentMaterialTable real([](DocumentHandle* d) -> IMaterialDocument* { return MyDocument::of(d); });
     fw::Seam<IMaterialTable>::Scope realTable(&real);
     fw::Seam<IAssemblyMaterials>::Scope realSubstitutes(&applicationAssemblyMaterials());
     MaterialConfig* table = doc->materialConfig();

@@ -530,14 +530,14 @@ TEST_F(BuildingSceneTest, TheSelectionReachesTheGraphWithEachNodeOnceAndOnlyWhen
 namespace {
 // The plan's library drop: answers the item the test made, remembering where it was put.
 struct FakeLibraryDrop : ILibraryDrop {
-    fw::Object* createFromLibData(fw::Object*, MyDocument* document, double x, double y, AccessorFloor&) override
+    fw::Object* createFromLibData(fw::Object*, DocumentHandle* document, double x, double y, AccessorFloor&) override
     {
         droppedInto = document;
         at = fw::Point{x, y};
         return item.get();
     }
     fw::Ref<fw::Dictionary> item;
-    MyDocument* droppedInto = nullptr;
+    DocumentHandle* droppedInto = nullptr;
     fw::Point at;
 };
 }  // namespace

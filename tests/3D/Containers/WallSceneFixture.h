@@ -46,12 +46,12 @@ public:
     void RetainIn3DUse(MConfig*) override {}
     void ReleaseIn3DUse(MConfig*) override {}
     SmartPointer<Material> MaterialOf(MConfig* config) override;
-    MaterialConfig* MaterialConfigOf(MyDocument*) override { return reinterpret_cast<MaterialConfig*>(this); }
+    MaterialConfig* MaterialConfigOf(DocumentHandle*) override { return reinterpret_cast<MaterialConfig*>(this); }
     MConfig* ConfigForID(MaterialConfig*, const QString& id) override { return config(id); }
     MConfig* ConfigForRef(MaterialConfig*, const QString&) override { return nullptr; }
     void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
-    bool HasMaterialCache(MyDocument*) override { return false; }
-    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 1281; }
+    bool HasMaterialCache(DocumentHandle*) override { return false; }
+    unsigned int TextureIdForIncompletePath(DocumentHandle*, const QString&, bool) override { return 1281; }
     QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override { return {}; }
     bool MappingsContain(LibDataMaterialMappings*, const QString&) override { return false; }
     QString TranslateName(LibDataMaterialMappings*, const QString& name) override { return name; }

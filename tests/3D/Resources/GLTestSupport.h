@@ -50,7 +50,7 @@ public:
     void SetSkipGeometryNodes(bool s) override { skipGeometryNodes = s; }
     bool OutOfViewGap() const override { return outOfViewGap; }
     bool RenderStateHasCameraCeilingGroup() const override { return ceilingGroup; }
-    MyDocument* Document() const override { return document; }
+    DocumentHandle* Document() const override { return document; }
     unsigned int SharedOpaqueGlassTexture() override { return glassTexture; }
     GLStateAccess& StateCache() override { return state; }
     int LightingMode() const override { return lightingMode; }
@@ -78,7 +78,7 @@ public:
     bool errorOccurred = false;
     int lightingMode = 0;
     unsigned int glassTexture = 77;
-    MyDocument* document = nullptr;
+    DocumentHandle* document = nullptr;
     PlainGLState state;
     std::vector<BufferObject*> bound;
     int draws = 0;

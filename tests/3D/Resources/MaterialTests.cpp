@@ -1,6 +1,7 @@
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "GLTestSupport.h"
+#include "tests/support/FakeDocumentHandle.h"
 #include "Platform/Core/Log.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,12 @@ struct Textures : IMaterialTable {
     void RetainIn3DUse(MConfig*) override {}
     void ReleaseIn3DUse(MConfig*) override {}
     SmartPointer<Material> MaterialOf(MConfig*) override { return {}; }
-    MaterialConfig* MaterialConfigOf(MyDocument*) override { return nullptr; }
+    MaterialConfig* MaterialConfigOf(DocumentHandle*) override { return nullptr; }
     MConfig* ConfigForID(MaterialConfig*, const QString&) override { return nullptr; }
     MConfig* ConfigForRef(MaterialConfig*, const QString&) override { return nullptr; }
     void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
-    bool HasMaterialCache(MyDocument*) override { return true; }
-    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool gray) override
+    bool HasMaterialCache(DocumentHandle*) override { return true; }
+    unsigned int TextureIdForIncompletePath(DocumentHandle*, const QString&, bool gray) override
     {
         ++asked;
         lastGray = gray;
@@ -43,7 +44,8 @@ struct Textures : IMaterialTable {
     unsigned int answer = 5;
 };
 
-MyDocument* const kDocument = reinterpret_cast<MyDocument*>(0x10);
+FakeDocumentHandle aDocument;
+DocumentHandle* const kDocument = &aDocument;
 
 }  // namespace
 

@@ -90,7 +90,7 @@ struct Readers : IModelReaders {
         root->AddChild(new Group);
         return root;
     }
-    ObjectRootResource* Import3DS(const QString&, MyDocument*, uint32_t*) override
+    ObjectRootResource* Import3DS(const QString&, DocumentHandle*, uint32_t*) override
     {
         ++reads;
         return new ObjectRootResource;
@@ -104,7 +104,7 @@ struct Readers : IModelReaders {
     std::atomic<int> reads{0};
     // The model files of these tests are plain paths.
     struct Paths : IDocumentModelPaths {
-        QString CompletePath(const FilePath& p, MyDocument*) override { return p.GetRelativePath(); }
+        QString CompletePath(const FilePath& p, DocumentHandle*) override { return p.GetRelativePath(); }
     } paths;
     fw::Seam<IDocumentModelPaths>::Scope pathsScope{&paths};
 };

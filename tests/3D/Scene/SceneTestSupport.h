@@ -89,12 +89,12 @@ struct UseCountingTable : IMaterialTable {
     QString Ref(MConfig*) override { return {}; }
     QString DisplayName(MConfig*) override { return {}; }
     SmartPointer<Material> MaterialOf(MConfig*) override { return {}; }
-    MaterialConfig* MaterialConfigOf(MyDocument*) override { return nullptr; }
+    MaterialConfig* MaterialConfigOf(DocumentHandle*) override { return nullptr; }
     MConfig* ConfigForID(MaterialConfig*, const QString&) override { return nullptr; }
     MConfig* ConfigForRef(MaterialConfig*, const QString&) override { return nullptr; }
     void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
-    bool HasMaterialCache(MyDocument*) override { return false; }
-    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 0; }
+    bool HasMaterialCache(DocumentHandle*) override { return false; }
+    unsigned int TextureIdForIncompletePath(DocumentHandle*, const QString&, bool) override { return 0; }
     QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override { return {}; }
     bool MappingsContain(LibDataMaterialMappings*, const QString&) override { return false; }
     QString TranslateName(LibDataMaterialMappings*, const QString& n) override { return n; }

@@ -216,7 +216,7 @@ struct RecordingMaterials : IMaterialTable {
     void RetainIn3DUse(MConfig*) override {}
     void ReleaseIn3DUse(MConfig*) override {}
     SmartPointer<Material> MaterialOf(MConfig*) override { return {}; }
-    MaterialConfig* MaterialConfigOf(MyDocument*) override { return nullptr; }
+    MaterialConfig* MaterialConfigOf(DocumentHandle*) override { return nullptr; }
     MConfig* ConfigForID(MaterialConfig*, const QString& id) override
     {
         ids.append(id);
@@ -228,8 +228,8 @@ struct RecordingMaterials : IMaterialTable {
         return ref == "12" ? config() : nullptr;
     }
     void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
-    bool HasMaterialCache(MyDocument*) override { return false; }
-    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 1281; }
+    bool HasMaterialCache(DocumentHandle*) override { return false; }
+    unsigned int TextureIdForIncompletePath(DocumentHandle*, const QString&, bool) override { return 1281; }
     QString MConfigIDMapping(LibDataMaterialMappings*, const QString& name) override
     {
         return name == "Seat" ? QStringLiteral("mapped-3") : QString();

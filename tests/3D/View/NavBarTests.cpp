@@ -124,7 +124,7 @@ namespace {
 // Counts what the segments keep as defaults, then lets the document keep it.
 struct CountingPropertyStore : IDocumentPropertyStore {
     explicit CountingPropertyStore(IDocumentPropertyStore& real) : real(real) {}
-    void storeDocumentProperty(MyDocument* d, const QString& p, const fw::Value& v) override
+    void storeDocumentProperty(DocumentHandle* d, const QString& p, const fw::Value& v) override
     {
         ++stores;
         real.storeDocumentProperty(d, p, v);

@@ -19,7 +19,7 @@ public:
     {
         return others().ReadCollada(path, params, temporaryConfigs, noDocument);
     }
-    ObjectRootResource* Import3DS(const QString& path, MyDocument* document, uint32_t* options) override
+    ObjectRootResource* Import3DS(const QString& path, DocumentHandle* document, uint32_t* options) override
     {
         nxModelImporter_3DS importer;
         auto* root = static_cast<ObjectRootResource*>(importer.ImportFile(path, 0, document, options ? *options : 0));

@@ -187,7 +187,7 @@ nxModelImporter_3DS::nxModelImporter_3DS() : importerMatrix(ImporterMatrix()) {}
 
 nxModelImporter_3DS::~nxModelImporter_3DS() = default;
 
-ObjectRootResource* nxModelImporter_3DS::Import(pilStream* stream, unsigned int, MyDocument*, unsigned int option)
+ObjectRootResource* nxModelImporter_3DS::Import(pilStream* stream, unsigned int, DocumentHandle*, unsigned int option)
 {
     if (!stream)
         return nullptr;

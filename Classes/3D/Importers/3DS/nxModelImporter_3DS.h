@@ -16,10 +16,10 @@
 #include <vector>
 
 class MeshCreator;
-class MyDocument;
+class DocumentHandle;
 class ObjectRootResource;
 
-class nxModelImporter_3DS : public pilContentImporter<ObjectRootResource, MyDocument> {
+class nxModelImporter_3DS : public pilContentImporter<ObjectRootResource, DocumentHandle> {
 public:
     // How the file's texture coordinates of a mesh with material groups are used.
     enum TexCoordMode { TexCoords = 0, DetailTexCoords = 1, BothTexCoords = 2, GeneratedTexCoords = 3 };
@@ -29,7 +29,7 @@ public:
 
     // The object root (retain count 0, its children acquired), or null when the data is not a
     // whole 3DS model; option is the texture-coordinate mode.
-    ObjectRootResource* Import(pilStream* stream, unsigned int flags, MyDocument* document,
+    ObjectRootResource* Import(pilStream* stream, unsigned int flags, DocumentHandle* document,
                                unsigned int option) override;
     ObjectRootResource* ImportData(const uint8_t* data, size_t size, int texCoordMode);
     // The file at the path, or null (the error says why).

@@ -18,7 +18,7 @@ public:
         noDocument = !document;
         return ModelImporter_Collada::Read(document.get(), completePath, params, temporaryConfigs);
     }
-    ObjectRootResource* Import3DS(const QString& completePath, MyDocument* document, uint32_t* options) override
+    ObjectRootResource* Import3DS(const QString& completePath, DocumentHandle* document, uint32_t* options) override
     {
         return others().Import3DS(completePath, document, options);
     }

@@ -14,7 +14,7 @@ namespace fw {
 class XMLDocument;
 }
 class MConfig;
-class MyDocument;
+class DocumentHandle;
 class ObjectRootResource;
 struct UpdateSceneObjectParams;
 class ColladaElement_Image;
@@ -71,7 +71,7 @@ public:
     enum Section { None, Asset, Images, Materials, Effects, Geometries, Nodes, VisualScenes, Controllers, Lights, Scene };
     enum UpAxis { X_UP, Y_UP, Z_UP };
 
-    explicit ModelImporter_Collada(MyDocument* document = nullptr) : document(document) {}
+    explicit ModelImporter_Collada(DocumentHandle* document = nullptr) : document(document) {}
     ~ModelImporter_Collada() override;
 
     bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
@@ -90,7 +90,7 @@ public:
     // Library nodes first, then the visual scene's nodes at any depth.
     ColladaElement_Node* FindNode(const QString& id, const ColladaBuildFrame& frame) const;
 
-    MyDocument* GetDocument() const { return document; }
+    DocumentHandle* GetDocument() const { return document; }
     UpAxis GetUpAxis() const { return upAxis; }
 
     // The whole load: null without a document; throws pilException when the document is malformed.
@@ -106,7 +106,7 @@ private:
     template <class T>
     static T* find(const std::map<QString, std::unique_ptr<T>>& table, const ColladaElement_Reference& reference);
 
-    MyDocument* document;
+    DocumentHandle* document;
     bool rootSeen = false;
     Section section = None;
     std::map<QString, std::unique_ptr<ColladaElement_Image>> images;
