@@ -125,16 +125,6 @@ struct MyDocumentModelPaths final : IDocumentModelPaths {
     }
 };
 
-// The inspector's questions to the document class.
-struct MyInspectorDocuments final : IInspectorDocuments {
-    IModelDocument* modelDocument(DocumentHandle* handle) override { return MyDocument::of(handle); }
-    MConfigUpdater* mconfigUpdater(DocumentHandle* handle) override
-    {
-        MyDocument* document = MyDocument::of(handle);
-        return document ? document->mconfigUpdater() : nullptr;
-    }
-};
-
 // The plan's view updaters (those installed before, by the plan's layer), with the document's
 // inspector as the fields view: a rebuild asked for (or asked for at once, without a queue) builds
 // the list anew, any other change of the fields view shows the values again.
@@ -189,8 +179,6 @@ void connectDocumentServices()
     fw::Seam<IDocumentServices>::install(&services);
     fw::Seam<IDocumentPropertyStore>::install(&propertyStore);
     fw::Seam<IDocumentAnimator>::install(&animator);
-    static MyInspectorDocuments inspectorDocuments;
-    fw::Seam<IInspectorDocuments>::install(&inspectorDocuments);
     static InspectorViewUpdaters viewUpdaters;
     if (fw::Seam<IViewUpdaters>::connected() && &fw::Seam<IViewUpdaters>::get() != &viewUpdaters)
         viewUpdaters.plan = &fw::Seam<IViewUpdaters>::get();

@@ -111,7 +111,6 @@ fw::Ref<ExtPanelController> buildingPanel(IMaterialEditorDocument* d, BuildingPr
 }
 
 struct FieMaterialDocuments final : IFieMaterialDocuments {
-    IMaterialDocument* materialDocument(DocumentHandle* handle) override { return MyDocument::of(handle); }
     void openAddTextureDialog(DocumentHandle* handle, ITextureMenu* delegate) override
     {
         MyDocument* document = MyDocument::of(handle);

@@ -50,6 +50,8 @@
 #include "Classes/Panels/Import/ImportController.h"
 #include "Classes/Transactions/ConnectTransactions.h"
 
+#include "Platform/Core/Seam.h"
+
 namespace {
 // Library models dropped onto the 3D view are created as the plan creates them.
 struct PlanLibraryDrop : ILibraryDrop {

@@ -3,6 +3,7 @@
 #include "Classes/Base/DevSwitches.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Inspector/InspectorSeams.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Materials/MConfigUpdater.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/SelectableProtocols.h"
@@ -195,7 +196,7 @@ float FieBase::floatProperty(fw::Object* item, const QString& keyPath) const
 
 void FieBase::applyValue(const fw::Value& value, const QString& keyPath)
 {
-    MConfigUpdater* updater = _document ? fw::Seam<IInspectorDocuments>::get().mconfigUpdater(_document) : nullptr;
+    MConfigUpdater* updater = mconfigUpdaterOf(_document);
     if (updater)
         updater->beginSuspend();
     mssClipAndSetValue(value, keyPath, _item.get());
@@ -218,7 +219,7 @@ void FieBase::withAccessor(int reason, bool withUpdates, const std::function<voi
         work(*live);
         return;
     }
-    IModelDocument* document = _document ? fw::Seam<IInspectorDocuments>::get().modelDocument(_document) : nullptr;
+    IModelDocument* document = IModelDocument::of(_document);
     if (!document) {
         fw::logf("%s - %@ == NULL", "-[FieBase withAccessor]", "document");
         return;

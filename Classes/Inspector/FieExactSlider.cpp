@@ -7,6 +7,7 @@
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/GUIUtilities/CurrentFormatterFloat.h"
 #include "Classes/Inspector/InspectorSeams.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Materials/MConfigUpdater.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/SelectableProtocols.h"
@@ -37,11 +38,6 @@ FIE_REGISTER(FieExactRotationSlider, "ExactRotationSlider")
 FIE_REGISTER(FieExactSliderBanisterDepth, "ExactSliderBanisterDepth")
 
 namespace {
-IModelDocument* modelDocumentOf(DocumentHandle* d)
-{
-    return d ? fw::Seam<IInspectorDocuments>::get().modelDocument(d) : nullptr;
-}
-
 void flushSceneFeed(AccessorDoc& accessor)
 {
     if (SFMarker* marker = accessor.GetSFMarker()) {
@@ -98,9 +94,9 @@ void DelegateSlider::trackingDidBegin()
     if (!_sliderDelegate || !isEnabled())
         return;
     DocumentHandle* document = _sliderDelegate->document();
-    if (IModelDocument* model = modelDocumentOf(document); model && !GetCurrentAccessor())
+    if (IModelDocument* model = IModelDocument::of(document); model && !GetCurrentAccessor())
         _dragAccessor = std::make_unique<AccessorDoc>(model, AccessorReason::MouseDown, true);
-    _suspendedUpdater = document ? fw::Seam<IInspectorDocuments>::get().mconfigUpdater(document) : nullptr;
+    _suspendedUpdater = mconfigUpdaterOf(document);
     if (_suspendedUpdater)
         _suspendedUpdater->beginSuspend();
     _oldValue = floatValue();
@@ -143,7 +139,7 @@ void DelegateSlider::_sliderWillChange()
     };
     if (AccessorDoc* live = GetCurrentAccessor()) {
         step(*live);
-    } else if (IModelDocument* model = modelDocumentOf(_sliderDelegate->document())) {
+    } else if (IModelDocument* model = IModelDocument::of(_sliderDelegate->document())) {
         AccessorDoc own(model, AccessorReason::InspectorEditing, true);
         step(own);
     } else {
@@ -158,7 +154,7 @@ void DelegateSlider::_sliderDidEnd()
         return;
     if (AccessorDoc* live = GetCurrentAccessor()) {
         _sliderDelegate->dsValueDidEndEditing(floatValue(), *live);
-    } else if (IModelDocument* model = modelDocumentOf(_sliderDelegate->document())) {
+    } else if (IModelDocument* model = IModelDocument::of(_sliderDelegate->document())) {
         AccessorDoc own(model, AccessorReason::InspectorEditing, true);
         _sliderDelegate->dsValueDidEndEditing(floatValue(), own);
     }
@@ -476,7 +472,7 @@ void FieExactRotationSlider::applyValue(const fw::Value& value, const QString& k
         FieExactSlider::applyValue(value, keyPath);
         return;
     }
-    MConfigUpdater* updater = _document ? fw::Seam<IInspectorDocuments>::get().mconfigUpdater(_document) : nullptr;
+    MConfigUpdater* updater = mconfigUpdaterOf(_document);
     if (updater)
         updater->beginSuspend();
     rep->beginSuspend();

@@ -4,11 +4,6 @@
 
 namespace {
 struct AbsentFieMaterialDocuments final : IFieMaterialDocuments {
-    IMaterialDocument* materialDocument(DocumentHandle*) override
-    {
-        fw::logMissing("IFieMaterialDocuments::materialDocument");
-        return nullptr;
-    }
     void openAddTextureDialog(DocumentHandle*, ITextureMenu*) override { fw::logMissing("IFieMaterialDocuments::openAddTextureDialog"); }
 };
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Classes/Inspector/FiePopups.h"
 
 #include "Classes/Inspector/FiePopupSeams.h"
+#include "Classes/Materials/ConnectMaterials.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MConfig.h"
@@ -83,11 +84,6 @@ void setupMatColor(fw::Class& c)
         static_cast<FieMatColor*>(o)->checkBoxChanged();
         return fw::Value();
     });
-}
-
-IMaterialDocument* materialSideOf(DocumentHandle* document)
-{
-    return document ? fw::Seam<IFieMaterialDocuments>::get().materialDocument(document) : nullptr;
 }
 
 fw::Ref<fw::Image> thumbnailOf(IMaterialDocument* materials, MConfig* config)
@@ -271,7 +267,7 @@ void FiePopup_Popup::setMenuStateForConfig(MConfig* config)
 // ---------------------------------------------------------------------------
 // FiePopup
 
-IMaterialDocument* FiePopup::materialDocument() const { return materialSideOf(_document); }
+IMaterialDocument* FiePopup::materialDocument() const { return materialDocumentOf(_document); }
 
 void FiePopup::_makeButton(const fw::Dictionary& ui, const fw::Rect& frame)
 {
@@ -639,7 +635,7 @@ FieTexturePopupHierarchical::~FieTexturePopupHierarchical()
     TextureMenus::flushTextureMenus(materialDocument());
 }
 
-IMaterialDocument* FieTexturePopupHierarchical::materialDocument() const { return materialSideOf(_document); }
+IMaterialDocument* FieTexturePopupHierarchical::materialDocument() const { return materialDocumentOf(_document); }
 
 void FieTexturePopupHierarchical::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {

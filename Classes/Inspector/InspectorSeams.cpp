@@ -3,24 +3,13 @@
 
 #include "Classes/Base/MValueTransformerFacade.h"
 #include "Classes/Inspector/FieEditorDefinition.h"
+#include "Classes/Materials/ConnectMaterials.h"
+#include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Model/ModelSeams.h"
 
-#include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 namespace {
-struct AbsentInspectorDocuments final : IInspectorDocuments {
-    IModelDocument* modelDocument(DocumentHandle*) override
-    {
-        fw::logMissing("IInspectorDocuments::modelDocument");
-        return nullptr;
-    }
-    MConfigUpdater* mconfigUpdater(DocumentHandle*) override
-    {
-        fw::logMissing("IInspectorDocuments::mconfigUpdater");
-        return nullptr;
-    }
-};
-
 struct RegistryDescriptions final : IFieldEditorDescriptions {
     fw::Ref<fw::Dictionary> uiProperties(const fw::Dictionary& attribute) override
     {
@@ -29,12 +18,11 @@ struct RegistryDescriptions final : IFieldEditorDescriptions {
 };
 }  // namespace
 
-IInspectorDocuments& IInspectorDocuments::absent()
+MConfigUpdater* mconfigUpdaterOf(DocumentHandle* document)
 {
-    static AbsentInspectorDocuments a;
-    return a;
+    IMaterialDocument* materials = materialDocumentOf(document);
+    return materials ? materials->mconfigUpdater() : nullptr;
 }
-FW_SEAM_NAME(IInspectorDocuments);
 
 void connectInspectorServices()
 {

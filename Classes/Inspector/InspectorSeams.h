@@ -1,20 +1,12 @@
 #pragma once
-// What the inspector needs of the document class, which sits above it: the document as the model
-// knows it (to open its accessors) and its material configuration updater (to gather the material
-// updates of one edit).
+// What the inspector needs of the document its editors keep as a handle: besides the document as the
+// model knows it (IModelDocument::of, to open its accessors), the material configuration updater of
+// its material side, which gathers the material updates of one edit; null for null.
 
-#include "Platform/Core/Seam.h"
-
-class IModelDocument;
 class MConfigUpdater;
 class DocumentHandle;
 
-struct IInspectorDocuments {
-    virtual ~IInspectorDocuments() = default;
-    virtual IModelDocument* modelDocument(DocumentHandle* document) = 0;
-    virtual MConfigUpdater* mconfigUpdater(DocumentHandle* document) = 0;
-    static IInspectorDocuments& absent();
-};
+MConfigUpdater* mconfigUpdaterOf(DocumentHandle* document);
 
 // The inspector's own providers (the registry's descriptions for the template objects).
 void connectInspectorServices();
