@@ -225,16 +225,6 @@ fw::Ref<fw::Set> ACBehaviour_Lists::RoomStructureFurnituresInBuilding()
 // ---------------------------------------------------------------------------
 // Resorting
 
-void SortItemsByLevel(fw::Array* items)
-{
-    if (!items)
-        return;
-    items->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
-        const Selectable* left = a.as<Selectable>();
-        return left ? left->compare(b.as<Selectable>()) : 0;
-    });
-}
-
 namespace {
 thread_local size_t levelsWorkedOut = 0;
 thread_local size_t placesWritten = 0;
@@ -269,6 +259,46 @@ private:
     std::vector<Known> known_;
 };
 }  // namespace
+
+void SortItemsByLevel(fw::Array* items)
+{
+    if (!items)
+        return;
+    // Where every element is a plan item whose level is a number, the order is by level alone (a
+    // strict weak one, so the stable sort's result is the only one): each level is read once and
+    // the places sorted by it, instead of two casts at each of the sort's comparisons.
+    const std::vector<fw::Value>& values = items->values();
+    std::vector<std::pair<float, size_t>> byLevel;
+    byLevel.reserve(values.size());
+    SortLevelCaster caster;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Selectable* item = caster.cast(values[i].toObject());
+        if (!item || std::isnan(item->sortLevel())) {
+            byLevel.clear();
+            break;
+        }
+        byLevel.emplace_back(item->sortLevel(), i);
+    }
+    if (byLevel.size() != values.size()) {
+        // An element that is not a plan item compares equal to everything before it: the order is
+        // the comparison sort's own.
+        items->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
+            const Selectable* left = a.as<Selectable>();
+            return left ? left->compare(b.as<Selectable>()) : 0;
+        });
+        return;
+    }
+    // A list already in order stays as it is, stamp and all.
+    const auto lower = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (std::is_sorted(byLevel.begin(), byLevel.end(), lower))
+        return;
+    std::stable_sort(byLevel.begin(), byLevel.end(), lower);
+    std::vector<fw::Value> sorted;
+    sorted.reserve(values.size());
+    for (const auto& [level, at] : byLevel)
+        sorted.push_back(values[at]);
+    items->setArray(fw::Array(std::move(sorted)));
+}
 
 bool ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
 {

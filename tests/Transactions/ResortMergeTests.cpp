@@ -1,6 +1,6 @@
 // The floor's resort at the end of a drag: the items whose levels changed, taken out of the list
-// and merged back into the rest, stand as working out every level and sorting the whole list
-// places them. Seeded random drags of the corners of a plan of rooms of unequal sizes (their
+// and merged back into the rest, stand as working out every level and a stable sort of the whole
+// list place them; so does a list shuffled, which the resort sorts whole. Seeded random drags of the corners of a plan of rooms of unequal sizes (their
 // ceilings' levels follow their areas), with cupboards of a few heights (equal levels, kept in
 // the order they stood) raised, lowered and selected between the drags; the same with an object in
 // the list that is not a plan item (it compares equal to everything before it), and with a
@@ -59,16 +59,21 @@ struct ResortWorld : EditorWorld {
         n->triggerWNCChange();
         return before;
     }
-    // Every level worked out and the whole list sorted.
-    std::vector<fw::Object*> wholeSort(const std::vector<fw::Value>& values)
+    // Every level worked out and the whole list, unless in order, sorted by a stable sort comparing
+    // as the items do.
+    std::vector<fw::Object*> wholeSort(std::vector<fw::Value> values)
     {
         AccessorFloor a(floor, AccessorReason::AdHocRead, false);
         for (const fw::Value& v : values)
             if (Selectable* s = v.as<Selectable>())
                 s->calculateSortLevel(a.services.get());
-        auto sorted = fw::make<fw::Array>(values);
-        SortItemsByLevel(sorted.get());
-        return objects(sorted->values());
+        const auto less = [](const fw::Value& l, const fw::Value& r) {
+            const Selectable* left = l.as<Selectable>();
+            return left && left->compare(r.as<Selectable>()) < 0;
+        };
+        if (!std::is_sorted(values.begin(), values.end(), less))
+            std::stable_sort(values.begin(), values.end(), less);
+        return objects(values);
     }
     static std::vector<fw::Object*> objects(const std::vector<fw::Value>& values)
     {
@@ -125,6 +130,10 @@ TEST_F(ResortWorld, ADragsResortMergesTheMovedItemsBackWhereSortingTheWholeListP
         for (unsigned seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
             std::mt19937 random(seed);
+            // The list shuffled: the first drag's resort sorts all of it.
+            std::vector<fw::Value> shuffled = items().values();
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            items().setArray(fw::Array(shuffled));
             std::uniform_int_distribution<size_t> corner(0, inner.size() - 1), cupboard(0, cupboards.size() - 1);
             std::uniform_int_distribution<int> dx(-70, 70), dy(-50, 50), steps(1, 3), edits(0, 3);
             size_t merged = 0;
