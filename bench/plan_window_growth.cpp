@@ -6,9 +6,9 @@
 // untimed steps, "SelectionRectStep_WindowOpen" a step of a selection rectangle begun in a room
 // beside it. "Baseline_DragStepFullPass" is the same with the plan's extent found by a pass over
 // every item at each step (what the view did before its item indexes kept it), and
-// "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again and the
-// wall warnings searched over every wall (what the update did before it did both only for what
-// changed), "Baseline_MouseUpIndexRebuilt" the release with the plan view's index built again when
+// "Baseline_MouseUpFullPass" the release with the pick ids of every group linked again, the
+// wall warnings searched over every wall and a floor's item list out of order sorted whole (what
+// the update did before it did each only for what changed), "Baseline_MouseUpIndexRebuilt" the release with the plan view's index built again when
 // the re-sort reorders the floor's items (what it did before it moved its entries). After the table, each one's
 // growth exponent over the wall count. Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
@@ -20,6 +20,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/PlanItemIndex.h"
 #include "Classes/FloorPlan/PlanMessages.h"
+#include "Classes/Transactions/ACBehaviour_Doc.h"
 #include "tests/Application/GridPlan.h"
 
 #include "Platform/Core/Log.h"
@@ -130,27 +131,32 @@ void mouseUps(benchmark::State& state, bool fullPass, bool indexRebuilt = false)
     PickIdLinks::byFullPass() = fullPass;
     PlanWarnings::KeptFindings::searchesEverything() = fullPass;
     PlanItemIndex::rebuildsOnReorder() = indexRebuilt;
-    // An untimed drag and release first: a floor's first mouse-up links every group, which would
-    // weigh only on the case that runs first.
-    send(*w, fw::EventType::LeftMouseDown, w->corner);
-    send(*w, fw::EventType::LeftMouseDragged, fw::Point(w->corner.x + 1, w->corner.y));
-    turnLoop();
-    send(*w, fw::EventType::LeftMouseDragged, w->corner);
-    send(*w, fw::EventType::LeftMouseUp, w->corner);
-    turnLoop();
+    ACBehaviour_Lists::sortsWholeList() = fullPass;
+    // The corner pressed where the last drag left it, 30 steps of 1 cm out and (every other drag)
+    // back; the release is left to the caller.
     fw::Point at = w->corner;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto drag = [&] {
         const fw::Point from = at;
         send(*w, fw::EventType::LeftMouseDown, from);
         turnLoop();
-        // 30 steps of 1 cm, out and (every other drag) back.
         const double dir = from == w->corner ? 1 : -1;
         for (int i = 1; i <= 30; ++i) {
             at = fw::Point(from.x + dir * i, from.y);
             send(*w, fw::EventType::LeftMouseDragged, at);
             turnLoop();
         }
+    };
+    // Two untimed drags first, out and back: a floor's first mouse-ups link every group and fill
+    // what later ones keep, which would weigh only on the case that runs first. (A drag released
+    // where it was pressed moves nothing and warms nothing: the first timed release paid for it.)
+    for (int warm = 0; warm < 2; ++warm) {
+        drag();
+        send(*w, fw::EventType::LeftMouseUp, at);
+        turnLoop();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        drag();
         state.ResumeTiming();
         send(*w, fw::EventType::LeftMouseUp, at);
         turnLoop();
@@ -164,6 +170,7 @@ void mouseUps(benchmark::State& state, bool fullPass, bool indexRebuilt = false)
     PickIdLinks::byFullPass() = false;
     PlanWarnings::KeptFindings::searchesEverything() = false;
     PlanItemIndex::rebuildsOnReorder() = false;
+    ACBehaviour_Lists::sortsWholeList() = false;
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
 

@@ -372,8 +372,9 @@ fw::Object* topmostHit(const char* function, AccessorDoc& a, Floor* f, double x,
     fw::Array* items = listOf(f, &Floor::getItems, a);
     if (!items)
         return nullptr;
-    const auto snapshot = items->values();
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    // A copy shares the elements until the list changes under the walk: no element is copied.
+    const fw::Array snapshot(*items);
+    for (auto it = snapshot.values().rbegin(); it != snapshot.values().rend(); ++it) {
         fw::Object* item = it->toObject();
         if (itemContainsPoint(function, item, x, y) && accept(item))
             return item;

@@ -13,8 +13,10 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -223,18 +225,9 @@ fw::Ref<fw::Set> ACBehaviour_Lists::RoomStructureFurnituresInBuilding()
 // ---------------------------------------------------------------------------
 // Resorting
 
-void SortItemsByLevel(fw::Array* items)
-{
-    if (!items)
-        return;
-    items->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
-        const Selectable* left = a.as<Selectable>();
-        return left ? left->compare(b.as<Selectable>()) : 0;
-    });
-}
-
 namespace {
 thread_local size_t levelsWorkedOut = 0;
+thread_local size_t placesWritten = 0;
 
 // The object as a plan item (null for others), as dynamic_cast answers: an object's type never
 // changes, so the cast is worked out once per type (and place of the object part in it) and then
@@ -266,6 +259,46 @@ private:
     std::vector<Known> known_;
 };
 }  // namespace
+
+void SortItemsByLevel(fw::Array* items)
+{
+    if (!items)
+        return;
+    // Where every element is a plan item whose level is a number, the order is by level alone (a
+    // strict weak one, so the stable sort's result is the only one): each level is read once and
+    // the places sorted by it, instead of two casts at each of the sort's comparisons.
+    const std::vector<fw::Value>& values = items->values();
+    std::vector<std::pair<float, size_t>> byLevel;
+    byLevel.reserve(values.size());
+    SortLevelCaster caster;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Selectable* item = caster.cast(values[i].toObject());
+        if (!item || std::isnan(item->sortLevel())) {
+            byLevel.clear();
+            break;
+        }
+        byLevel.emplace_back(item->sortLevel(), i);
+    }
+    if (byLevel.size() != values.size()) {
+        // An element that is not a plan item compares equal to everything before it: the order is
+        // the comparison sort's own.
+        items->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
+            const Selectable* left = a.as<Selectable>();
+            return left ? left->compare(b.as<Selectable>()) : 0;
+        });
+        return;
+    }
+    // A list already in order stays as it is, stamp and all.
+    const auto lower = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (std::is_sorted(byLevel.begin(), byLevel.end(), lower))
+        return;
+    std::stable_sort(byLevel.begin(), byLevel.end(), lower);
+    std::vector<fw::Value> sorted;
+    sorted.reserve(values.size());
+    for (const auto& [level, at] : byLevel)
+        sorted.push_back(values[at]);
+    items->setArray(fw::Array(std::move(sorted)));
+}
 
 bool ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
 {
@@ -306,6 +339,12 @@ struct LevelsMemo {
     };
     std::unordered_map<const fw::Object*, Place> followWrites;  // items whose level reads noted data
     std::vector<Place> everyTime;                                // items whose level reads more
+    // Every element a plan item whose level is a number: the sort's order is then a strict weak one
+    // (by level alone), so the list in order is sorted by level, and a stable sort of it puts each
+    // item after those of lower levels and, among equal levels, where it stood. (An element that is
+    // not a plan item compares equal to everything before it: there the order is the sort's own.)
+    bool byLevel = true;
+    bool repeats = false;  // an item followed here stands at two places
 };
 
 // A floor's list and the lists asked for directly, the latest last.
@@ -346,19 +385,28 @@ void rememberLevels(const fw::Array& items, quint64 notesAt, quint64 resets)
     m.notesAt = notesAt;
     m.resets = resets;
     SortLevelCaster caster;
+    std::unordered_set<const fw::Object*> others;
     const std::vector<fw::Value>& values = items.values();
     for (size_t i = 0; i < values.size(); ++i) {
         Selectable* item = caster.cast(values[i].toObject());
-        if (!item)
-            continue;
+        if (!item || std::isnan(item->sortLevel())) {
+            m.byLevel = false;
+            if (!item)
+                continue;
+        }
         switch (item->sortLevelInputs()) {
         case Selectable::SortLevelInputs::Class: break;
         case Selectable::SortLevelInputs::NotedData:
             // An item listed again is worked out at every resort at its other places.
-            if (!m.followWrites.try_emplace(values[i].toObject(), LevelsMemo::Place{item, i}).second)
+            if (!m.followWrites.try_emplace(values[i].toObject(), LevelsMemo::Place{item, i}).second) {
                 m.everyTime.push_back({item, i});
+                m.repeats = true;
+            }
             break;
-        case Selectable::SortLevelInputs::Other: m.everyTime.push_back({item, i}); break;
+        case Selectable::SortLevelInputs::Other:
+            m.everyTime.push_back({item, i});
+            m.repeats = m.repeats || !others.insert(values[i].toObject()).second;
+            break;
         }
     }
 }
@@ -373,22 +421,24 @@ float levelAt(const std::vector<fw::Value>& values, size_t i, SortLevelCaster& c
 enum class Kept { InOrder, OutOfOrder, Unknown };
 
 // Works out again the levels that may have changed since the memo (all of them are then as the
-// whole pass works them out) and compares the neighbours of those; Unknown when the notes no
-// longer tell which were written.
-Kept keepLevels(const fw::Array& items, LevelsMemo& m, AccessorServices* services)
+// whole pass works them out), giving their places in visit, and compares the neighbours of those;
+// Unknown when the notes no longer tell which were written.
+Kept keepLevels(const fw::Array& items, LevelsMemo& m, AccessorServices* services, std::vector<LevelsMemo::Place>& visit)
 {
     std::vector<const void*> written;
     if (!fw::Dictionary::notesSince(m.notesAt, written))
         return Kept::Unknown;
     m.notesAt += written.size();
-    std::vector<LevelsMemo::Place> visit = m.everyTime;
+    visit = m.everyTime;
     for (const void* w : written)
         if (auto it = m.followWrites.find(static_cast<const fw::Object*>(w)); it != m.followWrites.end())
             visit.push_back(it->second);
     std::sort(visit.begin(), visit.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     visit.erase(std::unique(visit.begin(), visit.end(), [](const auto& a, const auto& b) { return a.at == b.at; }), visit.end());
-    for (const LevelsMemo::Place& p : visit)
+    for (const LevelsMemo::Place& p : visit) {
         p.item->calculateSortLevel(services);
+        m.byLevel = m.byLevel && !std::isnan(p.item->sortLevel());
+    }
     levelsWorkedOut = visit.size();
     // Every other pair of neighbours kept its levels and was in order.
     SortLevelCaster caster;
@@ -403,33 +453,159 @@ Kept keepLevels(const fw::Array& items, LevelsMemo& m, AccessorServices* service
     }
     return Kept::InOrder;
 }
+
+// The list's order after the items at the moved places (in order of place) changed their levels,
+// every other item keeping its own, in a list ordered by level alone: the moved items taken out
+// and merged back into the rest, each after the items of lower levels and, among equal levels,
+// by where it stood, as a stable sort of the whole list places them. Rewrites only the stretch
+// from the first place that changes to the last; gives that stretch ([from, from + written)).
+std::pair<size_t, size_t> mergeMoved(fw::Array& items, const std::vector<LevelsMemo::Place>& moved)
+{
+    const std::vector<fw::Value>& values = items.values();
+    const size_t n = values.size();
+    SortLevelCaster caster;
+    // What the stable sort orders by: the level, then the place.
+    using Key = std::pair<float, size_t>;
+    const auto keyAt = [&](size_t i) { return Key(caster.cast(values[i].toObject())->sortLevel(), i); };
+    // The first place at or after i that keeps its item (n when none).
+    const auto keptFrom = [&](size_t i) {
+        auto gone = std::lower_bound(moved.begin(), moved.end(), i, [](const LevelsMemo::Place& p, size_t at) { return p.at < at; });
+        for (; gone != moved.end() && gone->at == i; ++gone)
+            ++i;
+        return i;
+    };
+    // Where each moved item goes back: before the first kept item that sorts after it.
+    struct Back {
+        Key key;
+        size_t before;
+    };
+    std::vector<Back> back;
+    back.reserve(moved.size());
+    for (const LevelsMemo::Place& p : moved)
+        back.push_back({Key(p.item->sortLevel(), p.at), n});
+    std::sort(back.begin(), back.end(), [](const Back& a, const Back& b) { return a.key < b.key; });
+    for (Back& b : back) {
+        // The kept items stand sorted by their keys: a search over the places, passing moved ones.
+        size_t lo = 0, hi = n;
+        while (lo < hi) {
+            const size_t k = keptFrom(lo + (hi - lo) / 2);
+            if (k >= hi) {
+                hi = lo + (hi - lo) / 2;
+            } else if (b.key < keyAt(k)) {
+                b.before = k;
+                hi = lo + (hi - lo) / 2;
+            } else {
+                lo = k + 1;
+            }
+        }
+    }
+    const size_t from = std::min(moved.front().at, back.front().before);
+    const size_t to = std::min(n, std::max(moved.back().at + 1, back.back().before));
+    std::vector<fw::Value> stretch;
+    stretch.reserve(to - from);
+    auto next = back.begin();
+    auto gone = moved.begin();
+    for (size_t i = from; i < to; ++i) {
+        for (; next != back.end() && next->before == i; ++next)
+            stretch.push_back(values[next->key.second]);
+        if (gone != moved.end() && gone->at == i)
+            ++gone;
+        else
+            stretch.push_back(values[i]);
+    }
+    for (; next != back.end(); ++next)
+        stretch.push_back(values[next->key.second]);
+    if (std::equal(stretch.begin(), stretch.end(), values.begin() + ptrdiff_t(from),
+                   [](const fw::Value& a, const fw::Value& b) { return a.toObject() == b.toObject(); }))
+        return {from, 0};
+    std::vector<fw::Value> whole;
+    whole.reserve(n);
+    whole.insert(whole.end(), values.begin(), values.begin() + ptrdiff_t(from));
+    whole.insert(whole.end(), std::make_move_iterator(stretch.begin()), std::make_move_iterator(stretch.end()));
+    whole.insert(whole.end(), values.begin() + ptrdiff_t(to), values.end());
+    items.setArray(fw::Array(std::move(whole)));
+    return {from, to - from};
+}
+
+// The memo brought to the list after a merge rewrote [from, from + count): the places of the
+// followed items there are taken again.
+void replaceLevels(const fw::Array& items, LevelsMemo& m, size_t from, size_t count)
+{
+    m.contents = items.stampOfContents();
+    // The stretch holds the elements it held, each once: an item followed there stood there.
+    std::unordered_map<const Selectable*, LevelsMemo::Place*> others;
+    for (LevelsMemo::Place& p : m.everyTime)
+        if (p.at >= from && p.at < from + count)
+            others.emplace(p.item, &p);
+    SortLevelCaster caster;
+    const std::vector<fw::Value>& values = items.values();
+    for (size_t i = from; i < from + count; ++i) {
+        Selectable* item = caster.cast(values[i].toObject());
+        switch (item->sortLevelInputs()) {
+        case Selectable::SortLevelInputs::Class: break;
+        case Selectable::SortLevelInputs::NotedData: m.followWrites.at(values[i].toObject()).at = i; break;
+        case Selectable::SortLevelInputs::Other: others.at(item)->at = i; break;
+        }
+    }
+}
 }  // namespace
 
 size_t ACBehaviour_Lists::levelsWorkedOutByLastResort() { return levelsWorkedOut; }
 
+size_t ACBehaviour_Lists::placesWrittenByLastResort() { return placesWritten; }
+
 size_t ACBehaviour_Lists::levelsMemoCount() { return levelsMemos.size(); }
+
+bool& ACBehaviour_Lists::sortsWholeList()
+{
+    static bool whole = false;
+    return whole;
+}
+
+namespace {
+// The whole sort, with the count of places it wrote.
+void sortWholeList(fw::Array* items)
+{
+    const quint64 stamp = items->stamp();
+    SortItemsByLevel(items);
+    placesWritten = items->stamp() == stamp ? 0 : size_t(items->count());
+}
+}  // namespace
 
 void ACBehaviour_Lists::ResortItemsInFloor()
 {
+    placesWritten = 0;
     fw::Array* items = ItemsInFloor();
     if (!items)
         return;
     // A list resorted before, unchanged since, works out only the levels that may have changed;
     // any other works out every level.
     if (LevelsMemo* m = levelsMemoOf(*items)) {
-        const Kept kept = keepLevels(*items, *m, accessor->services.get());
+        std::vector<LevelsMemo::Place> moved;
+        const Kept kept = keepLevels(*items, *m, accessor->services.get(), moved);
         if (kept == Kept::InOrder)
             return;
         if (kept == Kept::OutOfOrder) {
-            const quint64 notesAt = m->notesAt, resets = m->resets;
-            SortItemsByLevel(items);
-            rememberLevels(*items, notesAt, resets);
+            if (m->byLevel && !sortsWholeList()) {
+                const auto [from, count] = mergeMoved(*items, moved);
+                placesWritten = count;
+                if (!m->repeats) {
+                    replaceLevels(*items, *m, from, count);
+                    return;
+                }
+            } else {
+                sortWholeList(items);
+            }
+            // The memo no longer holds for the elements in their old order (a copy of the list may
+            // keep them): it is filed again for the new one.
+            m->contents = items->stampOfContents();
+            rememberLevels(*items, m->notesAt, m->resets);
             return;
         }
     }
     const quint64 notesAt = fw::Dictionary::notesEnd(), resets = Selectable::sortLevelResets();
     if (recomputeSortLevels(items))
-        SortItemsByLevel(items);
+        sortWholeList(items);
     rememberLevels(*items, notesAt, resets);
 }
 

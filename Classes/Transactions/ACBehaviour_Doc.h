@@ -67,11 +67,19 @@ public:
     fw::Ref<fw::Set> ItemsInBuilding() override { return inBuilding(FloorList::Items); }
     // Sorts the current floor's list by the items' levels. A list resorted before and unchanged
     // since works out only the levels of items noted as written since then (and of those whose
-    // level reads more than their own data), and compares only their neighbours.
+    // level reads more than their own data), and compares only their neighbours; where those are
+    // out of order, it takes them out and merges them back into the rest, which stands in order.
     void ResortItemsInFloor() override;
     void ResortItemsInFloor(Floor* floor) override;
     // The levels the last resort (on this thread) worked out; for tests and benches.
     static size_t levelsWorkedOutByLastResort();
+    // The places of the list the last resort (on this thread) wrote: none for a list left as it
+    // stood, the whole list for a sort, the stretch between the moved items' old and new places
+    // for a merge; for tests and benches.
+    static size_t placesWrittenByLastResort();
+    // Every resort that finds the list out of order sorts all of it, the way before it merged
+    // (the bench's baseline).
+    static bool& sortsWholeList();
     // The lists whose levels the calling thread remembers; for tests.
     static size_t levelsMemoCount();
 

@@ -522,6 +522,14 @@ bool BezierPath::containsPoint(const Point& p) const
 {
     if (!finitePoint(p) || elements_.empty())
         return false;
+    // A point outside the control points' bounds is outside: Qt answers so too, but only once the
+    // path is built, which a hover test over every wall of a plan pays for each wall. (A path begun
+    // at a point that is not finite starts at the origin in Qt.)
+    if (elements_.front().type == BezierPathElement::MoveTo && finitePoint(elements_.front().points[0])) {
+        const Rect r = controlPointBounds();
+        if (p.x < r.minX() || p.x > r.maxX() || p.y < r.minY() || p.y > r.maxY())
+            return false;
+    }
     return toQPainterPath().contains(QPointF(p.x, p.y));
 }
 

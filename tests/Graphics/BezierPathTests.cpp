@@ -4,6 +4,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/StringDrawing.h"
 
+#include <QtGui/QPainterPath>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -120,6 +121,42 @@ TEST(BezierPathTest, ContainmentFollowsTheWindingRule)
     // A path with a NaN point neither crashes nor claims the plane.
     auto bad = BezierPath::bezierPathWithPolygon({{0, 0}, {NAN, 0}, {0, 10}});
     EXPECT_FALSE(bad->containsPoint({50, 50}));
+}
+
+// Containment answers what Qt's own test of the built path answers, at points inside, outside,
+// on the edges and corners of the control points' bounds: polygons, curves, a path begun at a NaN
+// point (Qt passes it over and starts at the origin), one with a NaN corner, under both rules.
+TEST(BezierPathTest, ContainmentIsQtsForPointsAroundTheBounds)
+{
+    std::vector<Ref<BezierPath>> paths;
+    paths.push_back(BezierPath::bezierPathWithPolygon({{10, 10}, {60, 20}, {40, 70}}));
+    paths.push_back(BezierPath::bezierPathWithRect(Rect(-20, 5, 40, 30)));
+    auto curve = BezierPath::bezierPath();
+    curve->moveToPoint({0, 0});
+    curve->curveToPoint({50, 0}, {10, 60}, {40, -40});
+    curve->closePath();
+    paths.push_back(curve);
+    auto unbegun = BezierPath::bezierPath();
+    unbegun->moveToPoint({NAN, NAN});
+    unbegun->lineToPoint({30, 10});
+    unbegun->lineToPoint({30, 30});
+    unbegun->closePath();
+    paths.push_back(unbegun);
+    paths.push_back(BezierPath::bezierPathWithPolygon({{0, 0}, {NAN, 0}, {20, 10}, {0, 20}}));
+    for (const Ref<BezierPath>& path : paths)
+        for (WindingRule rule : {WindingRule::NonZero, WindingRule::EvenOdd}) {
+            path->setWindingRule(rule);
+            const Rect r = path->controlPointBounds();
+            std::vector<Point> probes;
+            for (double fx : {-0.25, 0.0, 0.1, 0.5, 0.9, 1.0, 1.25})
+                for (double fy : {-0.25, 0.0, 0.1, 0.5, 0.9, 1.0, 1.25})
+                    probes.push_back({r.minX() + fx * r.size.width, r.minY() + fy * r.size.height});
+            probes.push_back({5, 3});  // inside the unbegun path's triangle from the origin
+            probes.push_back({-1e-9, r.minY()});
+            for (const Point& q : probes)
+                EXPECT_EQ(path->containsPoint(q), path->toQPainterPath().contains(QPointF(q.x, q.y)))
+                    << path->description().toStdString() << " at " << q.x << ", " << q.y;
+        }
 }
 
 TEST(BezierPathTest, BoundsAndControlPointBounds)
