@@ -383,7 +383,11 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     thread_local std::vector<const ShadowCaster*> walked;
     walked.clear();
     ShadowRayVisitor visitor(*this, query, backFaces ? &walked : nullptr);
-    if (!GenericOctree::Traverse(root, *query.ray, visitor))
+    // The walk ends at the light: no mesh entered beyond it blocks the ray, and a ray across a
+    // large plan would otherwise pass every octant to the plan's edge.
+    const float walkReach = reach > 0 && std::isfinite(reach) && query.maxDistanceSquared == reach * reach
+                                ? reach : std::numeric_limits<float>::infinity();
+    if (!GenericOctree::Traverse(root, *query.ray, visitor, walkReach))
         return true;
     if (!backFaces)
         return false;

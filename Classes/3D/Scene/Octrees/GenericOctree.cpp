@@ -268,6 +268,7 @@ struct GenericOctree::Walk {
     int mirrorMask;
     int parallelMask;
     Visitor* visitor;
+    float reach;  // in the ray's parameter; infinite when unbounded
 };
 
 namespace {
@@ -305,6 +306,9 @@ bool GenericOctree::traverseOctant(GenericOctree* o, const Walk& w, float tx0, f
 {
     if (tx1 < 0 || ty1 < 0 || tz1 < 0)
         return true;
+    // Entered beyond the reach: so is everything after it, the walk being front to back.
+    if (tx0 > w.reach || ty0 > w.reach || tz0 > w.reach)
+        return true;
     if (o->GetItemCount() != 0 && w.visitor->Visit(*o, *w.ray))
         return false;
     if (!o->hasChildren)
@@ -328,13 +332,16 @@ bool GenericOctree::traverseOctant(GenericOctree* o, const Walk& w, float tx0, f
     return true;
 }
 
-bool GenericOctree::Traverse(GenericOctree* root, const Ray& ray, Visitor& visitor)
+bool GenericOctree::Traverse(GenericOctree* root, const Ray& ray, Visitor& visitor, float reach)
 {
     if (!root)
         return true;
     // Only the mirrored origin and direction are walked: no inverse, sign or azimuth of them is
     // read (the azimuth's arc tangent cost a twentieth of a bake).
-    Walk w{&ray, ray.origin, 0, 0, &visitor};
+    // A margin wider than the rounding of the octants' parameters: an octant the reach only
+    // touches is still visited.
+    const float limit = std::isfinite(reach) ? reach + std::max(1e-3f, std::fabs(reach) * 1e-4f) : reach;
+    Walk w{&ray, ray.origin, 0, 0, &visitor, std::isnan(limit) ? std::numeric_limits<float>::infinity() : limit};
     const AABB b = root->GetBounds();
     const float lo[3] = {b.minX, b.minY, b.minZ}, hi[3] = {b.maxX, b.maxY, b.maxZ};
     float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
