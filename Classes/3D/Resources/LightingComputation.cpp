@@ -221,9 +221,17 @@ void LightingUpdateContext::RunMeshItems(const Work& runner)
         item->runner = &runner;
         item->Run();
         if (progressReceiver) {
-            std::lock_guard<std::mutex> g(progressMutex);
-            ++meshItemsDone;
-            progressReceiver->lightMapCalculationsDidProceed(float(meshItemsDone) / float(meshItems.size()));
+            // About a thousand reports in all: a report per item of a plan of 50,000 meshes queued
+            // the workers on the report's mutex and the main thread on its messages.
+            const size_t total = meshItems.size(), step = std::max<size_t>(1, total / 1000);
+            const size_t done = meshItemsDone.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (done % step == 0 || done == total) {
+                std::lock_guard<std::mutex> g(progressMutex);
+                if (done > meshItemsReported) {
+                    meshItemsReported = done;
+                    progressReceiver->lightMapCalculationsDidProceed(float(done) / float(total));
+                }
+            }
         }
     }
     helpOpenBands(runner);
