@@ -534,11 +534,21 @@ LightMapRegion::LightMapRegion(const LightMapRegion& o, LightMapManager* m)
     std::memcpy(corners, o.corners, sizeof corners);
     if (o.container) {
         container = o.container;
-        if (holdsContainer())
+        if (holdsContainer()) {
             container->Retain();
-        else
+            placement = o.placement;
+        } else {
             container = nullptr;
+        }
     }
+}
+
+LightMapRegion::LightMapRegion(LightMapRegion&& o) noexcept
+    : container(o.container), manager(o.manager), x(o.x), y(o.y), width(o.width), height(o.height),
+      placement(std::move(o.placement))
+{
+    std::memcpy(corners, o.corners, sizeof corners);
+    o.container = nullptr;
 }
 
 LightMapRegion& LightMapRegion::operator=(const LightMapRegion& o)
@@ -547,24 +557,63 @@ LightMapRegion& LightMapRegion::operator=(const LightMapRegion& o)
         return *this;
     LightMapContainer* old = container;
     LightMapManager* oldManager = manager;
+    std::shared_ptr<LightMapPlacement> oldPlacement = std::move(placement);
     std::memcpy(corners, o.corners, sizeof corners);
     container = o.container;
     manager = o.manager;
     x = o.x, y = o.y, width = o.width, height = o.height;
-    if (container && holdsContainer())
+    if (container && holdsContainer()) {
         container->Retain();
-    if (old && (!oldManager || oldManager->IsValidContainer(old))) {
+        placement = o.placement;
+    }
+    if (oldPlacement || old) {
         std::lock_guard<std::mutex> g(lightMapRegionMutex());
-        old->Release__();
+        // The space first: the tile it lies in is still held.
+        oldPlacement.reset();
+        if (old && (!oldManager || oldManager->IsValidContainer(old)))
+            old->Release__();
     }
     return *this;
 }
 
-LightMapRegion::~LightMapRegion()
+LightMapRegion& LightMapRegion::operator=(LightMapRegion&& o) noexcept
 {
-    std::lock_guard<std::mutex> g(lightMapRegionMutex());
+    if (this == &o)
+        return *this;
+    if (container || placement) {
+        std::lock_guard<std::mutex> g(lightMapRegionMutex());
+        releaseLocked();
+    }
+    std::memcpy(corners, o.corners, sizeof corners);
+    container = o.container;
+    manager = o.manager;
+    x = o.x, y = o.y, width = o.width, height = o.height;
+    placement = std::move(o.placement);
+    o.container = nullptr;
+    return *this;
+}
+
+void LightMapRegion::releaseLocked()
+{
+    // The space first: the tile it lies in is still held.
+    placement.reset();
     if (container && holdsContainer())
         container->Release__();
+    container = nullptr;
+}
+
+LightMapRegion::~LightMapRegion()
+{
+    if (!container && !placement)
+        return;
+    std::lock_guard<std::mutex> g(lightMapRegionMutex());
+    releaseLocked();
+}
+
+LightMapPlacement::~LightMapPlacement()
+{
+    if (manager)
+        manager->FreeRect(container, rect, index);
 }
 
 void LightMapRegion::LockAll() { lightMapRegionMutex().lock(); }
@@ -765,7 +814,25 @@ LightMapRegion LightMapManager::AllocateRegion(uint32_t width, uint32_t height)
     g.unlock();
     LightMapRegion region(nullptr, this, placed.x, placed.y, placed.width, placed.height);
     region.container = container;
+    region.placement = std::make_shared<LightMapPlacement>(this, container, placed, index);
     return region;
+}
+
+void LightMapManager::FreeRect(LightMapContainer* container, const PackedRect& rect, int index)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    size_t at = size_t(index);
+    if (index < 0 || at >= containers.size() || containers[at] != container) {
+        const auto it = std::find(containers.begin(), containers.end(), container);
+        if (it == containers.end())
+            return;  // the tile went, and its atlas with it
+        at = size_t(it - containers.begin());
+    }
+    if (at >= atlases.size() || !atlases[at]->Free(rect))
+        return;
+    // The atlas refuses nothing now: its run is joined again before it is passed over.
+    if (at / kBlock < blocks.size())
+        blocks[at / kBlock].joined = false;
 }
 
 bool LightMapManager::RemoveContainer(LightMapContainer* container)
