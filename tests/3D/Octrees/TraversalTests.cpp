@@ -192,6 +192,14 @@ TEST(OctreeWalk, InnerItemsComeFirstAndEmptyOrMissingOctantsAreSkipped)
 TEST(OctreeWalk, AReachEndsTheWalkWhereTheRayEntersBeyondIt)
 {
     Tree tree(3);
+    // Items above the leaves too, and an empty slot: a short ray inside one octant starts there.
+    tree.root.items = 2;
+    static_cast<CountOctree*>(tree.root.GetChild(3))->items = 1;
+    GenericOctree* gone = tree.root.GetChild(5);
+    GenericOctree::FreeSubtree(gone);
+    GenericOctree::FreeOctant(&tree.root, gone);
+    tree.root.SetChild(5, nullptr);
+    tree.leaves.clear();
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> inside(0.1f, 7.9f), reachOf(0, 14);
     std::normal_distribution<float> dir(0, 1);

@@ -115,6 +115,8 @@ private:
     struct Walk;
     static bool traverseOctant(GenericOctree* octant, const Walk& walk, float tx0, float ty0, float tz0,
                                float tx1, float ty1, float tz1);
+    // The walk of the octants below top (top included) the ray passes before the limit.
+    static bool walkFrom(GenericOctree* top, const Ray& ray, Visitor& visitor, float limit);
 };
 
 // The slab test of a ray against a box: true with the point where the ray enters it (the origin
