@@ -7,6 +7,8 @@
 // it is lit (/0, the baseline): a close that waits for the run shows as a ratio far above 1.
 // Counters of "LightingAfterOpen": leadS, from the window until the pool first runs lighting work;
 // cores, the process's CPU time over the time after the window (how many cores it kept busy);
+// waiting, the process's threads' time ready to run but without a core over the same time (how
+// many of them the machine's other load kept waiting);
 // load, the machine's one-minute load average at the end (other processes included); tiles and
 // atlasSteps, the light-map tiles made and the atlas nodes their placements looked at.
 #include "GLBenchApp.h"
@@ -38,6 +40,22 @@ double processCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The time the process's threads spent ready to run without a core, from the scheduler's figures.
+double runQueueSeconds()
+{
+    double ns = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (FILE* f = std::fopen(QStringLiteral("/proc/self/task/%1/schedstat").arg(tid).toLocal8Bit().constData(), "r")) {
+            unsigned long long run = 0, wait = 0;
+            if (std::fscanf(f, "%llu %llu", &run, &wait) == 2)
+                ns += double(wait);
+            std::fclose(f);
+        }
+    }
+    return ns * 1e-9;
 }
 
 double loadAverage()
@@ -108,7 +126,7 @@ void LightingAfterOpen(benchmark::State& state)
         return;
     }
     using Clock = std::chrono::steady_clock;
-    double openSeconds = 0, leadSeconds = 0, cores = 0, tiles = 0, steps = 0;
+    double openSeconds = 0, leadSeconds = 0, cores = 0, waiting = 0, tiles = 0, steps = 0;
     WorkManager& pool = WorkManager::Shared();
     for (auto _ : state) {
         const Clock::time_point began = Clock::now();
@@ -117,7 +135,7 @@ void LightingAfterOpen(benchmark::State& state)
         if (!scene)
             return;
         const Clock::time_point windowed = Clock::now();
-        const double cpuWindowed = processCpuSeconds();
+        const double cpuWindowed = processCpuSeconds(), queuedWindowed = runQueueSeconds();
         Clock::time_point firstWork{};
         // Turned as the program turns it; at most two minutes.
         bool done = false;
@@ -133,6 +151,7 @@ void LightingAfterOpen(benchmark::State& state)
         openSeconds += std::chrono::duration<double>(windowed - began).count();
         leadSeconds += std::chrono::duration<double>((firstWork == Clock::time_point{} ? end : firstWork) - windowed).count();
         cores += after > 0 ? (processCpuSeconds() - cpuWindowed) / after : 0;
+        waiting += after > 0 ? (runQueueSeconds() - queuedWindowed) / after : 0;
         if (LightMapManager* manager = scene->GetLightMapManager()) {
             tiles += manager->GetContainerCount();
             steps += double(manager->GetAllocationSteps());
@@ -147,6 +166,7 @@ void LightingAfterOpen(benchmark::State& state)
     state.counters["openS"] = openSeconds / n;
     state.counters["leadS"] = leadSeconds / n;
     state.counters["cores"] = cores / n;
+    state.counters["waiting"] = waiting / n;
     state.counters["load"] = loadAverage();
     state.counters["tiles"] = tiles / n;
     state.counters["atlasSteps"] = steps / n;

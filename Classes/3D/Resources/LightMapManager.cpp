@@ -90,7 +90,12 @@ bool PackedTexture::Allocate(uint32_t width, uint32_t height, PackedRect& placed
     std::lock_guard<std::mutex> g(mutex);
     const uint32_t w = std::min(width, areaWidth);
     const uint32_t h = std::min(height, areaHeight);
-    steps.fetch_add(1, std::memory_order_relaxed);
+    // Counted here and added once: an atomic add per node cost a placement as much as its walk.
+    walked = 1;
+    struct AddSteps {
+        PackedTexture* atlas;
+        ~AddSteps() { atlas->steps.fetch_add(atlas->walked, std::memory_order_relaxed); }
+    } addSteps{this};
     if (refusals.Covers(w, h))
         return false;
     if (!root && !(root = newNode(int32_t(w))))
@@ -147,7 +152,7 @@ bool PackedTexture::allocate(PackedTextureSeparator* node, bool alongX, uint32_t
         fw::logf("%s - %@ == NULL", alongX ? "Allocate_X" : "Allocate_Y", QString("this"));
         return false;
     }
-    steps.fetch_add(1, std::memory_order_relaxed);
+    ++walked;
     if (node->split == -1)
         return false;
     if (node->refusedWidth && w >= node->refusedWidth && h >= node->refusedHeight)
@@ -212,8 +217,13 @@ void PackedTexture::boundFree(PackedTextureSeparator* node, bool alongX, const P
         }
         fw = std::max(fw, cw), fh = std::max(fh, ch);
     }
-    node->freeWidth = uint16_t(std::min<uint32_t>(fw, 0xFFFF));
-    node->freeHeight = uint16_t(std::min<uint32_t>(fh, 0xFFFF));
+    // Written only when they change: the nodes of the path stay clean in the caches of the other
+    // workers, which walk the same path next.
+    const uint16_t width = uint16_t(std::min<uint32_t>(fw, 0xFFFF)), height = uint16_t(std::min<uint32_t>(fh, 0xFFFF));
+    if (node->freeWidth != width)
+        node->freeWidth = width;
+    if (node->freeHeight != height)
+        node->freeHeight = height;
 }
 
 bool PackedTexture::refuseBelow(PackedTextureSeparator* node, uint32_t w, uint32_t h)

@@ -99,6 +99,7 @@ private:
     std::atomic<uint32_t> refusalVersion{0};
     std::pair<uint32_t, uint32_t> lastRefusalChange{0, 0};
     std::atomic<uint64_t> steps{0};
+    uint64_t walked = 0;  // by the placement under way (the mutex held)
 };
 
 // One tile: two RGB8 buffers, their GL textures (made and uploaded on the main thread) and a
