@@ -34,6 +34,7 @@ void Tiles_PlaceOneByOne(benchmark::State& state)
 {
     const std::vector<TileRequest> requests = tileRequests(int(state.range(0)));
     int tiles = 0;
+    double steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto* manager = new LightMapManager;
@@ -44,11 +45,14 @@ void Tiles_PlaceOneByOne(benchmark::State& state)
             regions.push_back(manager->AllocateRegion(r.w, r.h));
         state.PauseTiming();
         tiles = manager->GetContainerCount();
+        steps = double(manager->GetAllocationSteps());
         regions.clear();
         delete manager;
         state.ResumeTiming();
     }
     state.counters["tiles"] = tiles;
+    // Runs of tiles, tiles and atlas nodes looked at per rectangle.
+    state.counters["stepsPerRect"] = steps / double(requests.size());
     state.SetComplexityN(state.range(0));
 }
 

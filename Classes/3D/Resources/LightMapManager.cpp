@@ -90,7 +90,12 @@ bool PackedTexture::Allocate(uint32_t width, uint32_t height, PackedRect& placed
     std::lock_guard<std::mutex> g(mutex);
     const uint32_t w = std::min(width, areaWidth);
     const uint32_t h = std::min(height, areaHeight);
-    steps.fetch_add(1, std::memory_order_relaxed);
+    // Counted here and added once: an atomic add per node cost a placement as much as its walk.
+    walked = 1;
+    struct AddSteps {
+        PackedTexture* atlas;
+        ~AddSteps() { atlas->steps.fetch_add(atlas->walked, std::memory_order_relaxed); }
+    } addSteps{this};
     if (refusals.Covers(w, h))
         return false;
     if (!root && !(root = newNode(int32_t(w))))
@@ -147,7 +152,7 @@ bool PackedTexture::allocate(PackedTextureSeparator* node, bool alongX, uint32_t
         fw::logf("%s - %@ == NULL", alongX ? "Allocate_X" : "Allocate_Y", QString("this"));
         return false;
     }
-    steps.fetch_add(1, std::memory_order_relaxed);
+    ++walked;
     if (node->split == -1)
         return false;
     if (node->refusedWidth && w >= node->refusedWidth && h >= node->refusedHeight)
@@ -212,8 +217,13 @@ void PackedTexture::boundFree(PackedTextureSeparator* node, bool alongX, const P
         }
         fw = std::max(fw, cw), fh = std::max(fh, ch);
     }
-    node->freeWidth = uint16_t(std::min<uint32_t>(fw, 0xFFFF));
-    node->freeHeight = uint16_t(std::min<uint32_t>(fh, 0xFFFF));
+    // Written only when they change: the nodes of the path stay clean in the caches of the other
+    // workers, which walk the same path next.
+    const uint16_t width = uint16_t(std::min<uint32_t>(fw, 0xFFFF)), height = uint16_t(std::min<uint32_t>(fh, 0xFFFF));
+    if (node->freeWidth != width)
+        node->freeWidth = width;
+    if (node->freeHeight != height)
+        node->freeHeight = height;
 }
 
 bool PackedTexture::refuseBelow(PackedTextureSeparator* node, uint32_t w, uint32_t h)
@@ -534,11 +544,21 @@ LightMapRegion::LightMapRegion(const LightMapRegion& o, LightMapManager* m)
     std::memcpy(corners, o.corners, sizeof corners);
     if (o.container) {
         container = o.container;
-        if (holdsContainer())
+        if (holdsContainer()) {
             container->Retain();
-        else
+            placement = o.placement;
+        } else {
             container = nullptr;
+        }
     }
+}
+
+LightMapRegion::LightMapRegion(LightMapRegion&& o) noexcept
+    : container(o.container), manager(o.manager), x(o.x), y(o.y), width(o.width), height(o.height),
+      placement(std::move(o.placement))
+{
+    std::memcpy(corners, o.corners, sizeof corners);
+    o.container = nullptr;
 }
 
 LightMapRegion& LightMapRegion::operator=(const LightMapRegion& o)
@@ -547,24 +567,63 @@ LightMapRegion& LightMapRegion::operator=(const LightMapRegion& o)
         return *this;
     LightMapContainer* old = container;
     LightMapManager* oldManager = manager;
+    std::shared_ptr<LightMapPlacement> oldPlacement = std::move(placement);
     std::memcpy(corners, o.corners, sizeof corners);
     container = o.container;
     manager = o.manager;
     x = o.x, y = o.y, width = o.width, height = o.height;
-    if (container && holdsContainer())
+    if (container && holdsContainer()) {
         container->Retain();
-    if (old && (!oldManager || oldManager->IsValidContainer(old))) {
+        placement = o.placement;
+    }
+    if (oldPlacement || old) {
         std::lock_guard<std::mutex> g(lightMapRegionMutex());
-        old->Release__();
+        // The space first: the tile it lies in is still held.
+        oldPlacement.reset();
+        if (old && (!oldManager || oldManager->IsValidContainer(old)))
+            old->Release__();
     }
     return *this;
 }
 
-LightMapRegion::~LightMapRegion()
+LightMapRegion& LightMapRegion::operator=(LightMapRegion&& o) noexcept
 {
-    std::lock_guard<std::mutex> g(lightMapRegionMutex());
+    if (this == &o)
+        return *this;
+    if (container || placement) {
+        std::lock_guard<std::mutex> g(lightMapRegionMutex());
+        releaseLocked();
+    }
+    std::memcpy(corners, o.corners, sizeof corners);
+    container = o.container;
+    manager = o.manager;
+    x = o.x, y = o.y, width = o.width, height = o.height;
+    placement = std::move(o.placement);
+    o.container = nullptr;
+    return *this;
+}
+
+void LightMapRegion::releaseLocked()
+{
+    // The space first: the tile it lies in is still held.
+    placement.reset();
     if (container && holdsContainer())
         container->Release__();
+    container = nullptr;
+}
+
+LightMapRegion::~LightMapRegion()
+{
+    if (!container && !placement)
+        return;
+    std::lock_guard<std::mutex> g(lightMapRegionMutex());
+    releaseLocked();
+}
+
+LightMapPlacement::~LightMapPlacement()
+{
+    if (manager)
+        manager->FreeRect(container, rect, index);
 }
 
 void LightMapRegion::LockAll() { lightMapRegionMutex().lock(); }
@@ -765,7 +824,25 @@ LightMapRegion LightMapManager::AllocateRegion(uint32_t width, uint32_t height)
     g.unlock();
     LightMapRegion region(nullptr, this, placed.x, placed.y, placed.width, placed.height);
     region.container = container;
+    region.placement = std::make_shared<LightMapPlacement>(this, container, placed, index);
     return region;
+}
+
+void LightMapManager::FreeRect(LightMapContainer* container, const PackedRect& rect, int index)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    size_t at = size_t(index);
+    if (index < 0 || at >= containers.size() || containers[at] != container) {
+        const auto it = std::find(containers.begin(), containers.end(), container);
+        if (it == containers.end())
+            return;  // the tile went, and its atlas with it
+        at = size_t(it - containers.begin());
+    }
+    if (at >= atlases.size() || !atlases[at]->Free(rect))
+        return;
+    // The atlas refuses nothing now: its run is joined again before it is passed over.
+    if (at / kBlock < blocks.size())
+        blocks[at / kBlock].joined = false;
 }
 
 bool LightMapManager::RemoveContainer(LightMapContainer* container)

@@ -99,6 +99,7 @@ private:
     std::atomic<uint32_t> refusalVersion{0};
     std::pair<uint32_t, uint32_t> lastRefusalChange{0, 0};
     std::atomic<uint64_t> steps{0};
+    uint64_t walked = 0;  // by the placement under way (the mutex held)
 };
 
 // One tile: two RGB8 buffers, their GL textures (made and uploaded on the main thread) and a
@@ -152,7 +153,28 @@ private:
     bool didInitGLStuff = false;
 };
 
-// A rectangle inside a tile; copying retains the tile while the manager still holds it.
+// The rectangle a region was placed at in its tile's atlas, shared by the region's copies: the
+// last one to let go gives the space back to the atlas, so that a region baked again at another
+// size leaves no hole behind.
+class LightMapPlacement {
+public:
+    LightMapPlacement(LightMapManager* manager, LightMapContainer* container, const PackedRect& rect, int index)
+        : manager(manager), container(container), rect(rect), index(index)
+    {
+    }
+    ~LightMapPlacement();
+    LightMapPlacement(const LightMapPlacement&) = delete;
+    LightMapPlacement& operator=(const LightMapPlacement&) = delete;
+
+private:
+    LightMapManager* manager;
+    LightMapContainer* container;
+    PackedRect rect;
+    int index;  // the tile's index when placed: checked, looked up again when tiles went
+};
+
+// A rectangle inside a tile; copying retains the tile while the manager still holds it. A moved
+// region hands its retain and its placement over.
 class LightMapRegion {
 public:
     LightMapRegion() = default;
@@ -160,7 +182,9 @@ public:
                    uint32_t height);
     LightMapRegion(const LightMapRegion& o);
     LightMapRegion(const LightMapRegion& o, LightMapManager* manager);
+    LightMapRegion(LightMapRegion&& o) noexcept;
     LightMapRegion& operator=(const LightMapRegion& o);
+    LightMapRegion& operator=(LightMapRegion&& o) noexcept;
     ~LightMapRegion();
 
     // Tone-maps width x height lumels (row-major, RGB float triples) into the tile.
@@ -186,11 +210,15 @@ public:
     uint32_t x = 0, y = 0, width = 0, height = 0;
 
 private:
+    friend class LightMapManager;
+    // Gives the placement and the tile up (the regions' mutex held).
+    void releaseLocked();
     bool holdsContainer() const;
     // The tile when the rectangle lies in it and it has its buffers (logged otherwise).
     LightMapContainer* writableContainer(const char* functionName) const;
     // The rectangle lies inside its tile (logged when not).
     bool fitsContainer(const char* functionName) const;
+    std::shared_ptr<LightMapPlacement> placement;  // null: not placed by a manager
 };
 
 // One per scene: the tiles and their atlases, index-aligned.
@@ -201,7 +229,11 @@ public:
     LightMapManager(const LightMapManager&) = delete;
     LightMapManager& operator=(const LightMapManager&) = delete;
 
+    // A region of its own rectangle, given back to its tile when the region and its copies go.
     LightMapRegion AllocateRegion(uint32_t width, uint32_t height);
+    // The rectangle back to the atlas of the tile, when the manager still holds the tile (index:
+    // where it was, tried first).
+    void FreeRect(LightMapContainer* container, const PackedRect& rect, int index);
     // Mutex held: the tile index and the rectangle.
     int AllocateTexture(uint32_t width, uint32_t height, PackedRect& placed);
     bool RemoveContainer(LightMapContainer* container);

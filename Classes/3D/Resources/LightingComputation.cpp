@@ -221,9 +221,17 @@ void LightingUpdateContext::RunMeshItems(const Work& runner)
         item->runner = &runner;
         item->Run();
         if (progressReceiver) {
-            std::lock_guard<std::mutex> g(progressMutex);
-            ++meshItemsDone;
-            progressReceiver->lightMapCalculationsDidProceed(float(meshItemsDone) / float(meshItems.size()));
+            // About a thousand reports in all: a report per item of a plan of 50,000 meshes queued
+            // the workers on the report's mutex and the main thread on its messages.
+            const size_t total = meshItems.size(), step = std::max<size_t>(1, total / 1000);
+            const size_t done = meshItemsDone.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (done % step == 0 || done == total) {
+                std::lock_guard<std::mutex> g(progressMutex);
+                if (done > meshItemsReported) {
+                    meshItemsReported = done;
+                    progressReceiver->lightMapCalculationsDidProceed(float(done) / float(total));
+                }
+            }
         }
     }
     helpOpenBands(runner);
@@ -312,6 +320,18 @@ public:
             segment.minY = std::min(a.y, b.y) - margin, segment.maxY = std::max(a.y, b.y) + margin;
             segment.minZ = std::min(a.z, b.z) - margin, segment.maxZ = std::max(a.z, b.z) + margin;
             bounded = true;
+            // The slab test of the entries' boxes, grown by the margin: it lets through every box
+            // the exact tests below would take, and a few they refuse.
+            const float o[3] = {a.x, a.y, a.z};
+            const float inv[3] = {q.ray->inverseDirection.x, q.ray->inverseDirection.y, q.ray->inverseDirection.z};
+            for (int k = 0; k < 3; ++k) {
+                origin[k] = o[k];
+                inverse[k] = inv[k];
+                // Along an axis the ray does not move, the segment's box already holds the test.
+                slabbed[k] = std::isfinite(inv[k]);
+            }
+            boxMargin = margin;
+            reachWithMargin = reach + margin;
         }
     }
     bool Visit(GenericOctree& octant, const Ray& ray) override
@@ -322,9 +342,14 @@ public:
             if (bounded && (e.box.minX > segment.maxX || e.box.maxX < segment.minX || e.box.minY > segment.maxY ||
                             e.box.maxY < segment.minY || e.box.minZ > segment.maxZ || e.box.maxZ < segment.minZ))
                 continue;
-            pilVector3D<float> at;
-            if (!IntersectRayAABB(ray, e.box, at) || (at - ray.origin).Dot(at - ray.origin) >= query.maxDistanceSquared)
-                continue;
+            if (bounded) {
+                if (!slabWithinReach(e.box))
+                    continue;
+            } else {
+                pilVector3D<float> at;
+                if (!IntersectRayAABB(ray, e.box, at) || (at - ray.origin).Dot(at - ray.origin) >= query.maxDistanceSquared)
+                    continue;
+            }
             const LightingUpdateContext::ShadowCaster* c = context.FindShadowCaster(e.mesh);
             if (!c || !(c->flags & MeshNode::CanCastShadows) || !c->resource)
                 continue;
@@ -349,6 +374,24 @@ public:
     }
 
 private:
+    // The ray within its reach meets the box grown by the margin.
+    bool slabWithinReach(const AABB& box) const
+    {
+        const float lo[3] = {box.minX, box.minY, box.minZ}, hi[3] = {box.maxX, box.maxY, box.maxZ};
+        float tNear = 0, tFar = reachWithMargin;
+        for (int k = 0; k < 3; ++k) {
+            if (!slabbed[k])
+                continue;
+            float t0 = (lo[k] - boxMargin - origin[k]) * inverse[k];
+            float t1 = (hi[k] + boxMargin - origin[k]) * inverse[k];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            tNear = std::max(tNear, t0);
+            tFar = std::min(tFar, t1);
+        }
+        return tNear <= tFar;
+    }
+
     bool passes(const LightingUpdateContext::ShadowCaster& c, const Ray& ray) const
     {
         if (query.skipSeeThrough && c.seeThrough)
@@ -368,6 +411,9 @@ private:
     std::vector<const LightingUpdateContext::ShadowCaster*>* walkedMeshes;
     AABB segment;
     bool bounded = false;
+    float origin[3] = {}, inverse[3] = {};
+    bool slabbed[3] = {};
+    float boxMargin = 0, reachWithMargin = 0;
 };
 }  // namespace
 
@@ -383,7 +429,11 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     thread_local std::vector<const ShadowCaster*> walked;
     walked.clear();
     ShadowRayVisitor visitor(*this, query, backFaces ? &walked : nullptr);
-    if (!GenericOctree::Traverse(root, *query.ray, visitor))
+    // The walk ends at the light: no mesh entered beyond it blocks the ray, and a ray across a
+    // large plan would otherwise pass every octant to the plan's edge.
+    const float walkReach = reach > 0 && std::isfinite(reach) && query.maxDistanceSquared == reach * reach
+                                ? reach : std::numeric_limits<float>::infinity();
+    if (!GenericOctree::Traverse(root, *query.ray, visitor, walkReach))
         return true;
     if (!backFaces)
         return false;

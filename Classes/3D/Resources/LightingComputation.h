@@ -245,7 +245,8 @@ public:
     void QueueRunners(int count);
     // Runs mesh items until none is left or the runner is cancelled.
     void RunMeshItems(const Work& runner);
-    // Told after each mesh item; the calls are serialised.
+    // Told after each mesh item while there are up to a thousand, else after every thousandth of
+    // them and after the last; the calls are serialised and their fractions rise.
     LightMapProgressReceiver* progressReceiver = nullptr;
 
     // The run's own counts of waiting and running items tell a mesh's worker whether other
@@ -289,7 +290,8 @@ private:
     std::atomic<size_t> nextMeshItem{0};
     std::atomic<int> queuedRunners{0};
     std::mutex progressMutex;
-    size_t meshItemsDone = 0;  // under progressMutex
+    std::atomic<size_t> meshItemsDone{0};
+    size_t meshItemsReported = 0;  // under progressMutex
     // Takes open bands until none is left; after the mesh items, so that no worker sleeps while
     // another mesh's rows wait.
     void helpOpenBands(const Work& runner);

@@ -187,6 +187,75 @@ TEST(OctreeWalk, InnerItemsComeFirstAndEmptyOrMissingOctantsAreSkipped)
     EXPECT_EQ(back.visited, (std::vector<GenericOctree*>{&tree.root, tree.root.GetChild(5), tree.root.GetChild(1)}));
 }
 
+// A reach leaves out exactly the leaves the ray enters beyond it: the leaves before it come in
+// the same order as without one, and a leaf entered within rounding of the reach may go either way.
+TEST(OctreeWalk, AReachEndsTheWalkWhereTheRayEntersBeyondIt)
+{
+    Tree tree(3);
+    // Items above the leaves too, and an empty slot: a short ray inside one octant starts there.
+    tree.root.items = 2;
+    static_cast<CountOctree*>(tree.root.GetChild(3))->items = 1;
+    GenericOctree* gone = tree.root.GetChild(5);
+    GenericOctree::FreeSubtree(gone);
+    GenericOctree::FreeOctant(&tree.root, gone);
+    tree.root.SetChild(5, nullptr);
+    tree.leaves.clear();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> inside(0.1f, 7.9f), reachOf(0, 14);
+    std::normal_distribution<float> dir(0, 1);
+    size_t leftOut = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const Ray ray({inside(rng), inside(rng), inside(rng)}, {dir(rng), dir(rng), dir(rng)});
+        const float reach = reachOf(rng);
+        SCOPED_TRACE(testing::Message() << i << " reach " << reach);
+        Recorder all, bounded;
+        GenericOctree::Traverse(&tree.root, ray, all);
+        GenericOctree::Traverse(&tree.root, ray, bounded, reach);
+        std::vector<GenericOctree*> expected, either;
+        for (GenericOctree* o : all.visited) {
+            float enter, leave;
+            slab(ray, o->GetBounds(), enter, leave);
+            if (enter < reach - 1e-3f)
+                expected.push_back(o);
+            else if (enter <= reach + 1e-2f)
+                either.push_back(o);
+        }
+        ASSERT_GE(bounded.visited.size(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bounded.visited.begin()));
+        for (size_t k = expected.size(); k < bounded.visited.size(); ++k)
+            EXPECT_NE(std::find(either.begin(), either.end(), bounded.visited[k]), either.end()) << k;
+        leftOut += all.visited.size() - bounded.visited.size();
+    }
+    EXPECT_GT(leftOut, 1000u);  // the reaches do cut walks short
+}
+
+TEST(OctreeWalk, ReachesAtTheEdges)
+{
+    Tree tree(1);
+    // Along x through children 0 and 4 (the boundary at x = 4, the root's faces at 0 and 8).
+    const Ray ray({1, 1, 1}, {1, 0, 0});
+    const struct {
+        float reach;
+        size_t leaves;
+    } cases[] = {
+        {0, 1},  {2.9f, 1}, {3.0f, 2},  {5, 2}, {100, 2}, {std::numeric_limits<float>::infinity(), 2},
+        // No reach that is not a number: the walk is not bounded.
+        {std::numeric_limits<float>::quiet_NaN(), 2},
+        // A reach before the origin: the octant the ray starts in is still entered at 0 or before.
+        {-0.5f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reach);
+        Recorder rec;
+        EXPECT_TRUE(GenericOctree::Traverse(&tree.root, ray, rec, c.reach));
+        EXPECT_EQ(rec.visited.size(), c.leaves);
+    }
+    // From outside the root: a reach short of the root's face visits nothing.
+    Recorder outside;
+    GenericOctree::Traverse(&tree.root, Ray({-3, 1, 1}, {1, 0, 0}), outside, 2.5f);
+    EXPECT_TRUE(outside.visited.empty());
+}
+
 TEST(OctreeStructure, ChildBoxesCutAtTheCentreAndTeardownReturnsThePool)
 {
     Tree tree(1);

@@ -354,6 +354,56 @@ TEST(LightMapTiles, AssignmentMovesTheRetainFromTheOldTileToTheNew)
     EXPECT_EQ(a.container, tileB);
 }
 
+// A region baked again at another size gives its old rectangle back once no copy holds it: a
+// request of that size then takes the same place in the same tile instead of a new tile.
+TEST(LightMapTiles, AReplacedRegionGivesItsSpaceBackOnceNoCopyHoldsIt)
+{
+    LightMapManager manager;
+    LightMapRegion a = manager.AllocateRegion(512, 300);
+    LightMapRegion b = manager.AllocateRegion(512, 212);
+    LightMapContainer* full = a.container;
+    ASSERT_EQ(b.container, full);
+    const PackedRect old{b.x, b.y, b.width, b.height};
+    LightMapRegion copy = b;
+    b = manager.AllocateRegion(64, 64);  // baked again: the first tile has no room
+    EXPECT_NE(b.container, full);
+    {
+        // The copy still holds the old rectangle.
+        LightMapRegion elsewhere = manager.AllocateRegion(512, 212);
+        EXPECT_NE(elsewhere.container, full);
+    }
+    copy = LightMapRegion();
+    LightMapRegion again = manager.AllocateRegion(512, 212);
+    EXPECT_EQ(again.container, full);
+    EXPECT_EQ((PackedRect{again.x, again.y, again.width, again.height}), old);
+    EXPECT_EQ(manager.GetContainerCount(), 2);
+    // A region that goes gives its space back too, and a copy assigned over one does.
+    const PackedRect first{a.x, a.y, a.width, a.height};
+    a = again;
+    LightMapRegion top = manager.AllocateRegion(512, 300);
+    EXPECT_EQ(top.container, full);
+    EXPECT_EQ((PackedRect{top.x, top.y, top.width, top.height}), first);
+}
+
+// Baked again and again at alternating sizes, a region keeps to one tile: no hole is left behind.
+TEST(LightMapTiles, ARegionBakedAgainAtOtherSizesKeepsToItsTile)
+{
+    LightMapManager manager;
+    std::vector<LightMapRegion> regions(40);
+    for (int round = 0; round < 50; ++round)
+        for (size_t i = 0; i < regions.size(); ++i) {
+            const uint32_t side = 40 + uint32_t((round + int(i)) % 3) * 20;
+            regions[i] = manager.AllocateRegion(side, side);
+        }
+    EXPECT_EQ(manager.GetContainerCount(), 1);
+    for (size_t i = 0; i < regions.size(); ++i)
+        for (size_t k = i + 1; k < regions.size(); ++k) {
+            const LightMapRegion &p = regions[i], &q = regions[k];
+            EXPECT_TRUE(p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y || q.y + q.height <= p.y)
+                << i << " overlaps " << k;
+        }
+}
+
 TEST(LightMapTiles, RegionsOfAForeignOrRemovedTileWriteNothing)
 {
     LightMapManager manager, other;

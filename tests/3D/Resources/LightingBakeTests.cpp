@@ -732,6 +732,73 @@ TEST_F(LightingBake, AFaceTurnedAwayFromTheLightCastsAShadow)
         EXPECT_GT(lumelAt(floor, -300, -300, x, 10), shadow + 60) << x;
 }
 
+// What ends or skips a shadow ray's search must not change its answer. One lumel under an omni
+// light (its ray ends 4.5 short of the floor): blocked by what lies between, whatever its faces'
+// side, and not by what lies behind the light, under the floor or within the ray's last 4.5.
+TEST_F(LightingBake, AShadowRayIsBlockedOnlyByWhatLiesBetweenTheLightAndItsEnd)
+{
+    enum class Expect { Lit, Shadow };
+    const struct {
+        const char* name;
+        pilVector3D<float> centre, size;  // a box; a zero size: a lid at centre.y facing the floor
+        Expect expect;
+    } cases[] = {
+        {"nothing", {0, 0, 0}, {0, 0, 0}, Expect::Lit},
+        {"box between", {0, 100, 0}, {100, 100, 100}, Expect::Shadow},
+        {"lid seen from behind", {0, 150, 0}, {0, 0, 0}, Expect::Shadow},
+        {"box behind the light", {0, 350, 0}, {100, 100, 100}, Expect::Lit},
+        {"box under the floor", {0, -100, 0}, {100, 100, 100}, Expect::Lit},
+        {"box just above the ray's end", {0, 11, 0}, {100, 10, 100}, Expect::Shadow},
+        {"box within the ray's last 4.5", {0, 2.5f, 0}, {100, 3, 100}, Expect::Lit},
+        {"box beside the ray", {200, 100, 0}, {100, 100, 100}, Expect::Lit},
+    };
+    const float x = 0, z = 10, lightY = 250;
+    const float d = std::sqrt(x * x + lightY * lightY + z * z);
+    const float soft = 0.1f * (2.25f * std::pow(2.7182817f, -0.5f * d * d * 0.01f * 0.000625f) / 2.5066283f + 0.1f);
+    uint8_t shadowByte, specular;
+    LightMapToneMap(0.1f * 0.003921569f, soft, shadowByte, specular);
+    // The lumel's centre, not the point asked: the lit byte is compared with the first case's.
+    int lit = -1;
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        MeshNode* floor = nullptr;
+        insert(lightflat::Wrap(lightflat::Quad(-300, -300, 300, 300, 0, true), 1, 1, 1, 1, &floor));
+        // Small cubes away from the ray, so that the shadow octree has octants along it to end at.
+        for (float fx = -275; fx <= 275; fx += 50)
+            for (float fz = -275; fz <= 275; fz += 50)
+                if (fx * fx + fz * fz > 120 * 120)
+                    scene->InsertSubNode(scene, lightflat::Wrap(lightflat::Box({fx, 5 + (fx + fz + 550) / 5, fz}, {10, 10, 10}), 1, 1, 1, 1));
+        if (c.size.x > 0) {
+            insert(lightflat::Wrap(lightflat::Box(c.centre, c.size), 1, 1, 1, 1));
+        } else if (c.centre.y > 0) {
+            MeshNode* lid = nullptr;
+            insert(lightflat::Wrap(lightflat::Quad(-50, -50, 50, 50, c.centre.y, false), 1, 1, 1, 1, &lid));
+            lid->SetMeshFlags(lid->GetMeshFlags() | MeshNode::CanCastShadows);
+        }
+        OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+        light->SetTransform(pilTransform3D<float>::Translation({0, lightY, 0}));
+        light->SetProperty("roomId", 1);
+        insert(light);
+        ASSERT_TRUE(bake());
+        const int got = lumelAt(floor, -300, -300, x, z);
+        ASSERT_GE(got, 0);
+        if (lit < 0)
+            lit = got;
+        if (c.expect == Expect::Shadow) {
+            EXPECT_NEAR(got, int(shadowByte), 1);
+        } else {
+            EXPECT_NEAR(got, lit, 1);
+            EXPECT_GT(got, int(shadowByte) + 60);
+        }
+    }
+}
+
 namespace {
 // The colour bytes a vertex-lit mesh holds, with the world position of each vertex.
 struct LitVertex {

@@ -268,6 +268,7 @@ struct GenericOctree::Walk {
     int mirrorMask;
     int parallelMask;
     Visitor* visitor;
+    float reach;  // in the ray's parameter; infinite when unbounded
 };
 
 namespace {
@@ -305,6 +306,9 @@ bool GenericOctree::traverseOctant(GenericOctree* o, const Walk& w, float tx0, f
 {
     if (tx1 < 0 || ty1 < 0 || tz1 < 0)
         return true;
+    // Entered beyond the reach: so is everything after it, the walk being front to back.
+    if (tx0 > w.reach || ty0 > w.reach || tz0 > w.reach)
+        return true;
     if (o->GetItemCount() != 0 && w.visitor->Visit(*o, *w.ray))
         return false;
     if (!o->hasChildren)
@@ -328,14 +332,12 @@ bool GenericOctree::traverseOctant(GenericOctree* o, const Walk& w, float tx0, f
     return true;
 }
 
-bool GenericOctree::Traverse(GenericOctree* root, const Ray& ray, Visitor& visitor)
+bool GenericOctree::walkFrom(GenericOctree* top, const Ray& ray, Visitor& visitor, float limit)
 {
-    if (!root)
-        return true;
     // Only the mirrored origin and direction are walked: no inverse, sign or azimuth of them is
     // read (the azimuth's arc tangent cost a twentieth of a bake).
-    Walk w{&ray, ray.origin, 0, 0, &visitor};
-    const AABB b = root->GetBounds();
+    Walk w{&ray, ray.origin, 0, 0, &visitor, limit};
+    const AABB b = top->GetBounds();
     const float lo[3] = {b.minX, b.minY, b.minZ}, hi[3] = {b.maxX, b.maxY, b.maxZ};
     float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
     float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
@@ -357,8 +359,59 @@ bool GenericOctree::Traverse(GenericOctree* root, const Ray& ray, Visitor& visit
         t1[a] = (hi[a] - origin[a]) / d[a];
     }
     if (std::max({t0[0], t0[1], t0[2]}) < std::min({t1[0], t1[1], t1[2]}))
-        return traverseOctant(root, w, t0[0], t0[1], t0[2], t1[0], t1[1], t1[2]);
+        return traverseOctant(top, w, t0[0], t0[1], t0[2], t1[0], t1[1], t1[2]);
     return true;
+}
+
+namespace {
+// The child slot whose box holds the box strictly (clear of the centre planes on every axis), or -1.
+int childHolding(const float centre[3], const AABB& b)
+{
+    const float lo[3] = {b.minX, b.minY, b.minZ}, hi[3] = {b.maxX, b.maxY, b.maxZ};
+    const int bits[3] = {4, 2, 1};
+    int slot = 0;
+    for (int a = 0; a < 3; ++a) {
+        if (lo[a] > centre[a])
+            slot |= bits[a];
+        else if (!(hi[a] < centre[a]))
+            return -1;
+    }
+    return slot;
+}
+}  // namespace
+
+bool GenericOctree::Traverse(GenericOctree* root, const Ray& ray, Visitor& visitor, float reach)
+{
+    if (!root)
+        return true;
+    // A margin wider than the rounding of the octants' parameters: an octant the reach only
+    // touches is still visited.
+    const float limit = std::isfinite(reach) ? reach + std::max(1e-3f, std::fabs(reach) * 1e-4f) : reach;
+    if (std::isnan(limit) || !std::isfinite(limit) || limit < 0)
+        return walkFrom(root, ray, visitor, std::isnan(limit) ? std::numeric_limits<float>::infinity() : limit);
+    // A bounded ray lies inside the deepest octant that holds its segment: the walk starts there,
+    // after the octants above it (which the ray passes first). Nothing beyond that octant is met
+    // before the reach, and a slot left empty on the way holds nothing the ray could meet.
+    const pilVector3D<float> a = ray.origin, e = ray.origin + ray.direction * limit;
+    const float scale = std::max({1.0f, std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(e.x), std::fabs(e.y),
+                                  std::fabs(e.z)});
+    const float m = 1e-4f * scale + 1e-3f;
+    const AABB segment{std::min(a.x, e.x) - m, std::min(a.y, e.y) - m, std::min(a.z, e.z) - m,
+                       std::max(a.x, e.x) + m, std::max(a.y, e.y) + m, std::max(a.z, e.z) + m};
+    const AABB rootBox = root->GetBounds();
+    if (!std::isfinite(scale) || !(rootBox.minX < segment.minX && rootBox.minY < segment.minY &&
+                                   rootBox.minZ < segment.minZ && segment.maxX < rootBox.maxX &&
+                                   segment.maxY < rootBox.maxY && segment.maxZ < rootBox.maxZ))
+        return walkFrom(root, ray, visitor, limit);
+    GenericOctree* top = root;
+    for (int slot; top->hasChildren && (slot = childHolding(top->centre, segment)) >= 0;) {
+        if (top->GetItemCount() != 0 && visitor.Visit(*top, ray))
+            return false;
+        top = top->children[slot];
+        if (!top)
+            return true;
+    }
+    return walkFrom(top, ray, visitor, limit);
 }
 
 // ---- Ray setters and the ray-box test ----

@@ -9,6 +9,8 @@
 #include "Classes/3D/Scene/MemoryPool.h"
 #include "Classes/3D/Scene/Ray.h"
 
+#include <limits>
+
 namespace fw {
 struct Color;
 }
@@ -42,8 +44,10 @@ public:
     virtual GenericOctree* CreateChild(const AABB& box, int depth, int index, GenericOctree* root) = 0;
 
     // Walks the octants the ray passes, front to back; false when the visitor stopped the walk,
-    // true otherwise (also when the ray misses the root's box).
-    static bool Traverse(GenericOctree* root, const Ray& ray, Visitor& visitor);
+    // true otherwise (also when the ray misses the root's box). With a reach, octants the ray
+    // enters beyond origin + reach * direction are left out (a shadow ray ends at its light).
+    static bool Traverse(GenericOctree* root, const Ray& ray, Visitor& visitor,
+                         float reach = std::numeric_limits<float>::infinity());
     // Empties the octant, then every octant below it back to the root's pool; clears the slots.
     static void FreeSubtree(GenericOctree* octant);
     // One octant back to the tree's pool, or deleted when the tree has none.
@@ -111,6 +115,8 @@ private:
     struct Walk;
     static bool traverseOctant(GenericOctree* octant, const Walk& walk, float tx0, float ty0, float tz0,
                                float tx1, float ty1, float tz1);
+    // The walk of the octants below top (top included) the ray passes before the limit.
+    static bool walkFrom(GenericOctree* top, const Ray& ray, Visitor& visitor, float limit);
 };
 
 // The slab test of a ray against a box: true with the point where the ray enters it (the origin

@@ -7,14 +7,15 @@ bool OctreeMeshRayTests::TraceInverseRay(TriangleOctree& octree, const Ray& ray,
 {
     TriangleOctreeNodeVisitor_InverseRayTracing visitor(ray, mode, maxDistance,
                                                         query ? &query->passedStencil : nullptr, stencils);
-    return !GenericOctree::Traverse(&octree, ray, visitor);
+    // No triangle beyond the limit answers: neither do the octants entered beyond it.
+    return !GenericOctree::Traverse(&octree, ray, visitor, maxDistance);
 }
 
 bool OctreeMeshRayTests::TraceClosest(TriangleOctree& octree, const Ray& ray, int mode, RayHitRecord& hit,
                                       StencilTriangleSource* stencils, float maxDistance)
 {
     TriangleOctreeNodeVisitor_InverseRayTracing_Closest visitor(ray, mode, maxDistance, &hit, stencils);
-    return !GenericOctree::Traverse(&octree, ray, visitor);
+    return !GenericOctree::Traverse(&octree, ray, visitor, maxDistance);
 }
 
 bool OctreeMeshRayTests::TraceSecondaryRay(TriangleOctree& octree, const Vertex3f& from, const Vertex3f& to,
@@ -22,7 +23,7 @@ bool OctreeMeshRayTests::TraceSecondaryRay(TriangleOctree& octree, const Vertex3
 {
     const Ray ray(from, to - from);
     TriangleOctreeNodeVisitor_InverseRayTracing_SecondaryRay visitor(ray, ray, mode, limit, stencils);
-    return !GenericOctree::Traverse(&octree, ray, visitor);
+    return !GenericOctree::Traverse(&octree, ray, visitor, limit);
 }
 
 IMeshRayTests& octreeMeshRayTests()
