@@ -140,20 +140,14 @@ WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* a
     // The two sides carry the wall's pick ids, so a pick tells the side; the rest carry none.
     const int32_t leftId = wall ? wall->displayedPickId(true) : 0;
     const int32_t rightId = wall ? wall->displayedPickId(false) : 0;
-    for (int m = 0; m < MeshCount; ++m) {
-        const bool panel = m >= FloorPanelLeftMesh;
-        const int32_t pickId = m == LeftMesh ? leftId : m == RightMesh ? rightId : 0;
-        MeshNode* mesh = CreateContainerMesh(pickId, 600, !panel);
-        if (mesh)
-            mesh->SetProperty(QStringLiteral("roomId"), 0);
-        meshes[size_t(m)] = mesh;
-    }
+    const WallContainerUpdateData first(wall, floor, accessor);
     {
         ObjectNodeWriteContext context(nullptr);
-        for (int m = 0; m < BottomMesh + 1; ++m)
+        for (int m = 0; m < BottomMesh + 1; ++m) {
+            const int32_t pickId = m == LeftMesh ? leftId : m == RightMesh ? rightId : 0;
+            meshes[size_t(m)] = makeMesh(pickId, true);
             context.InsertSubNode(materials[size_t(m)], meshes[size_t(m)]);
-        for (int m = FloorPanelLeftMesh; m < MeshCount; ++m)
-            context.InsertSubNode(materials[PanelFace], meshes[size_t(m)]);
+        }
         for (MaterialNode* material : materials)
             context.InsertSubNode(this, material);
         SetRootFlag(true);
@@ -165,7 +159,6 @@ WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* a
                              opacities.destination, opacities.top, opacities.bottom};
     for (int f = 0; f < PanelFace; ++f)
         SetProperty(QString::fromLatin1(kForcedOpacityNames[f]), values[f]);
-    const WallContainerUpdateData first(wall, floor, accessor);
     hasFloorPanel = first.hasFloorPanel;
     hasCeilingPanel = first.hasCeilingPanel;
     first.Apply(nullptr, this);
@@ -178,6 +171,38 @@ WallContainer::~WallContainer()
 }
 
 void WallContainer::Delete() { DeleteInto(this, Pool()); }
+
+ObjectNode* WallContainer::makeMesh(int32_t pickId, bool castsShadows)
+{
+    MeshNode* mesh = CreateContainerMesh(pickId, 600, castsShadows);
+    if (mesh)
+        mesh->SetProperty(QStringLiteral("roomId"), 0);
+    return mesh;
+}
+
+ObjectNode* WallContainer::MeshToWrite(Mesh m, bool drawsSomething)
+{
+    // The faces' own meshes are made with the container.
+    if (ObjectNode* mesh = meshes[size_t(m)]; mesh || !drawsSomething || m < FloorPanelLeftMesh)
+        return mesh;
+    MaterialNode* material = materials[PanelFace];
+    if (!material)
+        return nullptr;
+    ObjectNode* mesh = makeMesh(0, false);  // panels cast no shadows
+    if (!mesh)
+        return nullptr;
+    meshes[size_t(m)] = mesh;
+    // The panel meshes stand under their material in the order of the mesh table.
+    ObjectNode* before = nullptr;
+    for (int n = int(m) + 1; n < MeshCount && !before; ++n)
+        before = meshes[size_t(n)];
+    ObjectNodeWriteContext context(nullptr);
+    if (before)
+        context.InsertSubNodeBefore(material, mesh, before);
+    else
+        context.InsertSubNode(material, mesh);
+    return mesh;
+}
 
 MeshNode* WallContainer::GetMesh(Mesh m) const { return static_cast<MeshNode*>(meshes[size_t(m)]); }
 
@@ -261,25 +286,23 @@ void WallContainer::ChangeFloorOrder(const LineContainerUpdateData* data)
     hasFloorPanel = d->hasFloorPanel;
 }
 
-void WallContainer::destroyPanel(int first, const char* function)
+void WallContainer::destroyPanel(int first)
 {
-    for (int m = first; m < first + 6; ++m) {
-        if (!meshes[size_t(m)])
-            fw::logf("%s - %@ == NULL ( %@ )", function, QString::fromLatin1(kMeshNames[m]),
-                     QString("WallContainerUpdateData"));
-        else
+    // A panel mesh is made the first time it has something to draw: one never made has nothing
+    // to take away.
+    for (int m = first; m < first + 6; ++m)
+        if (meshes[size_t(m)])
             WallContainerUpdateData::DestroyMeshContent(meshes[size_t(m)]);
-    }
 }
 
 void WallContainer::DestroyFloorPanelInWallContainer()
 {
-    destroyPanel(FloorPanelLeftMesh, "DestroyFloorPanelInWallContainer");
+    destroyPanel(FloorPanelLeftMesh);
 }
 
 void WallContainer::DestroyCeilingPanelInWallContainer()
 {
-    destroyPanel(CeilingPanelLeftMesh, "DestroyCeilingPanelInWallContainer");
+    destroyPanel(CeilingPanelLeftMesh);
 }
 
 void WallContainer::UpdateExteriorMaterials(fw::Object* argument)
