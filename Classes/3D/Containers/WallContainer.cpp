@@ -17,6 +17,8 @@
 #include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+
 FW_DEFINE_CLASS(ExteriorMaterialUpdate, fw::Object, fw::NotArchivable)
 
 const char* const WallContainer::kMaterialKeys[FaceCount] = {"leftTexture", "rightTexture", "originTexture",
@@ -123,20 +125,23 @@ MemoryPool<WallContainer>& WallContainer::Pool()
 }
 
 WallContainer* WallContainer::Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
-                                       IAssemblySelectionDelegate* delegate)
+                                       IAssemblySelectionDelegate* delegate, const Textures* textures)
 {
     void* slot = Pool().Alloc();
-    return slot ? new (slot) WallContainer(wall, floor, accessor, delegate) : nullptr;
+    return slot ? new (slot) WallContainer(wall, floor, accessor, delegate, textures) : nullptr;
 }
 
 WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
-                             IAssemblySelectionDelegate* delegate)
+                             IAssemblySelectionDelegate* delegate, const Textures* textures)
     : LineContainer(wall ? wall->displayedObject() : nullptr), handleLink(std::make_shared<ContainerHandleLink>())
 {
     handleLink->container = this;
-    MConfig* exterior = ExteriorConfigOf(wall ? wall->displayedObject() : nullptr);
-    for (int f = 0; f < FaceCount; ++f)
-        materials[size_t(f)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[f]), exterior);
+    const bool everyFaceGiven = textures && std::all_of(textures->begin(), textures->end(), [](MConfig* c) { return c; });
+    MConfig* exterior = everyFaceGiven ? nullptr : ExteriorConfigOf(wall ? wall->displayedObject() : nullptr);
+    for (int f = 0; f < FaceCount; ++f) {
+        MConfig* given = textures ? (*textures)[size_t(f)] : nullptr;
+        materials[size_t(f)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[f]), given ? given : exterior);
+    }
     // The two sides carry the wall's pick ids, so a pick tells the side; the rest carry none.
     const int32_t leftId = wall ? wall->displayedPickId(true) : 0;
     const int32_t rightId = wall ? wall->displayedPickId(false) : 0;

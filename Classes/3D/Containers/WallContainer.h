@@ -57,10 +57,14 @@ public:
     // Built completely, with its first geometry, before any scene sees it; null when a pool is
     // exhausted.
     // The editor's selection delegate, when an editor builds it, is what its forced opacities ask.
+    // Its faces show the building's exterior material, or the textures given (a null one: the
+    // exterior's).
+    using Textures = std::array<MConfig*, FaceCount>;
     static WallContainer* Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
-                                 IAssemblySelectionDelegate* delegate = nullptr);
+                                 IAssemblySelectionDelegate* delegate = nullptr, const Textures* textures = nullptr);
 
-    WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor, IAssemblySelectionDelegate* delegate = nullptr);
+    WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor, IAssemblySelectionDelegate* delegate = nullptr,
+                  const Textures* textures = nullptr);
     // Its visible-object handles show nothing from here on.
     ~WallContainer() override;
     const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }
