@@ -142,8 +142,15 @@ TEST_F(WallSceneFixture, AFlatOfWallsStandsInTheSceneWithItsMeshesAndJunctionCap
         NodeContainer* c = containerOf(n);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(graph->ContainsNode(c));
-        if (!n->hasIntersectionPath())
+        // A cap's meshes are made as it is first written: a junction without an outline has
+        // none, a storey without a ceiling panel no panel cap.
+        if (!n->hasIntersectionPath()) {
+            for (int m = 0; m < NodeContainer::MeshCount; ++m)
+                EXPECT_EQ(c->GetMesh(NodeContainer::Mesh(m)), nullptr) << m;
             continue;
+        }
+        for (NodeContainer::Mesh m : {NodeContainer::PanelReversed, NodeContainer::Panel})
+            EXPECT_EQ(c->GetMesh(m) != nullptr, ceilingPanel) << m;
         ++capped;
         const uint32_t corners = 3 * uint32_t(TriangleFacade::trianglesForTriangulationSource(n)->triangleCount());
         EXPECT_GT(corners, 0u);
