@@ -75,16 +75,7 @@ ObjectNode* NodeContainer::MeshToWrite(Mesh m)
         return nullptr;
     mesh->SetProperty(QStringLiteral("roomId"), 0);
     meshes[size_t(m)] = mesh;
-    // Under their material in the order of the mesh table.
-    ObjectNode* before = nullptr;
-    const int last = material == exterior ? int(Top) : int(Panel);
-    for (int n = int(m) + 1; n <= last && !before; ++n)
-        before = meshes[size_t(n)];
-    ObjectNodeWriteContext context(nullptr);
-    if (before)
-        context.InsertSubNodeBefore(material, mesh, before);
-    else
-        context.InsertSubNode(material, mesh);
+    InsertMeshInTableOrder(material, meshes.data(), m, material == exterior ? int(Top) : int(Panel));
     return mesh;
 }
 

@@ -67,6 +67,18 @@ MaterialNode* CreateContainerMaterialNode(const QString& name, MConfig* config)
     return node;
 }
 
+void InsertMeshInTableOrder(MaterialNode* material, ObjectNode* const* table, int slot, int last)
+{
+    ObjectNode* before = nullptr;
+    for (int n = slot + 1; n <= last && !before; ++n)
+        before = table[n];
+    ObjectNodeWriteContext context(nullptr);
+    if (before)
+        context.InsertSubNodeBefore(material, table[slot], before);
+    else
+        context.InsertSubNode(material, table[slot]);
+}
+
 RoomIdSet EffectiveRoomIds(std::initializer_list<const ObjectNode*> meshes)
 {
     RoomIdSet ids;
@@ -197,15 +209,7 @@ ObjectNode* WallContainer::MeshToWrite(Mesh m, bool drawsSomething)
     if (!mesh)
         return nullptr;
     meshes[size_t(m)] = mesh;
-    // The panel meshes stand under their material in the order of the mesh table.
-    ObjectNode* before = nullptr;
-    for (int n = int(m) + 1; n < MeshCount && !before; ++n)
-        before = meshes[size_t(n)];
-    ObjectNodeWriteContext context(nullptr);
-    if (before)
-        context.InsertSubNodeBefore(material, mesh, before);
-    else
-        context.InsertSubNode(material, mesh);
+    InsertMeshInTableOrder(material, meshes.data(), m, MeshCount - 1);
     return mesh;
 }
 

@@ -132,6 +132,9 @@ public:
 // The mesh nodes of the wall-like containers and junctions: empty, visible, with texture
 // coordinates and normals derived from their positions, lit by light map.
 MeshNode* CreateContainerMesh(int pickId, int lightMappingPriority, bool castsShadows);
+// A mesh just put in slot of a container's mesh table, put under its material before the next
+// made mesh of the slots up to last (the material's): its meshes stand in the table's order.
+void InsertMeshInTableOrder(MaterialNode* material, ObjectNode* const* table, int slot, int last);
 // A material node named by its material key, in identity naming, with the first material (none
 // gives the default material) and forced opacity 1.
 MaterialNode* CreateContainerMaterialNode(const QString& name, MConfig* config);
