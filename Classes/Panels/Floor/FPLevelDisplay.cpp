@@ -214,24 +214,30 @@ void FPLevelDisplay::rebuildDisplayingStubs()
         ~Reset() { flag = false; }
     } reset{_listingForStandIns};
     FPLevelStubs& s = *_displayingStubs;
-    for (Wall* w : roomWallStubs())
-        s.add<DisplayingRoomWallStub>(FPLevelStubs::RoomWall, w, _level);
-    for (Wall* w : freeWallStubs())
-        s.add<FPEditingFreeWallStub>(FPLevelStubs::FreeWall, w, _level);
-    for (VirtualWall* w : roomVirtualWallStubs())
+    // Each kind's map sized for its items at once, not grown item by item.
+    auto addAll = [&](FPLevelStubs::Kind kind, const auto& items, auto make) {
+        s.byUnique[kind].reserve(qsizetype(items.size()));
+        s.all.reserve(s.all.size() + items.size());
+        for (auto* item : items)
+            make(item);
+    };
+    addAll(FPLevelStubs::RoomWall, roomWallStubs(),
+           [&](Wall* w) { s.add<DisplayingRoomWallStub>(FPLevelStubs::RoomWall, w, _level); });
+    addAll(FPLevelStubs::FreeWall, freeWallStubs(),
+           [&](Wall* w) { s.add<FPEditingFreeWallStub>(FPLevelStubs::FreeWall, w, _level); });
+    addAll(FPLevelStubs::RoomVirtualWall, roomVirtualWallStubs(), [&](VirtualWall* w) {
         s.add<DisplayingRoomVirtualWallStub>(FPLevelStubs::RoomVirtualWall, static_cast<Wall*>(w), _level);
-    for (Node* n : nodeStubs())
-        s.add<FPEditingNodeStub>(FPLevelStubs::NodeKind, n, _level);
-    for (Ceiling* c : ceilingStubs())
-        s.add<FPEditingCeilingStub>(FPLevelStubs::CeilingKind, c, _level);
-    for (CeilingGroup* g : ceilingGroupStubs())
-        s.add<DisplayingCeilingGroupStub>(FPLevelStubs::CeilingGroupKind, g, _level);
-    for (Gap* g : gapStubs())
-        s.add<FPDisplayingGapStub>(FPLevelStubs::GapKind, g, _level);
-    for (Furniture* f : furnitureStubs())
-        s.add<FPDisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, _level);
-    for (Stair* st : stairStubs())
-        s.add<FPDisplayingStairStub>(FPLevelStubs::StairKind, st, _level);
+    });
+    addAll(FPLevelStubs::NodeKind, nodeStubs(), [&](Node* n) { s.add<FPEditingNodeStub>(FPLevelStubs::NodeKind, n, _level); });
+    addAll(FPLevelStubs::CeilingKind, ceilingStubs(),
+           [&](Ceiling* c) { s.add<FPEditingCeilingStub>(FPLevelStubs::CeilingKind, c, _level); });
+    addAll(FPLevelStubs::CeilingGroupKind, ceilingGroupStubs(),
+           [&](CeilingGroup* g) { s.add<DisplayingCeilingGroupStub>(FPLevelStubs::CeilingGroupKind, g, _level); });
+    addAll(FPLevelStubs::GapKind, gapStubs(), [&](Gap* g) { s.add<FPDisplayingGapStub>(FPLevelStubs::GapKind, g, _level); });
+    addAll(FPLevelStubs::FurnitureKind, furnitureStubs(),
+           [&](Furniture* f) { s.add<FPDisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, _level); });
+    addAll(FPLevelStubs::StairKind, stairStubs(),
+           [&](Stair* st) { s.add<FPDisplayingStairStub>(FPLevelStubs::StairKind, st, _level); });
 }
 
 void FPLevelDisplay::releaseDisplayingStubs() { _displayingStubs.reset(); }
