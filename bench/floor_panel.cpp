@@ -7,7 +7,8 @@
 // And "gridOpen": the sheet opened on grids of 8,064 and 20,200 walls (63 and 100 rooms a side) in
 // a document whose window and 3D view are open, the events run until the preview has painted,
 // then cancelled; its baseline adds the snapshot of every floor that the sheet used to take as it
-// opened. Compare the ratios within one run.
+// opened, and its counters split the time into the sheet's opening ("open_s") and the events until
+// the preview has painted ("paint_s"). Compare the ratios within one run.
 
 #include "GLBenchApp.h"
 #include "Classes/3D/Containers/AssemblyContainer.h"
@@ -39,6 +40,7 @@
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -203,8 +205,11 @@ MyDocument* gridDocument(int side)
 void gridOpen(benchmark::State& state, bool withSnapshot)
 {
     MyDocument* doc = gridDocument(int(state.range(0)));
+    double opening = 0, painting = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         FloorPropertiesController* panel = FloorPropertiesController::openPanel(floorPanelDocumentOf(doc));
+        const auto opened = std::chrono::steady_clock::now();
         if (!panel) {
             state.SkipWithError("no sheet");
             return;
@@ -219,12 +224,19 @@ void gridOpen(benchmark::State& state, bool withSnapshot)
         fw::View* preview = panel->glView();
         fw::RunLoop::main().runFor(0.02);
         fw::RunLoop::main().runFor(60, [&] { return !preview || !preview->needsDisplay(); });
+        const auto painted = std::chrono::steady_clock::now();
+        opening += std::chrono::duration<double>(opened - start).count();
+        painting += std::chrono::duration<double>(painted - opened).count();
         state.PauseTiming();
         panel->doEndSheetCancel(nullptr);
         fw::RunLoop::main().runFor(0.2);
         state.ResumeTiming();
     }
     state.counters["walls"] = double(2 * state.range(0) * (state.range(0) + 1));
+    // The two parts of the time: the sheet made (its preview built), then the events until the
+    // preview has painted.
+    state.counters["open_s"] = benchmark::Counter(opening, benchmark::Counter::kAvgIterations);
+    state.counters["paint_s"] = benchmark::Counter(painting, benchmark::Counter::kAvgIterations);
 }
 
 void BM_FloorPanelGridOpen(benchmark::State& state) { gridOpen(state, false); }

@@ -364,13 +364,20 @@ void AssemblyContainer::Construct(SceneNode* editorScene, IAssemblySelectionDele
         ensureLevel(stub->floorUnique())->addLineContainer(container, stub->unique());
         AddSubNode(container, false);
     };
+    // The walls are made with the textures the selection gives them: the repaint below leaves them.
+    const QString brick = fw::Seam<ITemplateMaterials>::get().brickConfigID(document);
     for (IDisplayingLevel* level : levels)
-        for (const auto& stubs : {level->roomWallStubs(), level->freeWallStubs()})
-            for (Wall* stub : stubs)
-                if (IDisplayingLevel* own = levelOf(stub->floorUnique()))
+        for (const bool freeWalls : {false, true})
+            for (Wall* stub : freeWalls ? level->freeWallStubs() : level->roomWallStubs())
+                if (IDisplayingLevel* own = levelOf(stub->floorUnique())) {
+                    WallTextures textures{};
+                    if (delegate)
+                        textures = wallTextures(stub, freeWalls, delegate, brick, accessor);
                     // Built from what the level shows of the wall: its stand-in, or the wall.
-                    if (WallContainer* c = WallContainer::Create(DisplayedWallOn(own, stub), own, accessor, delegate))
+                    if (WallContainer* c = WallContainer::Create(DisplayedWallOn(own, stub), own, accessor, delegate,
+                                                                 delegate ? &textures : nullptr))
                         registerLine(stub, c);
+                }
     for (IDisplayingLevel* level : levels)
         for (VirtualWall* stub : level->roomVirtualWallStubs())
             if (IDisplayingLevel* own = levelOf(stub->floorUnique()))
@@ -446,7 +453,7 @@ void AssemblyContainer::Construct(SceneNode* editorScene, IAssemblySelectionDele
         setRoomIds(level->freeWallStubs());
     }
     (void)editorScene;  // the containers are posted by the editor with the assembly
-    UpdateMaterials(delegate, nullptr, accessor);
+    updateMaterials(delegate, nullptr, accessor, false);
 }
 
 void AssemblyContainer::constructCeilings(IDisplayingLevel* level, AccessorDoc*)
@@ -536,7 +543,35 @@ MConfig* AssemblyContainer::ConvertMConfig(const QString& configID, bool partOfS
     return converted;
 }
 
+AssemblyContainer::WallTextures AssemblyContainer::wallTextures(Wall* stub, bool freeWall, IAssemblySelectionDelegate* delegate,
+                                                               const QString& brick, AccessorDoc* accessor)
+{
+    static_assert(std::tuple_size_v<WallTextures> == WallContainer::FaceCount);
+    auto convert = [&](const QString& id, bool selected) { return ConvertMConfig(id, selected, accessor); };
+    WallTextures out{};
+    const bool hasLeft = freeWall ? stub->hasLeftSideMConfigEditor() : stub->hasLeftSideCeiling();
+    const bool hasRight = freeWall ? stub->hasRightSideMConfigEditor() : stub->hasRightSideCeiling();
+    out[WallContainer::LeftFace] = convert(hasLeft ? stub->leftConfigID() : brick, delegate->wallsLeftSideIsPartOfSelection(stub));
+    out[WallContainer::RightFace] = convert(hasRight ? stub->rightConfigID() : brick, delegate->wallsRightSideIsPartOfSelection(stub));
+    MConfig* top = convert(stub->topConfigID(), delegate->wallsTopSideIsPartOfSelection(stub));
+    out[WallContainer::TopFace] = top;
+    MConfig* bottom = convert(stub->bottomConfigID(), delegate->wallsBottomSideIsPartOfSelection(stub));
+    for (WallContainer::Face f : {WallContainer::BottomFace, WallContainer::OriginFace, WallContainer::DestinationFace})
+        out[f] = bottom;
+    // The panels show the top's; a level without them leaves theirs as it is.
+    IDisplayingLevel* level = levelOf(stub->floorUnique());
+    if (level && (level->hasFloorPanel() || level->hasCeilingPanel()))
+        out[WallContainer::PanelFace] = top;
+    return out;
+}
+
 void AssemblyContainer::UpdateMaterials(IAssemblySelectionDelegate* delegate, SceneNode* sceneNode, AccessorDoc* accessor)
+{
+    updateMaterials(delegate, sceneNode, accessor, true);
+}
+
+void AssemblyContainer::updateMaterials(IAssemblySelectionDelegate* delegate, SceneNode* sceneNode, AccessorDoc* accessor,
+                                        bool wallTexturesToo)
 {
     if (sceneNode)
         fw::logf("%s - %@ != NULL", "UpdateMaterials", "fpSceneNode");
@@ -559,19 +594,11 @@ void AssemblyContainer::UpdateMaterials(IAssemblySelectionDelegate* delegate, Sc
         if (!c)
             return;
         const bool s = floorUnique == selectedFloor;
-        const bool hasLeft = freeWall ? stub->hasLeftSideMConfigEditor() : stub->hasLeftSideCeiling();
-        const bool hasRight = freeWall ? stub->hasRightSideMConfigEditor() : stub->hasRightSideCeiling();
-        const bool b = delegate->wallsBottomSideIsPartOfSelection(stub);
-        write.set(c, "leftTexture", convert(hasLeft ? stub->leftConfigID() : brick, delegate->wallsLeftSideIsPartOfSelection(stub)));
-        write.set(c, "rightTexture", convert(hasRight ? stub->rightConfigID() : brick, delegate->wallsRightSideIsPartOfSelection(stub)));
-        MConfig* top = convert(stub->topConfigID(), delegate->wallsTopSideIsPartOfSelection(stub));
-        write.set(c, "topTexture", top);
-        MConfig* bottom = convert(stub->bottomConfigID(), b);
-        for (const char* name : {"bottomTexture", "originTexture", "destinationTexture"})
-            write.set(c, name, bottom);
-        IDisplayingLevel* level = levelOf(floorUnique);
-        if (level && (level->hasFloorPanel() || level->hasCeilingPanel()))
-            write.set(c, "floorCeilingPanelTexture", top);
+        if (wallTexturesToo) {
+            const WallTextures textures = wallTextures(stub, freeWall, delegate, brick, accessor);
+            for (int f = 0; f < WallContainer::FaceCount; ++f)
+                write.set(c, WallContainer::kMaterialKeys[f], textures[size_t(f)]);
+        }
         write.set(c, "_originMaterialNode.forcedOpacity", DoUseForcedOpacityForWallOriginSide(stub, s));
         write.set(c, "_destinationMaterialNode.forcedOpacity", DoUseForcedOpacityForWallDestinationSide(stub, s));
         write.set(c, "_leftMaterialNode.forcedOpacity", DoUseForcedOpacityForWallLeftSide(stub, s));

@@ -17,6 +17,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -224,6 +225,13 @@ private:
     void constructCeilings(IDisplayingLevel* level, AccessorDoc* accessor);
     void constructGaps(IDisplayingLevel* level, AccessorDoc* accessor);
     void setRoomIds(const std::vector<Wall*>& stubs);
+    // What a wall's faces show (in the wall container's face order; null: left as it is).
+    using WallTextures = std::array<MConfig*, 7>;
+    WallTextures wallTextures(Wall* stub, bool freeWall, IAssemblySelectionDelegate* delegate, const QString& brick,
+                              AccessorDoc* accessor);
+    // The repaint; the walls' textures left out where the walls were made with them.
+    void updateMaterials(IAssemblySelectionDelegate* delegate, SceneNode* sceneNode, AccessorDoc* accessor,
+                         bool wallTexturesToo);
 
     IDisplayingController* controller = nullptr;  // not retained
     DocumentHandle* document = nullptr;               // not retained

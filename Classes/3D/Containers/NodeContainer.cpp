@@ -42,19 +42,10 @@ NodeContainer::NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* a
             m->SetProperty(QStringLiteral("lightingMode"), 1);
             m->SetProperty(QStringLiteral("lightMappingPriority"), 600);
         }
-    for (ObjectNode*& mesh : meshes) {
-        mesh = CreateContainerMesh(0, 600, false);
-        if (mesh)
-            mesh->SetProperty(QStringLiteral("roomId"), 0);
-    }
     {
         ObjectNodeWriteContext context(nullptr);
         context.InsertSubNode(this, interior);
         context.InsertSubNode(this, exterior);
-        context.InsertSubNode(exterior, meshes[TopReversed]);
-        context.InsertSubNode(exterior, meshes[Top]);
-        for (Mesh m : {BottomReversed, Bottom, PanelReversed, Panel})
-            context.InsertSubNode(interior, meshes[size_t(m)]);
         SetRootFlag(true);
     }
     NodeForcedOpacityDesc opacities;
@@ -70,6 +61,23 @@ NodeContainer::NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* a
 }
 
 void NodeContainer::Delete() { DeleteInto(this, Pool()); }
+
+ObjectNode* NodeContainer::MeshToWrite(Mesh m)
+{
+    if (meshes[size_t(m)])
+        return meshes[size_t(m)];
+    // The top's two under the exterior material, the bottom's and the panel's under the interior.
+    MaterialNode* material = m == TopReversed || m == Top ? exterior : interior;
+    if (!material)
+        return nullptr;
+    ObjectNode* mesh = CreateContainerMesh(0, 600, false);
+    if (!mesh)
+        return nullptr;
+    mesh->SetProperty(QStringLiteral("roomId"), 0);
+    meshes[size_t(m)] = mesh;
+    InsertMeshInTableOrder(material, meshes.data(), m, material == exterior ? int(Top) : int(Panel));
+    return mesh;
+}
 
 bool NodeContainer::SetProperty(const QString& name, float value)
 {
@@ -141,13 +149,10 @@ bool NodeContainer::InvokeFunction(const QString& functionName, void* argument)
 
 void NodeContainer::DestroyCeilingPanelInNodeContainer()
 {
-    for (Mesh m : {PanelReversed, Panel}) {
-        if (!meshes[size_t(m)])
-            fw::logf("%s - %@ == NULL ( %@ )", "DestroyCeilingPanelInNodeContainer", QString("ceilingPanelMeshNode"),
-                     QString("NodeContainerUpdateData"));
-        else
+    // A panel cap never written has no mesh to empty.
+    for (Mesh m : {PanelReversed, Panel})
+        if (meshes[size_t(m)])
             WallContainerUpdateData::DestroyMeshContent(meshes[size_t(m)]);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -221,9 +226,6 @@ void NodeContainerUpdateData::ApplyToContainer(SceneNode*, NodeContainer* contai
     using M = NodeContainer::Mesh;
     if (!hasIntersectionPath || !container)
         return;
-    for (M m : {M::TopReversed, M::Top, M::BottomReversed, M::Bottom})
-        if (!container->GetMesh(m))
-            return;
     const int n = VertexCount();
     std::vector<float> v(size_t(3 * n));
     auto write = [&](M mesh, const std::vector<float>& heights, bool reverse) {
@@ -232,8 +234,11 @@ void NodeContainerUpdateData::ApplyToContainer(SceneNode*, NodeContainer* contai
             v[size_t(3 * i + 1)] = heights[size_t(i)];
             v[size_t(3 * i + 2)] = points[size_t(2 * i + 1)];
         }
+        ObjectNode* target = n > 0 ? container->MeshToWrite(mesh) : container->GetMesh(mesh);
+        if (!target)
+            return;
         ObjectNodeWriteContext context(nullptr);
-        context.SetVertexPositionsAndNormals(container->GetMesh(mesh), n, v.data(), nullptr, reverse ? 1 : 0);
+        context.SetVertexPositionsAndNormals(target, n, v.data(), nullptr, reverse ? 1 : 0);
     };
     write(M::TopReversed, tops, true);
     write(M::Top, tops, false);

@@ -2,7 +2,8 @@
 // The scene container of a wall junction: the walls' boxes end at the node's intersection path,
 // and this closes that polygon with a top cap (at the ceilings around it), a bottom cap (at the
 // floor's base) and, on floors with a ceiling panel, a cap at the panel's top. Each cap is written
-// twice with opposite windings, so that it shows from above and from below.
+// twice with opposite windings, so that it shows from above and from below; its meshes are made
+// as it is first written.
 
 #include "Classes/3D/Containers/ContainerUpdateData.h"
 #include "Classes/3D/Containers/SelectableContainer.h"
@@ -27,7 +28,11 @@ public:
                                  IAssemblySelectionDelegate* delegate = nullptr);
     NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor, IAssemblySelectionDelegate* delegate = nullptr);
 
+    // A cap's mesh is made the first time the cap is written (a junction without an outline has
+    // none, a storey without a ceiling panel no panel cap).
     ObjectNode* GetMesh(Mesh m) const { return meshes[size_t(m)]; }
+    // The mesh to write a cap to, made under its material when it has none yet.
+    ObjectNode* MeshToWrite(Mesh m);
     MaterialNode* GetInteriorMaterialNode() const { return interior; }
     MaterialNode* GetExteriorMaterialNode() const { return exterior; }
     bool HasCeilingPanel() const { return hasCeilingPanel; }

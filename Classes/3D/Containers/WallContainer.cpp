@@ -17,6 +17,8 @@
 #include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+
 FW_DEFINE_CLASS(ExteriorMaterialUpdate, fw::Object, fw::NotArchivable)
 
 const char* const WallContainer::kMaterialKeys[FaceCount] = {"leftTexture", "rightTexture", "originTexture",
@@ -63,6 +65,18 @@ MaterialNode* CreateContainerMaterialNode(const QString& name, MConfig* config)
         node->SetMaterial(Material::GetDefaultMaterial());
     node->SetProperty(QStringLiteral("forcedOpacity"), 1.0f);
     return node;
+}
+
+void InsertMeshInTableOrder(MaterialNode* material, ObjectNode* const* table, int slot, int last)
+{
+    ObjectNode* before = nullptr;
+    for (int n = slot + 1; n <= last && !before; ++n)
+        before = table[n];
+    ObjectNodeWriteContext context(nullptr);
+    if (before)
+        context.InsertSubNodeBefore(material, table[slot], before);
+    else
+        context.InsertSubNode(material, table[slot]);
 }
 
 RoomIdSet EffectiveRoomIds(std::initializer_list<const ObjectNode*> meshes)
@@ -123,37 +137,34 @@ MemoryPool<WallContainer>& WallContainer::Pool()
 }
 
 WallContainer* WallContainer::Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
-                                       IAssemblySelectionDelegate* delegate)
+                                       IAssemblySelectionDelegate* delegate, const Textures* textures)
 {
     void* slot = Pool().Alloc();
-    return slot ? new (slot) WallContainer(wall, floor, accessor, delegate) : nullptr;
+    return slot ? new (slot) WallContainer(wall, floor, accessor, delegate, textures) : nullptr;
 }
 
 WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
-                             IAssemblySelectionDelegate* delegate)
+                             IAssemblySelectionDelegate* delegate, const Textures* textures)
     : LineContainer(wall ? wall->displayedObject() : nullptr), handleLink(std::make_shared<ContainerHandleLink>())
 {
     handleLink->container = this;
-    MConfig* exterior = ExteriorConfigOf(wall ? wall->displayedObject() : nullptr);
-    for (int f = 0; f < FaceCount; ++f)
-        materials[size_t(f)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[f]), exterior);
+    const bool everyFaceGiven = textures && std::all_of(textures->begin(), textures->end(), [](MConfig* c) { return c; });
+    MConfig* exterior = everyFaceGiven ? nullptr : ExteriorConfigOf(wall ? wall->displayedObject() : nullptr);
+    for (int f = 0; f < FaceCount; ++f) {
+        MConfig* given = textures ? (*textures)[size_t(f)] : nullptr;
+        materials[size_t(f)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[f]), given ? given : exterior);
+    }
     // The two sides carry the wall's pick ids, so a pick tells the side; the rest carry none.
     const int32_t leftId = wall ? wall->displayedPickId(true) : 0;
     const int32_t rightId = wall ? wall->displayedPickId(false) : 0;
-    for (int m = 0; m < MeshCount; ++m) {
-        const bool panel = m >= FloorPanelLeftMesh;
-        const int32_t pickId = m == LeftMesh ? leftId : m == RightMesh ? rightId : 0;
-        MeshNode* mesh = CreateContainerMesh(pickId, 600, !panel);
-        if (mesh)
-            mesh->SetProperty(QStringLiteral("roomId"), 0);
-        meshes[size_t(m)] = mesh;
-    }
+    const WallContainerUpdateData first(wall, floor, accessor);
     {
         ObjectNodeWriteContext context(nullptr);
-        for (int m = 0; m < BottomMesh + 1; ++m)
+        for (int m = 0; m < BottomMesh + 1; ++m) {
+            const int32_t pickId = m == LeftMesh ? leftId : m == RightMesh ? rightId : 0;
+            meshes[size_t(m)] = makeMesh(pickId, true);
             context.InsertSubNode(materials[size_t(m)], meshes[size_t(m)]);
-        for (int m = FloorPanelLeftMesh; m < MeshCount; ++m)
-            context.InsertSubNode(materials[PanelFace], meshes[size_t(m)]);
+        }
         for (MaterialNode* material : materials)
             context.InsertSubNode(this, material);
         SetRootFlag(true);
@@ -165,7 +176,6 @@ WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* a
                              opacities.destination, opacities.top, opacities.bottom};
     for (int f = 0; f < PanelFace; ++f)
         SetProperty(QString::fromLatin1(kForcedOpacityNames[f]), values[f]);
-    const WallContainerUpdateData first(wall, floor, accessor);
     hasFloorPanel = first.hasFloorPanel;
     hasCeilingPanel = first.hasCeilingPanel;
     first.Apply(nullptr, this);
@@ -178,6 +188,30 @@ WallContainer::~WallContainer()
 }
 
 void WallContainer::Delete() { DeleteInto(this, Pool()); }
+
+ObjectNode* WallContainer::makeMesh(int32_t pickId, bool castsShadows)
+{
+    MeshNode* mesh = CreateContainerMesh(pickId, 600, castsShadows);
+    if (mesh)
+        mesh->SetProperty(QStringLiteral("roomId"), 0);
+    return mesh;
+}
+
+ObjectNode* WallContainer::MeshToWrite(Mesh m, bool drawsSomething)
+{
+    // The faces' own meshes are made with the container.
+    if (ObjectNode* mesh = meshes[size_t(m)]; mesh || !drawsSomething || m < FloorPanelLeftMesh)
+        return mesh;
+    MaterialNode* material = materials[PanelFace];
+    if (!material)
+        return nullptr;
+    ObjectNode* mesh = makeMesh(0, false);  // panels cast no shadows
+    if (!mesh)
+        return nullptr;
+    meshes[size_t(m)] = mesh;
+    InsertMeshInTableOrder(material, meshes.data(), m, MeshCount - 1);
+    return mesh;
+}
 
 MeshNode* WallContainer::GetMesh(Mesh m) const { return static_cast<MeshNode*>(meshes[size_t(m)]); }
 
@@ -261,25 +295,23 @@ void WallContainer::ChangeFloorOrder(const LineContainerUpdateData* data)
     hasFloorPanel = d->hasFloorPanel;
 }
 
-void WallContainer::destroyPanel(int first, const char* function)
+void WallContainer::destroyPanel(int first)
 {
-    for (int m = first; m < first + 6; ++m) {
-        if (!meshes[size_t(m)])
-            fw::logf("%s - %@ == NULL ( %@ )", function, QString::fromLatin1(kMeshNames[m]),
-                     QString("WallContainerUpdateData"));
-        else
+    // A panel mesh is made the first time it has something to draw: one never made has nothing
+    // to take away.
+    for (int m = first; m < first + 6; ++m)
+        if (meshes[size_t(m)])
             WallContainerUpdateData::DestroyMeshContent(meshes[size_t(m)]);
-    }
 }
 
 void WallContainer::DestroyFloorPanelInWallContainer()
 {
-    destroyPanel(FloorPanelLeftMesh, "DestroyFloorPanelInWallContainer");
+    destroyPanel(FloorPanelLeftMesh);
 }
 
 void WallContainer::DestroyCeilingPanelInWallContainer()
 {
-    destroyPanel(CeilingPanelLeftMesh, "DestroyCeilingPanelInWallContainer");
+    destroyPanel(CeilingPanelLeftMesh);
 }
 
 void WallContainer::UpdateExteriorMaterials(fw::Object* argument)

@@ -2,7 +2,8 @@
 // The scene container of one wall: a box of six faces (left, right, origin end, destination end,
 // top, bottom) and, on floors with panels, the floor-panel box below and the ceiling-panel box
 // above it. Each face has its own material node (its own material and forced opacity) and mesh
-// node (its own room id); the twelve panel meshes share one material. Doors and windows are not
+// node (its own room id); the twelve panel meshes share one material and are made only once they
+// have something to draw. Doors and windows are not
 // cut here: their containers stand in the wall container as stencil sub-nodes.
 
 #include "Classes/3D/Containers/SelectableContainer.h"
@@ -56,15 +57,25 @@ public:
     // Built completely, with its first geometry, before any scene sees it; null when a pool is
     // exhausted.
     // The editor's selection delegate, when an editor builds it, is what its forced opacities ask.
+    // Its faces show the building's exterior material, or the textures given (a null one: the
+    // exterior's).
+    using Textures = std::array<MConfig*, FaceCount>;
     static WallContainer* Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
-                                 IAssemblySelectionDelegate* delegate = nullptr);
+                                 IAssemblySelectionDelegate* delegate = nullptr, const Textures* textures = nullptr);
 
-    WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor, IAssemblySelectionDelegate* delegate = nullptr);
+    WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor, IAssemblySelectionDelegate* delegate = nullptr,
+                  const Textures* textures = nullptr);
     // Its visible-object handles show nothing from here on.
     ~WallContainer() override;
     const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }
 
+    // The six faces' meshes are made with the container; a panel mesh is null until it is first
+    // given something to draw (a wall of a single storey has no ceiling panel, the ground's floor
+    // panel no sides where the rooms' floors lie on the ground).
     ObjectNode* const* Meshes() const { return meshes.data(); }
+    // The mesh to write new geometry to: made under its material when it has none yet and the
+    // geometry draws something, else null.
+    ObjectNode* MeshToWrite(Mesh m, bool drawsSomething);
     MeshNode* GetMesh(Mesh m) const;
     MaterialNode* GetMaterialNode(Face f) const { return materials[size_t(f)]; }
     bool HasCeilingPanel() const { return hasCeilingPanel; }
@@ -91,7 +102,8 @@ public:
     void DestroyCeilingPanelInWallContainer();
 
 private:
-    void destroyPanel(int first, const char* function);
+    void destroyPanel(int first);
+    static ObjectNode* makeMesh(int32_t pickId, bool castsShadows);
 
     bool hasCeilingPanel = false;
     bool hasFloorPanel = false;
@@ -120,6 +132,9 @@ public:
 // The mesh nodes of the wall-like containers and junctions: empty, visible, with texture
 // coordinates and normals derived from their positions, lit by light map.
 MeshNode* CreateContainerMesh(int pickId, int lightMappingPriority, bool castsShadows);
+// A mesh just put in slot of a container's mesh table, put under its material before the next
+// made mesh of the slots up to last (the material's): its meshes stand in the table's order.
+void InsertMeshInTableOrder(MaterialNode* material, ObjectNode* const* table, int slot, int last);
 // A material node named by its material key, in identity naming, with the first material (none
 // gives the default material) and forced opacity 1.
 MaterialNode* CreateContainerMaterialNode(const QString& name, MConfig* config);

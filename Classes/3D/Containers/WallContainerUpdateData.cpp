@@ -181,36 +181,55 @@ struct CapPattern {
 using D = WallContainerUpdateData;
 using WC = WallContainer;
 
-void writeMesh(ObjectNode* mesh, const float v[18], bool reverse)
+// Whether either triangle of a face covers any area: one that covers none draws no pixel.
+bool hasArea(const float v[18])
 {
+    for (int t = 0; t < 2; ++t) {
+        const float* a = v + 9 * t;
+        const float u[3] = {a[3] - a[0], a[4] - a[1], a[5] - a[2]};
+        const float w[3] = {a[6] - a[0], a[7] - a[1], a[8] - a[2]};
+        if (u[1] * w[2] - u[2] * w[1] != 0 || u[2] * w[0] - u[0] * w[2] != 0 || u[0] * w[1] - u[1] * w[0] != 0)
+            return true;
+    }
+    return false;
+}
+
+void writeMesh(const D::MeshSource& meshFor, int m, const float v[18], bool reverse)
+{
+    ObjectNode* mesh = meshFor(m, hasArea(v));
     if (!mesh)
         return;
     ObjectNodeWriteContext context(nullptr);
     context.SetVertexPositionsAndNormals(mesh, 6, v, nullptr, reverse ? 1 : 0);
 }
 
-void writeSides(const D& d, ObjectNode* const meshes[18], std::initializer_list<SidePattern> sides)
+void writeSides(const D& d, const D::MeshSource& meshFor, std::initializer_list<SidePattern> sides)
 {
     float v[18];
     for (const SidePattern& s : sides) {
         const MLine& e = d.*(s.edge);
         WallSideFace(v, e.start, e.end, (d.*(s.lower))[size_t(s.p)], (d.*(s.lower))[size_t(s.q)],
                      (d.*(s.upper))[size_t(s.p)], (d.*(s.upper))[size_t(s.q)], d.base);
-        writeMesh(meshes[s.mesh], v, s.reverse);
+        writeMesh(meshFor, s.mesh, v, s.reverse);
     }
 }
 
-void writeCaps(const D& d, ObjectNode* const meshes[18], std::initializer_list<CapPattern> caps)
+void writeCaps(const D& d, const D::MeshSource& meshFor, std::initializer_list<CapPattern> caps)
 {
     float v[18];
     for (const CapPattern& c : caps) {
         WallCapFace(v, d.leftEdge, d.rightEdge, d.*(c.heights), d.base);
-        writeMesh(meshes[c.mesh], v, c.reverse);
+        writeMesh(meshFor, c.mesh, v, c.reverse);
     }
 }
 }  // namespace
 
 void WallContainerUpdateData::ApplyToMeshes(ObjectNode* const meshes[18]) const
+{
+    ApplyToMeshes([meshes](int m, bool) { return meshes[m]; });
+}
+
+void WallContainerUpdateData::ApplyToMeshes(const MeshSource& meshes) const
 {
     writeSides(*this, meshes,
                {{WC::LeftMesh, &D::leftEdge, &D::bottoms, &D::tops, Lo, Ld, false},
@@ -241,7 +260,7 @@ void WallContainerUpdateData::ApplyToMeshes(ObjectNode* const meshes[18]) const
 void WallContainerUpdateData::Apply(SceneNode*, LineContainer* container) const
 {
     if (auto* wall = dynamic_cast<WallContainer*>(container))
-        ApplyToMeshes(wall->Meshes());
+        ApplyToMeshes([wall](int m, bool drawsSomething) { return wall->MeshToWrite(WallContainer::Mesh(m), drawsSomething); });
 }
 
 void WallContainerUpdateData::DestroyMeshContent(ObjectNode* mesh)

@@ -8,6 +8,7 @@
 #include "Classes/Base/MLine.h"
 
 #include <array>
+#include <functional>
 
 class AccessorDoc;
 class IFloor;
@@ -34,6 +35,10 @@ public:
     void Apply(SceneNode* sceneNode, LineContainer* container) const override;
     // Writes the eighteen meshes in the order of the mesh table; a null mesh is skipped.
     void ApplyToMeshes(ObjectNode* const meshes[18]) const;
+    // The mesh of the table's index to write to, told whether the face covers any area (null:
+    // skipped).
+    using MeshSource = std::function<ObjectNode*(int mesh, bool drawsSomething)>;
+    void ApplyToMeshes(const MeshSource& meshes) const;
 
     // A mesh emptied (no vertices); logs a missing one.
     static void DestroyMeshContent(ObjectNode* mesh);

@@ -46,6 +46,17 @@ struct FPLevelStubs {
     }
 };
 
+struct FPLevelLists {
+    std::optional<std::vector<Wall*>> roomWalls, freeWalls;
+    std::optional<std::vector<VirtualWall*>> virtualWalls;
+    std::optional<std::vector<Node*>> nodes;
+    std::optional<std::vector<Ceiling*>> ceilings;
+    std::optional<std::vector<CeilingGroup*>> groups;
+    std::optional<std::vector<Gap*>> gaps;
+    std::optional<std::vector<Furniture*>> furniture;
+    std::optional<std::vector<Stair*>> stairs;
+};
+
 FPLevelDisplay::FPLevelDisplay(EditingFloorStub* level) : _level(level) {}
 FPLevelDisplay::~FPLevelDisplay() = default;
 
@@ -128,30 +139,66 @@ std::vector<T*> FPLevelDisplay::_wallsOf(fw::Ref<fw::Array> (Floor::*list)(Acces
     return itemsIn<T>((floor->*list)(*scope.get()).get());
 }
 
-std::vector<Wall*> FPLevelDisplay::roomWallStubs() { return _wallsOf<Wall>(&Floor::getRoomWalls); }
-std::vector<Wall*> FPLevelDisplay::freeWallStubs() { return _wallsOf<Wall>(&Floor::getFreeWalls); }
-std::vector<VirtualWall*> FPLevelDisplay::roomVirtualWallStubs() { return _wallsOf<VirtualWall>(&Floor::getRoomVirtualWalls); }
-std::vector<Node*> FPLevelDisplay::nodeStubs() { return _itemsOf<Node>(&Floor::getNodes, everyItem<Node>); }
-std::vector<Ceiling*> FPLevelDisplay::ceilingStubs() { return _itemsOf<Ceiling>(&Floor::getCeilings, everyItem<Ceiling>); }
+template <class T, class Make>
+std::vector<T*> FPLevelDisplay::_held(std::optional<std::vector<T*>> FPLevelLists::*slot, Make make)
+{
+    if (!_heldLists || !_level->showsOwnItems())
+        return make();
+    std::optional<std::vector<T*>>& kept = (*_heldLists).*slot;
+    if (!kept)
+        kept = make();
+    return *kept;
+}
+
+void FPLevelDisplay::holdItemLists() { _heldLists = std::make_unique<FPLevelLists>(); }
+void FPLevelDisplay::releaseItemLists() { _heldLists.reset(); }
+
+std::vector<Wall*> FPLevelDisplay::roomWallStubs()
+{
+    return _held(&FPLevelLists::roomWalls, [this] { return _wallsOf<Wall>(&Floor::getRoomWalls); });
+}
+std::vector<Wall*> FPLevelDisplay::freeWallStubs()
+{
+    return _held(&FPLevelLists::freeWalls, [this] { return _wallsOf<Wall>(&Floor::getFreeWalls); });
+}
+std::vector<VirtualWall*> FPLevelDisplay::roomVirtualWallStubs()
+{
+    return _held(&FPLevelLists::virtualWalls, [this] { return _wallsOf<VirtualWall>(&Floor::getRoomVirtualWalls); });
+}
+std::vector<Node*> FPLevelDisplay::nodeStubs()
+{
+    return _held(&FPLevelLists::nodes, [this] { return _itemsOf<Node>(&Floor::getNodes, everyItem<Node>); });
+}
+std::vector<Ceiling*> FPLevelDisplay::ceilingStubs()
+{
+    return _held(&FPLevelLists::ceilings, [this] { return _itemsOf<Ceiling>(&Floor::getCeilings, everyItem<Ceiling>); });
+}
 std::vector<CeilingGroup*> FPLevelDisplay::ceilingGroupStubs()
 {
-    return _itemsOf<CeilingGroup>(&Floor::getCeilingGroups, everyItem<CeilingGroup>);
+    return _held(&FPLevelLists::groups,
+                 [this] { return _itemsOf<CeilingGroup>(&Floor::getCeilingGroups, everyItem<CeilingGroup>); });
 }
 // Doors and windows in a wall.
 std::vector<Gap*> FPLevelDisplay::gapStubs()
 {
-    return _itemsOf<Gap>(&Floor::getGaps, [](Gap* g) { return g->isDockedToWall(); });
+    return _held(&FPLevelLists::gaps,
+                 [this] { return _itemsOf<Gap>(&Floor::getGaps, [](Gap* g) { return g->isDockedToWall(); }); });
 }
 // Furniture that is part of the rooms' structure.
 std::vector<Furniture*> FPLevelDisplay::furnitureStubs()
 {
-    return _itemsOf<Furniture>(&Floor::getFurnitures, [](Furniture* f) { return !f->isStair() && f->isPartOfRoomStructure(); });
+    return _held(&FPLevelLists::furniture, [this] {
+        return _itemsOf<Furniture>(&Floor::getFurnitures,
+                                   [](Furniture* f) { return !f->isStair() && f->isPartOfRoomStructure(); });
+    });
 }
 // Stairs reaching in from a floor below are that floor's.
 std::vector<Stair*> FPLevelDisplay::stairStubs()
 {
-    Floor* own = _level->representedFloor();
-    return _itemsOf<Stair>(&Floor::getFurnitures, [own](Stair* s) { return s->floor() == own; });
+    return _held(&FPLevelLists::stairs, [this] {
+        Floor* own = _level->representedFloor();
+        return _itemsOf<Stair>(&Floor::getFurnitures, [own](Stair* s) { return s->floor() == own; });
+    });
 }
 
 // --- the stand-ins -------------------------------------------------------------------------------
@@ -167,24 +214,30 @@ void FPLevelDisplay::rebuildDisplayingStubs()
         ~Reset() { flag = false; }
     } reset{_listingForStandIns};
     FPLevelStubs& s = *_displayingStubs;
-    for (Wall* w : roomWallStubs())
-        s.add<DisplayingRoomWallStub>(FPLevelStubs::RoomWall, w, _level);
-    for (Wall* w : freeWallStubs())
-        s.add<FPEditingFreeWallStub>(FPLevelStubs::FreeWall, w, _level);
-    for (VirtualWall* w : roomVirtualWallStubs())
+    // Each kind's map sized for its items at once, not grown item by item.
+    auto addAll = [&](FPLevelStubs::Kind kind, const auto& items, auto make) {
+        s.byUnique[kind].reserve(qsizetype(items.size()));
+        s.all.reserve(s.all.size() + items.size());
+        for (auto* item : items)
+            make(item);
+    };
+    addAll(FPLevelStubs::RoomWall, roomWallStubs(),
+           [&](Wall* w) { s.add<DisplayingRoomWallStub>(FPLevelStubs::RoomWall, w, _level); });
+    addAll(FPLevelStubs::FreeWall, freeWallStubs(),
+           [&](Wall* w) { s.add<FPEditingFreeWallStub>(FPLevelStubs::FreeWall, w, _level); });
+    addAll(FPLevelStubs::RoomVirtualWall, roomVirtualWallStubs(), [&](VirtualWall* w) {
         s.add<DisplayingRoomVirtualWallStub>(FPLevelStubs::RoomVirtualWall, static_cast<Wall*>(w), _level);
-    for (Node* n : nodeStubs())
-        s.add<FPEditingNodeStub>(FPLevelStubs::NodeKind, n, _level);
-    for (Ceiling* c : ceilingStubs())
-        s.add<FPEditingCeilingStub>(FPLevelStubs::CeilingKind, c, _level);
-    for (CeilingGroup* g : ceilingGroupStubs())
-        s.add<DisplayingCeilingGroupStub>(FPLevelStubs::CeilingGroupKind, g, _level);
-    for (Gap* g : gapStubs())
-        s.add<FPDisplayingGapStub>(FPLevelStubs::GapKind, g, _level);
-    for (Furniture* f : furnitureStubs())
-        s.add<FPDisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, _level);
-    for (Stair* st : stairStubs())
-        s.add<FPDisplayingStairStub>(FPLevelStubs::StairKind, st, _level);
+    });
+    addAll(FPLevelStubs::NodeKind, nodeStubs(), [&](Node* n) { s.add<FPEditingNodeStub>(FPLevelStubs::NodeKind, n, _level); });
+    addAll(FPLevelStubs::CeilingKind, ceilingStubs(),
+           [&](Ceiling* c) { s.add<FPEditingCeilingStub>(FPLevelStubs::CeilingKind, c, _level); });
+    addAll(FPLevelStubs::CeilingGroupKind, ceilingGroupStubs(),
+           [&](CeilingGroup* g) { s.add<DisplayingCeilingGroupStub>(FPLevelStubs::CeilingGroupKind, g, _level); });
+    addAll(FPLevelStubs::GapKind, gapStubs(), [&](Gap* g) { s.add<FPDisplayingGapStub>(FPLevelStubs::GapKind, g, _level); });
+    addAll(FPLevelStubs::FurnitureKind, furnitureStubs(),
+           [&](Furniture* f) { s.add<FPDisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, _level); });
+    addAll(FPLevelStubs::StairKind, stairStubs(),
+           [&](Stair* st) { s.add<FPDisplayingStairStub>(FPLevelStubs::StairKind, st, _level); });
 }
 
 void FPLevelDisplay::releaseDisplayingStubs() { _displayingStubs.reset(); }

@@ -7,6 +7,8 @@
 #include "Classes/3D/Containers/AssemblyContainer.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class DisplayingCeilingGroupStub;
 class DisplayingCeilingStub;
@@ -18,6 +20,7 @@ class DisplayingStub;
 class DisplayingWallStub;
 class EditingFloorStub;
 class Floor;
+struct FPLevelLists;
 struct FPLevelStubs;
 
 class FPLevelDisplay : public IDisplayingLevel {
@@ -64,6 +67,11 @@ public:
     // openings, furniture, stairs.
     void rebuildDisplayingStubs();
     void releaseDisplayingStubs();
+    // While held, each list of items is read from the floor once and kept: the preview's build
+    // asks the same lists for the stand-ins, the containers and the materials, and nothing of the
+    // building changes while it builds. A copy not applied yet keeps none.
+    void holdItemLists();
+    void releaseItemLists();
     // The level in the sheet's preview: its mirror plane at its start height, then each stand-in's
     // containers, in the stand-ins' order.
     void doUpdateScreen(AccessorDoc& accessor, bool carefully);
@@ -94,8 +102,12 @@ private:
     std::vector<T*> _itemsOf(fw::Array* (Floor::*list)(AccessorDoc&), Keep keep) const;
     template <class T>
     std::vector<T*> _wallsOf(fw::Ref<fw::Array> (Floor::*list)(AccessorDoc&)) const;
+    // The held list of the slot, read once by make; make's answer when none is held.
+    template <class T, class Make>
+    std::vector<T*> _held(std::optional<std::vector<T*>> FPLevelLists::*slot, Make make);
 
     EditingFloorStub* _level = nullptr;  // the owner
     bool _listingForStandIns = false;    // while the stand-ins are made: a copy lists its floor's items too
     std::unique_ptr<FPLevelStubs> _displayingStubs;
+    std::unique_ptr<FPLevelLists> _heldLists;
 };

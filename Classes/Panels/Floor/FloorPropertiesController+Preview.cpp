@@ -43,8 +43,21 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
         } else if (!graph) {
             fw::logf("%s - %@ == NULL", op, "sceneNode");
         } else {
+            // The stand-ins, the containers and the materials ask each level for the same lists
+            // of items: read once for the build.
+            const std::vector<EditingFloorStub*> levels = floorStubs();
+            for (EditingFloorStub* level : levels)
+                level->display().holdItemLists();
+            struct Release {
+                const std::vector<EditingFloorStub*>& levels;
+                ~Release()
+                {
+                    for (EditingFloorStub* level : levels)
+                        level->display().releaseItemLists();
+                }
+            } release{levels};
             // The containers read the levels' heights and planes through the levels' stand-ins.
-            for (EditingFloorStub* level : floorStubs())
+            for (EditingFloorStub* level : levels)
                 level->display().rebuildDisplayingStubs();
             _assemblyContainer->Construct(graph, this, &accessor);
             _materialsShown = _materialsState();

@@ -73,6 +73,22 @@ public:
     }
 };
 
+// A mesh's positions, none when its triangles cover no area.
+std::vector<float> drawnPositions(ObjectNode* mesh)
+{
+    const std::vector<float> p = meshPositions(mesh);
+    for (size_t t = 0; t + 9 <= p.size(); t += 9)
+        if (triangleNormal(p, t / 9).Length() > 0)
+            return p;
+    return {};
+}
+
+bool floorPanelSide(int m)
+{
+    return m == W::FloorPanelLeftMesh || m == W::FloorPanelRightMesh || m == W::FloorPanelOriginMesh ||
+           m == W::FloorPanelDestinationMesh;
+}
+
 int roomIdOf(Wall* w, bool left) { return left ? w->leftMeshNodeRoomId() : w->rightMeshNodeRoomId(); }
 }  // namespace
 
@@ -88,15 +104,30 @@ TEST_F(WallSceneFixture, AFlatOfWallsStandsInTheSceneWithItsMeshesAndJunctionCap
         EXPECT_EQ(c->GetType(), 9);
         EXPECT_TRUE(c->IsObjectRoot());
         EXPECT_EQ(c->GetSelectable(), w);
+        // The ground's floor panel is as high as nothing where the rooms' floors lie on the
+        // ground: its four sides cover no area and draw nothing (made only if they once had some),
+        // its top and bottom are drawn.
+        AccessorFloor a(floor, AccessorReason::AdHocChange, false);
+        const WallContainerUpdateData d(w, floor, &a);
+        const bool flatFloorPanel = d.bottoms == d.floorPanelBottoms;
+        unsigned made = 0;
         for (int m = 0; m < W::MeshCount; ++m) {
             const bool panel = m >= W::FloorPanelLeftMesh;
+            const bool flat = flatFloorPanel && floorPanelSide(m);
             const bool written = !panel || (m < W::CeilingPanelLeftMesh ? floorPanel : ceilingPanel);
-            EXPECT_EQ(vertexCount(c->Meshes()[m]), written ? 6u : 0u) << W::kMeshNames[m];
+            ObjectNode* mesh = c->Meshes()[m];
+            if (flat)
+                EXPECT_TRUE(drawnPositions(mesh).empty()) << W::kMeshNames[m];
+            else
+                EXPECT_EQ(vertexCount(mesh), written ? 6u : 0u) << W::kMeshNames[m];
             // Panels never cast shadows; the wall's own faces do.
-            EXPECT_EQ((c->GetMesh(W::Mesh(m))->GetMeshFlags() & MeshNode::CanCastShadows) != 0, !panel);
+            if (MeshNode* node = c->GetMesh(W::Mesh(m)))
+                EXPECT_EQ((node->GetMeshFlags() & MeshNode::CanCastShadows) != 0, !panel);
+            made += vertexCount(mesh) == 6 ? 1 : 0;
         }
-        const unsigned panels = (floorPanel ? 6 : 0) + (ceilingPanel ? 6 : 0);
-        EXPECT_EQ(ObjectNode::GetPolygonCount(c, true), 2 * (6 + panels));
+        const unsigned panels = (floorPanel ? flatFloorPanel ? 2 : 6 : 0) + (ceilingPanel ? 6 : 0);
+        EXPECT_GE(made, 6 + panels);
+        EXPECT_EQ(ObjectNode::GetPolygonCount(c, true), 2 * made);
         // The left face lies on the wall's left line, at the wall's full height.
         const AABB left = meshBox(c->Meshes()[W::LeftMesh]);
         const MLine l = w->leftLine();
@@ -111,8 +142,15 @@ TEST_F(WallSceneFixture, AFlatOfWallsStandsInTheSceneWithItsMeshesAndJunctionCap
         NodeContainer* c = containerOf(n);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(graph->ContainsNode(c));
-        if (!n->hasIntersectionPath())
+        // A cap's meshes are made as it is first written: a junction without an outline has
+        // none, a storey without a ceiling panel no panel cap.
+        if (!n->hasIntersectionPath()) {
+            for (int m = 0; m < NodeContainer::MeshCount; ++m)
+                EXPECT_EQ(c->GetMesh(NodeContainer::Mesh(m)), nullptr) << m;
             continue;
+        }
+        for (NodeContainer::Mesh m : {NodeContainer::PanelReversed, NodeContainer::Panel})
+            EXPECT_EQ(c->GetMesh(m) != nullptr, ceilingPanel) << m;
         ++capped;
         const uint32_t corners = 3 * uint32_t(TriangleFacade::trianglesForTriangulationSource(n)->triangleCount());
         EXPECT_GT(corners, 0u);
@@ -208,7 +246,8 @@ TEST_F(WallSceneFixture, MovingANodeRewritesTheMeshesOfItsWallsAndLeavesTheOther
         bool changed = false;
         for (int m = 0; m < W::MeshCount; ++m) {
             ObjectNode* shown = containerOf(w)->Meshes()[m];
-            EXPECT_EQ(meshPositions(shown), meshPositions(fresh->Meshes()[m]))
+            // A face that covers no area is drawn by no mesh as by a flat one.
+            EXPECT_EQ(drawnPositions(shown), drawnPositions(fresh->Meshes()[m]))
                 << W::kMeshNames[m] << " of the wall from " << w->originNodeOrigin().x << "," << w->originNodeOrigin().y;
             changed = changed || meshPositions(shown) != before[shown];
         }
@@ -480,10 +519,14 @@ TEST(WallMeshUpdate, OnlyAChangeOfTheFloorsStructureEmptiesAPanelThatWentAway)
         d->insetRightEdge = MLine(0, 19.5, 300, 19.5);
         d->tops = {250, 250, 250, 250};
         d->ceilingPanelTops = {280, 280, 280, 280};
+        d->floorPanelBottoms = {-20, -20, -20, -20};
         d->hasFloorPanel = true;
         d->hasCeilingPanel = ceilingPanel;
         return d;
     };
+    // No panel mesh before a panel has something to draw.
+    for (int m = W::FloorPanelLeftMesh; m < W::MeshCount; ++m)
+        EXPECT_EQ(c->Meshes()[m], nullptr) << W::kMeshNames[m];
     EXPECT_TRUE(c->InvokeFunction(QStringLiteral("ChangeFloorOrder"), data(true)));
     EXPECT_TRUE(c->HasCeilingPanel());
     for (int m = W::CeilingPanelLeftMesh; m < W::MeshCount; ++m)
@@ -499,6 +542,27 @@ TEST(WallMeshUpdate, OnlyAChangeOfTheFloorsStructureEmptiesAPanelThatWentAway)
         EXPECT_EQ(vertexCount(c->Meshes()[m]), 0u) << W::kMeshNames[m];
     for (int m = W::FloorPanelLeftMesh; m < W::CeilingPanelLeftMesh; ++m)
         EXPECT_EQ(vertexCount(c->Meshes()[m]), 6u) << W::kMeshNames[m];
+    // A panel's side as high as nothing covers no area: it is written as it is once made, and
+    // left unmade before.
+    WallContainer* flat = WallContainer::Create(nullptr, nullptr, nullptr);
+    ASSERT_NE(flat, nullptr);
+    auto* flatPanel = data(false);
+    flatPanel->floorPanelBottoms = flatPanel->bottoms;
+    EXPECT_TRUE(flat->InvokeFunction(QStringLiteral("ChangeFloorOrder"), flatPanel));
+    for (int m : {W::FloorPanelLeftMesh, W::FloorPanelRightMesh, W::FloorPanelOriginMesh, W::FloorPanelDestinationMesh})
+        EXPECT_EQ(flat->Meshes()[m], nullptr) << W::kMeshNames[m];
+    for (int m : {W::FloorPanelTopMesh, W::FloorPanelBottomMesh})
+        EXPECT_EQ(vertexCount(flat->Meshes()[m]), 6u) << W::kMeshNames[m];
+    EXPECT_TRUE(flat->InvokeFunction(QStringLiteral("UpdateVertices"), data(false)));
+    for (int m = W::FloorPanelLeftMesh; m < W::CeilingPanelLeftMesh; ++m)
+        EXPECT_EQ(vertexCount(flat->Meshes()[m]), 6u) << W::kMeshNames[m];
+    // Under their material in the order of the mesh table, whichever was made first.
+    const std::vector<ObjectNode*> order(flat->Meshes() + W::FloorPanelLeftMesh, flat->Meshes() + W::CeilingPanelLeftMesh);
+    std::vector<ObjectNode*> children;
+    for (ObjectNode* n = flat->GetMaterialNode(W::PanelFace)->GetSubNodes().GetFirst(); n; n = n->GetNext())
+        children.push_back(n);
+    EXPECT_EQ(children, order);
+    flat->Delete();
     // Exterior materials never relight and leave their argument; unknown names are the base's.
     auto update = fw::make<ExteriorMaterialUpdate>();
     EXPECT_FALSE(c->InvokeFunction(QStringLiteral("UpdateExteriorMaterials"), static_cast<fw::Object*>(update.get())));
