@@ -147,8 +147,9 @@ TEST_F(PickIdFixture, EachWallFaceAndEachRoomSurfacePicksItsItemAndSide)
     // Only the sides and the room surfaces are told apart: the wall's other meshes carry none.
     for (Wall* w : floorWalls())
         for (int m = W::OriginMesh; m < W::MeshCount; ++m)
-            if (MeshNode* mesh = containerOf(w)->GetMesh(W::Mesh(m)))  // a panel's face without area has none
+            if (MeshNode* mesh = containerOf(w)->GetMesh(W::Mesh(m))) {  // a panel's face without area has none
                 EXPECT_EQ(mesh->GetPickId(), 0) << m;
+            }
     // A foreign id tells no side of the item.
     Wall* w = floorWalls().front();
     const Pick p = castAtFace(w, true);

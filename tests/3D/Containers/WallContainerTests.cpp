@@ -121,8 +121,9 @@ TEST_F(WallSceneFixture, AFlatOfWallsStandsInTheSceneWithItsMeshesAndJunctionCap
             else
                 EXPECT_EQ(vertexCount(mesh), written ? 6u : 0u) << W::kMeshNames[m];
             // Panels never cast shadows; the wall's own faces do.
-            if (MeshNode* node = c->GetMesh(W::Mesh(m)))
+            if (MeshNode* node = c->GetMesh(W::Mesh(m))) {
                 EXPECT_EQ((node->GetMeshFlags() & MeshNode::CanCastShadows) != 0, !panel);
+            }
             made += vertexCount(mesh) == 6 ? 1 : 0;
         }
         const unsigned panels = (floorPanel ? flatFloorPanel ? 2 : 6 : 0) + (ceilingPanel ? 6 : 0);
