@@ -209,16 +209,18 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
     state.counters["nodes"] = view->lastFrameDrawnNodes();
     state.counters["draws"] = view->lastFrameDrawCalls();
     state.SetComplexityN(wallCount(side));
-    // With DOMOVIA_SCREENSHOT_DIR set, the last frame is kept there, to see what was drawn.
+    // With DOMOVIA_SCREENSHOT_DIR set, the last frame is kept there, to see what was drawn (the
+    // node-by-node variants' beside it, to compare).
     if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty() && !view->lastFrame().isNull()) {
         QDir().mkpath(QString::fromUtf8(dir));
         GLView::opaqueFrame(view->lastFrame())
             .save(QDir(QString::fromUtf8(dir))
-                      .filePath(QStringLiteral("%1_%2.png")
+                      .filePath(QStringLiteral("%1_%2%3.png")
                                     .arg(kind == GrowthView::WholePlan       ? "whole"
                                          : kind == GrowthView::InsideOneRoom ? "inside"
                                                                              : "window")
-                                    .arg(side)));
+                                    .arg(side)
+                                    .arg(nodeByNode ? "_nodebynode" : "")));
     }
 }
 

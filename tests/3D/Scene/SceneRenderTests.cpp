@@ -319,3 +319,65 @@ TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
     forceOpacity(1.0f);
     compare("the see-through box opaque again");
 }
+
+// A frame after one that changed nothing finds the merged runs unchanged without walking them (but
+// the few it audits in turn); a write, a material's opacity changed in place and a mesh hidden
+// without a lock each show as the node-by-node drawing shows them.
+TEST_F(SceneRender, MergedRunsAreWalkedAgainOnlyAfterAChange)
+{
+    struct Restore {
+        ~Restore() { MeshBatches::ResetAllowed(); }
+    } restore;
+    MeshBatches::SetAllowed(true);
+    const SmartPointer<Material> shared[3] = {SmartPointer<Material>(new Material(nullptr, 0.8f, 0.2f, 0.2f)),
+                                              SmartPointer<Material>(new Material(nullptr, 0.2f, 0.8f, 0.2f)),
+                                              SmartPointer<Material>(new Material(nullptr, 0.3f, 0.3f, 0.9f))};
+    constexpr int kSide = 40;  // 1,600 boxes: 50 runs
+    std::vector<MeshNode*> meshes;
+    std::vector<MaterialNode*> materials;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            MeshNode* mesh = nullptr;
+            MaterialNode* material = nullptr;
+            scene->InsertSubNode(scene, makePlacedBox({float(i) * 50, 15, float(j) * 50}, 30, shared[(i + j) % 3],
+                                                      &mesh, &material));
+            meshes.push_back(mesh);
+            materials.push_back(material);
+        }
+    settle();
+    // A row of see-through boxes whose materials alternate: drawn one after another in their order.
+    scene->BeginGroupMessages();
+    for (int k = 400; k < 420; ++k)
+        scene->SetProperty(materials[size_t(k)], QString("forcedOpacity"), 0.4f);
+    scene->EndGroupMessages();
+    settle();
+    placeCamera({-300, 500, -300}, {1000, 0, 1000});
+    const auto matchesNodeByNode = [&](const QImage& merged) {
+        MergingOff off;
+        return differingPixels(merged, render());
+    };
+    const QImage first = render();
+    EXPECT_EQ(matchesNodeByNode(first), 0);
+    const auto walksOfAFrame = [&] {
+        const uint64_t before = MeshBatches::WalkCount();
+        render();
+        return MeshBatches::WalkCount() - before;
+    };
+    EXPECT_LE(walksOfAFrame(), uint64_t(MeshBatches::kAuditedRunsPerFrame));
+    EXPECT_LE(walksOfAFrame(), uint64_t(MeshBatches::kAuditedRunsPerFrame));
+    // A write session (here one that changes nothing): every run in view is walked again.
+    { ObjectNodeWriteContext w(scene); }
+    EXPECT_GT(walksOfAFrame(), uint64_t(2 * MeshBatches::kAuditedRunsPerFrame));
+    // A material edited in place, as the palette's edits reach the scene: the next frame shows it.
+    shared[1]->opacity = 0.5f;
+    const QImage edited = render();
+    EXPECT_GT(differingPixels(first, edited), 100);
+    EXPECT_EQ(matchesNodeByNode(edited), 0);
+    // A mesh hidden with nothing written under the lock: found by the audit within one round of runs.
+    meshes[kSide * kSide / 2 + kSide / 2]->SetMeshFlags(0);
+    QImage hidden;
+    for (int frame = 0; frame * MeshBatches::kAuditedRunsPerFrame < kSide * kSide / MeshBatches::kRunLength + 8; ++frame)
+        hidden = render();
+    EXPECT_GT(differingPixels(edited, hidden), 0);
+    EXPECT_EQ(matchesNodeByNode(hidden), 0);
+}
