@@ -166,7 +166,8 @@ struct MeshBatches::Run {
     // layout: drawn from one set of arrays with a draw call per group.
     std::unique_ptr<BufferObject> opaqueBuffer;
     std::unique_ptr<BufferObject> seeThroughBuffer;
-    // The members' world boxes merged, and whether one has none, as of boxStamp.
+    // The members' world boxes, merged, and whether one has none, as of boxStamp.
+    std::vector<AABB> memberBoxes;
     AABB box;
     bool unboxed = false;
     uint64_t boxStamp = ~uint64_t(0);
@@ -1058,10 +1059,12 @@ void MeshBatches::Render(ObjectNode& owner, RenderContext& context)
                 // Boxes move only with a write or a buffer change.
                 run.box = AABB();
                 run.unboxed = false;
+                run.memberBoxes.clear();
                 for (ObjectNode* m : run.members) {
                     const AABB b = m->GetAABB_Recursive();
                     run.unboxed = run.unboxed || b.IsEmpty();
                     run.box.Merge(b);
+                    run.memberBoxes.push_back(b);
                 }
                 run.boxStamp = stamp;
             }
@@ -1112,7 +1115,7 @@ void MeshBatches::Render(ObjectNode& owner, RenderContext& context)
                 // Counted as drawn as the node-by-node drawing would count them: those in view.
                 for (size_t i = 0; i + 1 < run.mergedNodesFrom.size(); ++i) {
                     const size_t from = run.mergedNodesFrom[i], to = run.mergedNodesFrom[i + 1];
-                    if (from == to || (context.frustumValid && context.IsCulled(run.members[i]->GetAABB_Recursive())))
+                    if (from == to || (context.frustumValid && context.IsCulled(run.memberBoxes[i])))
                         continue;
                     context.drawnCount += int(to - from);
                     if (context.drawnNodes)
