@@ -9,7 +9,9 @@
 // buffer versions, rooms), only when a scene's write lock was released, a buffer changed, the
 // frame's drawing state or one of its materials' opacities moved since its last walk (and a few
 // runs a frame in turn, for what changes without either); one that changed is rebuilt, so a
-// moved wall shows in the next frame.
+// moved wall shows in the next frame. A run's groups share one buffer, drawn with the arrays
+// handed once and each material applied only where it changes; its see-through groups keep the
+// node-by-node order, those outside the frustum left out.
 
 #include "Classes/3D/Resources/RenderBufferDescriptor.h"
 #include "Classes/3D/Resources/SmartPointer.h"

@@ -11,6 +11,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 
+#include <array>
+
 namespace {
 
 int red(QRgb c) { return qRed(c); }
@@ -231,6 +233,20 @@ struct MergingOff {
     MergingOff() { MeshBatches::SetAllowed(false); }
     ~MergingOff() { MeshBatches::SetAllowed(true); }
 };
+
+// Merging on for the test, as the program runs after it.
+struct MergingOn {
+    MergingOn() { MeshBatches::SetAllowed(true); }
+    ~MergingOn() { MeshBatches::ResetAllowed(); }
+};
+
+// Red, green and blue, each shared by many boxes.
+std::array<SmartPointer<Material>, 3> threeSharedMaterials()
+{
+    return {SmartPointer<Material>(new Material(nullptr, 0.8f, 0.2f, 0.2f)),
+            SmartPointer<Material>(new Material(nullptr, 0.2f, 0.8f, 0.2f)),
+            SmartPointer<Material>(new Material(nullptr, 0.3f, 0.3f, 0.9f))};
+}
 }  // namespace
 
 // A field of boxes seen from outside draws its meshes merged into a few arrays, and the picture is
@@ -238,13 +254,8 @@ struct MergingOff {
 // see-through boxes, and after a box was rebuilt elsewhere, a material changed and a box deleted.
 TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
 {
-    struct Restore {
-        ~Restore() { MeshBatches::ResetAllowed(); }
-    } restore;
-    MeshBatches::SetAllowed(true);
-    const SmartPointer<Material> shared[3] = {SmartPointer<Material>(new Material(nullptr, 0.8f, 0.2f, 0.2f)),
-                                              SmartPointer<Material>(new Material(nullptr, 0.2f, 0.8f, 0.2f)),
-                                              SmartPointer<Material>(new Material(nullptr, 0.3f, 0.3f, 0.9f))};
+    MergingOn on;
+    const std::array<SmartPointer<Material>, 3> shared = threeSharedMaterials();
     std::vector<MeshNode*> meshes;
     std::vector<MaterialNode*> materials;
     std::vector<ObjectRootNode*> roots;
@@ -325,13 +336,8 @@ TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
 // without a lock each show as the node-by-node drawing shows them.
 TEST_F(SceneRender, MergedRunsAreWalkedAgainOnlyAfterAChange)
 {
-    struct Restore {
-        ~Restore() { MeshBatches::ResetAllowed(); }
-    } restore;
-    MeshBatches::SetAllowed(true);
-    const SmartPointer<Material> shared[3] = {SmartPointer<Material>(new Material(nullptr, 0.8f, 0.2f, 0.2f)),
-                                              SmartPointer<Material>(new Material(nullptr, 0.2f, 0.8f, 0.2f)),
-                                              SmartPointer<Material>(new Material(nullptr, 0.3f, 0.3f, 0.9f))};
+    MergingOn on;
+    const std::array<SmartPointer<Material>, 3> shared = threeSharedMaterials();
     constexpr int kSide = 40;  // 1,600 boxes: 50 runs
     std::vector<MeshNode*> meshes;
     std::vector<MaterialNode*> materials;
