@@ -156,10 +156,9 @@ struct MeshBatches::Run {
     // The materials met, with what the walk reads of them: a material's values change in place
     // (a material edited in the palette) without a write lock.
     struct Watched {
-        const Material* material;
+        SmartPointer<Material> material;  // held: compared at frames without a walk
         float opacity;
         float reflectiveness;
-        bool operator==(const Watched&) const = default;
     };
     std::vector<Watched> materials;
     // The opaque and the see-through groups' vertices, one after another, each where they share one
@@ -368,11 +367,12 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         if (forced)
             forced = w.context.isSceneNodeOwner && !w.context.RenderStateHasCameraCeilingGroup() ? *forced : 1.0f;
         const float opacity = forced ? *forced : m ? m->opacity : 0;
-        if (w.materials && m) {
-            const Run::Watched seen{m.Get(), m->opacity, m->reflectiveness};
-            if (std::find(w.materials->begin(), w.materials->end(), seen) == w.materials->end())
-                w.materials->push_back(seen);
-        }
+        if (w.materials && m &&
+            std::none_of(w.materials->begin(), w.materials->end(), [&](const Run::Watched& seen) {
+                return seen.material.Get() == m.Get() && seen.opacity == m->opacity &&
+                       seen.reflectiveness == m->reflectiveness;
+            }))
+            w.materials->push_back({m, m->opacity, m->reflectiveness});
         w.words.push_back(word(m.Get()));
         w.words.push_back(m ? bitsOf(m->opacity) | bitsOf(m->reflectiveness) << 32 : 0);
         w.words.push_back(forced ? bitsOf(*forced) : ~uint64_t(0));
