@@ -4,7 +4,8 @@
 // the plan (all of the smaller grids in view; "Frame_WholePlan_ClientArrays" the same frame with the
 // meshes handed to GL as client arrays, as before they lived in GL buffer objects; the
 // "…_NodeByNode" variants with every mesh drawn by itself, as before the merged batches of
-// MeshBatches.h, on the path the driver chooses),
+// MeshBatches.h, on the path the driver chooses; the "…Baked" ones once the lighting has nothing
+// left and a frame changes no buffer),
 // "Frame_InsideOneRoom" one from eye height inside the first room (what it can see does not grow
 // with the plan, so neither should it), "Frame_InsideRoomWithWindow" one from inside the first
 // room of a grid whose first wall has a window to outside, looking past the window along the
@@ -17,9 +18,11 @@
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
 #include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/MeshBatches.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/ReadWriteLock.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/CameraTargetManager.h"
 #include "Classes/3D/View/GLView.h"
@@ -173,11 +176,19 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
             std::lock_guard<std::mutex> g(q.mutex);
             return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0 && graph->GetLightingMessageCount() == 0;
         }, 0.05);
-        state.counters["bake_wait_s"] = fw::monotonicSeconds() - start;
         if (!baked) {
             state.SkipWithError("the lighting did not settle in five minutes");
             return;
         }
+        // The light maps' last tiles still reach the meshes' buffers after the queue is empty:
+        // frames until one changes no buffer and ends no write (up to two minutes).
+        fw::RunLoop::main().runFor(120, [&] {
+            const uint64_t buffers = BufferObject::ChangeCount(), writes = ReadWriteLock::WritesEnded();
+            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+            view->drawFrame(a);
+            return BufferObject::ChangeCount() == buffers && ReadWriteLock::WritesEnded() == writes;
+        }, 0.05);
+        state.counters["bake_wait_s"] = fw::monotonicSeconds() - start;
     }
     {
         // The first frame builds the merged batches (MeshBatches.h); the frames after it draw them.
@@ -209,16 +220,18 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
     state.counters["nodes"] = view->lastFrameDrawnNodes();
     state.counters["draws"] = view->lastFrameDrawCalls();
     state.SetComplexityN(wallCount(side));
-    // With DOMOVIA_SCREENSHOT_DIR set, the last frame is kept there, to see what was drawn.
+    // With DOMOVIA_SCREENSHOT_DIR set, the last frame is kept there, to see what was drawn (the
+    // node-by-node variants' beside it, to compare).
     if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty() && !view->lastFrame().isNull()) {
         QDir().mkpath(QString::fromUtf8(dir));
         GLView::opaqueFrame(view->lastFrame())
             .save(QDir(QString::fromUtf8(dir))
-                      .filePath(QStringLiteral("%1_%2.png")
+                      .filePath(QStringLiteral("%1_%2%3.png")
                                     .arg(kind == GrowthView::WholePlan       ? "whole"
                                          : kind == GrowthView::InsideOneRoom ? "inside"
                                                                              : "window")
-                                    .arg(side)));
+                                    .arg(side)
+                                    .arg(nodeByNode ? "_nodebynode" : "")));
     }
 }
 

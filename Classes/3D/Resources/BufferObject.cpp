@@ -32,12 +32,23 @@ std::condition_variable& BufferObject::Released()
 }
 
 namespace {
+std::atomic<uint64_t> gChanges{0};
+
 uint64_t nextSerial()
 {
     static std::atomic<uint64_t> next{1};
+    gChanges.fetch_add(1, std::memory_order_acq_rel);
     return next++;
 }
 }  // namespace
+
+uint64_t BufferObject::ChangeCount() { return gChanges.load(std::memory_order_acquire); }
+
+void BufferObject::noteChanged()
+{
+    ++version;
+    gChanges.fetch_add(1, std::memory_order_acq_rel);
+}
 
 BufferObject::BufferObject() : serial(nextSerial()), sharedCount(new int(1)), offsetTable(new std::vector<uint32_t>) {}
 
@@ -106,7 +117,7 @@ BufferObject* BufferObject::Share(BufferObject* other)
     storage = other->storage;
     size = other->size;
     modified = true;
-    ++version;
+    noteChanged();
     return this;
 }
 
@@ -187,7 +198,7 @@ void BufferObject::UnlockWrite(bool changed)
         writer = 0;
         if (changed) {
             modified = true;
-            ++version;
+            noteChanged();
         }
         mappedData = nullptr;
     }
@@ -206,7 +217,7 @@ void BufferObject::UnlockReadWrite(bool changed)
         readers = 0;
         if (changed) {
             modified = true;
-            ++version;
+            noteChanged();
         }
         mappedData = nullptr;
     }
@@ -258,7 +269,7 @@ void BufferObject::MarkModified()
 {
     std::lock_guard<std::mutex> g(Mutex());
     modified = true;
-    ++version;
+    noteChanged();
 }
 
 unsigned int BufferObject::GLArrayBuffer(bool* uploaded)

@@ -63,12 +63,16 @@ public:
     uint64_t GetVersion() const { return version.load(std::memory_order_acquire); }
     // Never the same for two buffers of the process, even at one address after another.
     uint64_t GetSerial() const { return serial; }
+    // Grows with every buffer made and every change of any buffer's storage: what was drawn from
+    // the buffers as they were is current while it stands still.
+    static uint64_t ChangeCount();
 
 protected:
     uint8_t* Storage() const { return storage; }
 
 private:
     void giveUpShare(bool destroying);
+    void noteChanged();
     static std::condition_variable& Released();
 
     bool modified = true;

@@ -9,6 +9,7 @@
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
+#include "Classes/3D/Scene/ReadWriteLock.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Platform/GL/GL.h"
 
@@ -23,6 +24,9 @@
 
 namespace {
 std::atomic<int> allowedState{-1};  // -1: as the program runs (on)
+std::atomic<uint64_t> walkCount{0};
+// The changes of the buffers the runs made for themselves: no change of what they were made from.
+std::atomic<uint64_t> ownBufferChanges{0};
 
 uint64_t bitsOf(float f)
 {
@@ -107,7 +111,17 @@ struct MeshBatches::Group {
     std::vector<uint8_t> colours;
     BufferObject* buffer = nullptr;
     RenderBufferDescriptor layout;
-    ~Group() { delete buffer; }
+    // Where its vertices lie in the buffer; a buffer shared by the run's see-through groups is the run's.
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool sharedBuffer = false;
+    // Its vertices' box in the owner's frame (see-through groups: one the frustum culls draws nothing).
+    AABB box;
+    ~Group()
+    {
+        if (!sharedBuffer)
+            delete buffer;
+    }
 };
 
 struct MeshBatches::Run {
@@ -136,6 +150,26 @@ struct MeshBatches::Run {
     bool membersChanged = true;
     uint64_t checkedFrame = 0;
     bool usable = false;
+    // MeshBatches::changeStamp() and the frame's drawing state at the last walk.
+    uint64_t stamp = 0;
+    uint64_t contextKey = 0;
+    // The materials met, with what the walk reads of them: a material's values change in place
+    // (a material edited in the palette) without a write lock.
+    struct Watched {
+        SmartPointer<Material> material;  // held: compared at frames without a walk
+        float opacity;
+        float reflectiveness;
+    };
+    std::vector<Watched> materials;
+    // The opaque and the see-through groups' vertices, one after another, each where they share one
+    // layout: drawn from one set of arrays with a draw call per group.
+    std::unique_ptr<BufferObject> opaqueBuffer;
+    std::unique_ptr<BufferObject> seeThroughBuffer;
+    // The members' world boxes, merged, and whether one has none, as of boxStamp.
+    std::vector<AABB> memberBoxes;
+    AABB box;
+    bool unboxed = false;
+    uint64_t boxStamp = ~uint64_t(0);
 };
 
 
@@ -175,6 +209,8 @@ struct MeshBatches::Walk {
     // Texture units 0 and 1 as the see-through pass leaves them (its opaque meshes touch nothing).
     bool seeUnit0Off = false;
     bool seeUnit1Off = false;
+    // Set while building: the materials met.
+    std::vector<Run::Watched>* materials = nullptr;
 
     // Each member starts from the state its owner leaves (its object root gives it back after).
     void startMember()
@@ -212,6 +248,8 @@ int MeshBatches::MergedRunCount() const
     std::lock_guard<std::mutex> g(mutex);
     return int(std::count_if(runs.begin(), runs.end(), [](const auto& r) { return r->built && r->anyMerged; }));
 }
+
+uint64_t MeshBatches::WalkCount() { return walkCount.load(std::memory_order_relaxed); }
 
 int MeshBatches::GroupCount() const
 {
@@ -329,6 +367,12 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         if (forced)
             forced = w.context.isSceneNodeOwner && !w.context.RenderStateHasCameraCeilingGroup() ? *forced : 1.0f;
         const float opacity = forced ? *forced : m ? m->opacity : 0;
+        if (w.materials && m &&
+            std::none_of(w.materials->begin(), w.materials->end(), [&](const Run::Watched& seen) {
+                return seen.material.Get() == m.Get() && seen.opacity == m->opacity &&
+                       seen.reflectiveness == m->reflectiveness;
+            }))
+            w.materials->push_back({m, m->opacity, m->reflectiveness});
         w.words.push_back(word(m.Get()));
         w.words.push_back(m ? bitsOf(m->opacity) | bitsOf(m->reflectiveness) << 32 : 0);
         w.words.push_back(forced ? bitsOf(*forced) : ~uint64_t(0));
@@ -514,11 +558,44 @@ int MeshBatches::walkSubNodes(ObjectNode* n, Walk& w)
     return least;
 }
 
-bool MeshBatches::validate(Run& run, const RenderContext& context)
+namespace {
+// What the walk reads of the frame besides the nodes.
+uint64_t contextKeyOf(const RenderContext& c)
+{
+    return uint64_t(c.lightingMode) | uint64_t(c.isSceneNodeOwner) << 32 |
+           uint64_t(c.RenderStateHasCameraCeilingGroup()) << 33 | uint64_t(c.reflectionPlaneNode != nullptr) << 34 |
+           uint64_t(c.renderPassFunction == RenderContext::PassFunction::Default) << 35 |
+           uint64_t(c.substituteGlassTexture) << 36;
+}
+
+// Moves with every write session of any scene and every change of any buffer but the runs' own.
+uint64_t changeStamp()
+{
+    const uint64_t own = ownBufferChanges.load(std::memory_order_acquire);
+    return ReadWriteLock::WritesEnded() + BufferObject::ChangeCount() - own;
+}
+
+}  // namespace
+
+bool MeshBatches::validate(Run& run, const RenderContext& context, uint64_t stamp, uint64_t contextKey, bool audited)
 {
     if (run.checkedFrame == context.frameNumber)
         return run.usable;
     run.checkedFrame = context.frameNumber;
+    const auto sameMaterials = [&] {
+        for (const Run::Watched& m : run.materials)
+            if (m.material->opacity != m.opacity || m.material->reflectiveness != m.reflectiveness)
+                return false;
+        return true;
+    };
+    if (run.built && !run.membersChanged && !audited && run.stamp == stamp && run.contextKey == contextKey &&
+        sameMaterials()) {
+        run.usable = true;
+        return true;
+    }
+    walkCount.fetch_add(1, std::memory_order_relaxed);
+    run.stamp = stamp;
+    run.contextKey = contextKey;
     if (run.built && !run.membersChanged) {
         Fold words;
         Walk walk{context, words, nullptr, nullptr, nullptr, nullptr, false, {}, false, false, {}, nullptr, nullptr, nullptr, nullptr, false, false, false};
@@ -553,7 +630,18 @@ bool MeshBatches::upload(Group& g)
     for (const auto& b : blockFlags)
         if (g.blocks & b.block)
             flags |= b.flag;
+    g.first = 0;
+    g.count = count;
     g.buffer = LayoutRenderBuffer(RenderBufferDescriptor::With(count, flags), nullptr, g.layout, false);
+    // A buffer counts one change when made and one each time its version moves.
+    struct Counted {
+        BufferObject* const& buffer;
+        ~Counted()
+        {
+            if (buffer)
+                ownBufferChanges.fetch_add(buffer->GetVersion(), std::memory_order_acq_rel);
+        }
+    } counted{g.buffer};
     void* data = g.buffer ? g.buffer->LockWrite() : nullptr;
     if (!data)
         return false;
@@ -569,6 +657,53 @@ bool MeshBatches::upload(Group& g)
     put(g.layout.colorsIndex, g.colours.data(), g.colours.size());
     g.buffer->UnlockWrite(true);
     g.positions = {}, g.tex0 = {}, g.tex1 = {}, g.light = {}, g.normals = {}, g.colours = {};
+    return true;
+}
+
+// Groups into one render buffer, one after another, where they share the arrays they hand GL;
+// otherwise each into its own.
+bool MeshBatches::uploadShared(std::vector<std::unique_ptr<Group>>& groups, std::unique_ptr<BufferObject>& shared)
+{
+    uint32_t total = 0;
+    for (const auto& g : groups) {
+        if (g->blocks != groups.front()->blocks) {
+            for (const auto& each : groups)
+                if (!upload(*each))
+                    return false;
+            return true;
+        }
+        total += uint32_t(g->positions.size() / 3);
+    }
+    if (total == 0)
+        return true;
+    Group all;
+    all.blocks = groups.front()->blocks;
+    for (const auto& g : groups) {
+        g->box = AABB();
+        for (size_t i = 0; i + 2 < g->positions.size(); i += 3)
+            g->box.Extend({g->positions[i], g->positions[i + 1], g->positions[i + 2]});
+        g->first = uint32_t(all.positions.size() / 3);
+        g->count = uint32_t(g->positions.size() / 3);
+        const auto take = [](auto& to, auto& from) {
+            to.insert(to.end(), from.begin(), from.end());
+            from = {};
+        };
+        take(all.positions, g->positions);
+        take(all.normals, g->normals);
+        take(all.tex0, g->tex0);
+        take(all.tex1, g->tex1);
+        take(all.light, g->light);
+        take(all.colours, g->colours);
+    }
+    if (!upload(all))
+        return false;
+    shared.reset(all.buffer);
+    all.sharedBuffer = true;
+    for (const auto& g : groups) {
+        g->buffer = all.buffer;
+        g->layout = all.layout;
+        g->sharedBuffer = true;
+    }
     return true;
 }
 
@@ -588,7 +723,11 @@ bool MeshBatches::build(Run& run, const RenderContext& context)
     // First what each member is and which of its sub-trees merge, then the merging meshes.
     run.mergedRoots.clear();
     run.opaqueSkipped.clear();
+    run.materials.clear();
+    run.seeThroughBuffer.reset();
+    run.opaqueBuffer.reset();
     Walk probe{context, run.signature, &run.rooms, nullptr, nullptr, nullptr, false, {}, false, false, {}, nullptr, nullptr, nullptr, nullptr, false, false, false};
+    probe.materials = &run.materials;
     probe.mergedRoots = &run.mergedRoots;
     probe.opaqueSkipped = &run.opaqueSkipped;
     probe.collectingRoots = true;
@@ -633,14 +772,14 @@ bool MeshBatches::build(Run& run, const RenderContext& context)
     // leave it off for them, as no object root in between gives it back.
     std::stable_sort(run.groups.begin(), run.groups.end(),
                      [](const auto& a, const auto& b) { return a->unit1Off < b->unit1Off; });
-    for (auto* list : {&run.groups, &run.seeThroughGroups})
-        for (const auto& g : *list)
-            if (!upload(*g)) {
-                run.groups.clear();
-                run.seeThroughSteps.clear();
-                run.seeThroughGroups.clear();
-                return false;
-            }
+    if (!uploadShared(run.seeThroughGroups, run.seeThroughBuffer) || !uploadShared(run.groups, run.opaqueBuffer)) {
+        run.groups.clear();
+        run.seeThroughSteps.clear();
+        run.seeThroughGroups.clear();
+        run.seeThroughBuffer.reset();
+        run.opaqueBuffer.reset();
+        return false;
+    }
     run.built = true;
     return true;
 }
@@ -665,6 +804,86 @@ void applyAsAfterMaterialNode(RenderContext& context)
 }
 }  // namespace
 
+namespace {
+// The buffer's arrays handed GL as a merged group draws them; light-mapped, texture units 2 and 3 on.
+void bindArrays(BufferObject* buffer, const RenderBufferDescriptor& d, bool lightMapped, RenderContext& context)
+{
+    GLStateAccess& state = context.StateCache();
+    context.BindVertexArray(buffer, d.verticesIndex);
+    if (d.diffuseTexCoordsIndex >= 0)
+        context.BindTexCoordArray(0, buffer, d.diffuseTexCoordsIndex);
+    else
+        context.DisableClientArray(RenderContextAccess::TexCoordArray, 0);
+    if (d.detailTexCoordsIndex >= 0)
+        context.BindTexCoordArray(1, buffer, d.detailTexCoordsIndex);
+    else
+        context.DisableClientArray(RenderContextAccess::TexCoordArray, 1);
+    if (d.colorsIndex >= 0)
+        context.BindColorArray(buffer, d.colorsIndex);
+    else
+        context.DisableClientArray(RenderContextAccess::ColorArray, 0);
+    if (d.normalsIndex >= 0)
+        context.BindNormalArray(buffer, d.normalsIndex);
+    else
+        context.DisableClientArray(RenderContextAccess::NormalArray, 0);
+    if (lightMapped) {
+        state.SetTexture2D(2, true);
+        state.SetTexture2D(3, true);
+        for (int unit = 2; unit < 4; ++unit)
+            if (d.lightMapTexCoordsIndex >= 0)
+                context.BindTexCoordArray(unit, buffer, d.lightMapTexCoordsIndex);
+            else
+                context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
+    } else {
+        state.SetTexture2D(3, false);
+        state.SetTexture2D(2, false);
+    }
+}
+
+// A box in the frame of the node being drawn (context.transform) that the frustum culls.
+bool culled(const AABB& local, const RenderContext& context)
+{
+    if (!context.frustumValid || local.IsEmpty())
+        return false;
+    if (context.transform == pilTransform3D<float>())
+        return context.IsCulled(local);
+    AABB world;
+    for (int corner = 0; corner < 8; ++corner)
+        world.Extend(context.transform.TransformPoint({corner & 1 ? local.maxX : local.minX,
+                                                       corner & 2 ? local.maxY : local.minY,
+                                                       corner & 4 ? local.maxZ : local.minZ}));
+    return context.IsCulled(world);
+}
+
+// Whether Material::Apply writes the same for both but texture unit 0's texture: colour, opacity
+// and texture transform (both textured).
+bool onlyTextureDiffers(const Material& a, const Material& b)
+{
+    const MaterialColor* ca = a.GetDiffuseColor();
+    const MaterialColor* cb = b.GetDiffuseColor();
+    const bool sameColour = ca && cb ? ca->r == cb->r && ca->g == cb->g && ca->b == cb->b : !ca && !cb;
+    return sameColour && a.HasTexture() && b.HasTexture() && a.opacity == b.opacity &&
+           a.textureScaleFactor == b.textureScaleFactor && a.translation[0] == b.translation[0] &&
+           a.translation[1] == b.translation[1] && a.textureRotation == b.textureRotation;
+}
+
+void bindLightMaps(LightMapContainer* tile, RenderContext& context)
+{
+    GLStateAccess& state = context.StateCache();
+    state.BindTexture2D(2, context.LightMapID(tile));
+    state.BindTexture2D(3, context.SpecularMapID(tile));
+}
+
+void releaseArrays(RenderContext& context)
+{
+    context.DisableClientArray(RenderContextAccess::NormalArray, 0);
+    context.DisableClientArray(RenderContextAccess::ColorArray, 0);
+    for (int unit = 0; unit < 4; ++unit)
+        context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
+    context.DisableClientArray(RenderContextAccess::VertexArray, 0);
+}
+}  // namespace
+
 void MeshBatches::drawGroup(Group& g, RenderContext& context)
 {
     GLStateAccess& state = context.StateCache();
@@ -685,40 +904,11 @@ void MeshBatches::drawGroup(Group& g, RenderContext& context)
     if (g.unit1Off)
         state.SetTexture2D(1, false);
     if (context.PushBufferObject(g.buffer)) {
-        const RenderBufferDescriptor& d = g.layout;
-        context.BindVertexArray(g.buffer, d.verticesIndex);
-        if (d.diffuseTexCoordsIndex >= 0)
-            context.BindTexCoordArray(0, g.buffer, d.diffuseTexCoordsIndex);
-        else
-            context.DisableClientArray(RenderContextAccess::TexCoordArray, 0);
-        if (d.detailTexCoordsIndex >= 0)
-            context.BindTexCoordArray(1, g.buffer, d.detailTexCoordsIndex);
-        else
-            context.DisableClientArray(RenderContextAccess::TexCoordArray, 1);
-        if (d.colorsIndex >= 0)
-            context.BindColorArray(g.buffer, d.colorsIndex);
-        else
-            context.DisableClientArray(RenderContextAccess::ColorArray, 0);
-        if (d.normalsIndex >= 0)
-            context.BindNormalArray(g.buffer, d.normalsIndex);
-        else
-            context.DisableClientArray(RenderContextAccess::NormalArray, 0);
-        if (g.lightMapped) {
-            state.SetTexture2D(2, true);
-            state.SetTexture2D(3, true);
-            state.BindTexture2D(2, context.LightMapID(g.tile));
-            state.BindTexture2D(3, context.SpecularMapID(g.tile));
-            for (int unit = 2; unit < 4; ++unit)
-                if (d.lightMapTexCoordsIndex >= 0)
-                    context.BindTexCoordArray(unit, g.buffer, d.lightMapTexCoordsIndex);
-                else
-                    context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
-        } else {
-            state.SetTexture2D(3, false);
-            state.SetTexture2D(2, false);
-        }
+        bindArrays(g.buffer, g.layout, g.lightMapped, context);
+        if (g.lightMapped)
+            bindLightMaps(g.tile, context);
         context.BeginGLAccess(1, 1);
-        context.DrawArrays(d.vertexCount);
+        context.DrawArrays(g.first, g.count);
         context.EndGLAccess();
         if (g.lightMapped) {
             state.SetTexture2D(3, false);
@@ -732,20 +922,90 @@ void MeshBatches::drawGroup(Group& g, RenderContext& context)
                 context.DisableClientArray(RenderContextAccess::NormalArray, 0);
                 context.DisableClientArray(RenderContextAccess::ColorArray, 0);
                 context.BeginGLAccess(1, 1);
-                context.DrawArrays(d.vertexCount);
+                context.DrawArrays(g.first, g.count);
                 context.EndGLAccess();
             });
         }
-        context.DisableClientArray(RenderContextAccess::NormalArray, 0);
-        context.DisableClientArray(RenderContextAccess::ColorArray, 0);
-        for (int unit = 0; unit < 4; ++unit)
-            context.DisableClientArray(RenderContextAccess::TexCoordArray, unit);
-        context.DisableClientArray(RenderContextAccess::VertexArray, 0);
+        releaseArrays(context);
         context.PopBufferObject();
     }
     if (g.transformed)
         glPopMatrix();
     context.PopMaterial();
+}
+
+// Groups of one buffer, in their order, as drawGroup draws each: the arrays are handed once, and a
+// material is applied again only where it changes (between two groups drawGroup applies the one
+// around them, which nothing draws with); a group the frustum culls is left out.
+void MeshBatches::drawSequence(Group* const* groups, size_t count, RenderContext& context)
+{
+    Group& first = *groups[0];
+    std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
+    GLStateAccess& state = context.StateCache();
+    if (context.PushBufferObject(first.buffer)) {
+        const Group* applied = nullptr;
+        unsigned int appliedTexture = kNoTexture;
+        bool bound = false;
+        for (size_t i = 0; i < count; ++i) {
+            Group& g = *groups[i];
+            if (g.lightMapped && !context.IsValidLightMapContainer(g.tile))
+                continue;  // as the node-by-node drawing skips a tile not ready
+            if (culled(g.box, context))
+                continue;  // no fragment of it would be in the picture
+            // Where the material stays, so does the state it left (texture units 0 and 1 included).
+            if (!applied || g.material != applied->material || g.opacity != applied->opacity) {
+                const unsigned int texture = g.material->HasTexture() ? g.material->GetTextureID(context.Document()) : kNoTexture;
+                if (!applied && g.opacity)
+                    context.PushMaterial(g.material, *g.opacity);
+                else if (!applied)
+                    context.PushMaterial(g.material);
+                else if (g.opacity == applied->opacity && appliedTexture != kNoTexture && texture != kNoTexture &&
+                         onlyTextureDiffers(*applied->material, *g.material)) {
+                    // What Material::Apply would write again but the texture is already there.
+                    state.ActiveTexture(0);
+                    state.BindTexture2D(0, texture);
+                    state.SetTexture2D(0, true);
+                } else {
+                    context.ReplaceTopMaterial(g.material, g.opacity);
+                }
+                appliedTexture = texture;
+                if (g.unit0Off)
+                    state.SetTexture2D(0, false);
+                if (g.unit1Off)
+                    state.SetTexture2D(1, false);
+            }
+            applied = &g;
+            if (!bound) {
+                bindArrays(g.buffer, g.layout, g.lightMapped, context);
+                bound = true;
+            }
+            if (g.lightMapped)
+                bindLightMaps(g.tile, context);
+            context.BeginGLAccess(1, 1);
+            context.DrawArrays(g.first, g.count);
+            context.EndGLAccess();
+        }
+        if (bound && first.lightMapped) {
+            state.SetTexture2D(3, false);
+            state.SetTexture2D(2, false);
+        }
+        releaseArrays(context);
+        context.PopBufferObject();
+        if (applied)
+            context.PopMaterial();
+    }
+    if (saved)
+        GLStateCache::Restore(std::move(saved));
+}
+
+// A group drawn with others from its run's shared buffer: no transform of its own and no mirror
+// overlay; those that follow it share its texture units and light-mapping.
+bool MeshBatches::sequenceStarts(const Group& g) { return g.sharedBuffer && g.buffer && !g.transformed && !g.overlay; }
+
+bool MeshBatches::continuesSequence(const Group& first, const Group& g)
+{
+    return sequenceStarts(g) && g.buffer == first.buffer && g.unit0Off == first.unit0Off &&
+           g.unit1Off == first.unit1Off && g.lightMapped == first.lightMapped;
 }
 
 void MeshBatches::drawGroups(Run& run, RenderContext& context)
@@ -756,8 +1016,17 @@ void MeshBatches::drawGroups(Run& run, RenderContext& context)
     }
     // As each object root gives the GL state back that its sub-tree changed.
     std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
-    for (const auto& g : run.groups)
-        drawGroup(*g, context);
+    for (size_t i = 0; i < run.groups.size(); ++i) {
+        Group* g = run.groups[i].get();
+        if (!sequenceStarts(*g)) {
+            drawGroup(*g, context);
+            continue;
+        }
+        sequence.assign(1, g);
+        while (i + 1 < run.groups.size() && continuesSequence(*g, *run.groups[i + 1]))
+            sequence.push_back(run.groups[++i].get());
+        drawSequence(sequence.data(), sequence.size(), context);
+    }
     if (saved)
         GLStateCache::Restore(std::move(saved));
 }
@@ -765,30 +1034,48 @@ void MeshBatches::drawGroups(Run& run, RenderContext& context)
 void MeshBatches::Render(ObjectNode& owner, RenderContext& context)
 {
     std::lock_guard<std::mutex> g(mutex);
-    refreshRuns(owner);
+    // Read before any walk: a change made after it moves it for the next frame.
+    const uint64_t stamp = changeStamp();
+    if (stamp != listStamp || size_t(owner.GetSubNodes().GetCount()) != listAsSeen.size()) {
+        // The list changes under the write lock.
+        refreshRuns(owner);
+        listStamp = stamp;
+    }
     const bool seeThroughPass = (context.renderPass & RenderContext::TransparentPass) != 0;
-    for (const auto& r : runs) {
-        Run& run = *r;
+    const uint64_t contextKey = contextKeyOf(context);
+    if (auditFrame != context.frameNumber) {
+        auditFrame = context.frameNumber;
+        auditCursor = runs.empty() ? 0 : (auditCursor + kAuditedRunsPerFrame) % runs.size();
+    }
+    for (size_t index = 0; index < runs.size(); ++index) {
+        Run& run = *runs[index];
+        const bool audited = (index + runs.size() - auditCursor) % runs.size() < size_t(kAuditedRunsPerFrame);
         if (run.members.empty())
             continue;
         if (context.frustumValid) {
             // Every box of the run inside the run's: culled whole, as each of its nodes would be;
             // what has no box is never culled.
-            AABB box;
-            bool unboxed = false;
-            for (ObjectNode* m : run.members) {
-                const AABB b = m->GetAABB_Recursive();
-                unboxed = unboxed || b.IsEmpty();
-                box.Merge(b);
+            if (run.boxStamp != stamp || run.membersChanged || audited) {
+                // Boxes move only with a write or a buffer change.
+                run.box = AABB();
+                run.unboxed = false;
+                run.memberBoxes.clear();
+                for (ObjectNode* m : run.members) {
+                    const AABB b = m->GetAABB_Recursive();
+                    run.unboxed = run.unboxed || b.IsEmpty();
+                    run.box.Merge(b);
+                    run.memberBoxes.push_back(b);
+                }
+                run.boxStamp = stamp;
             }
-            if (!box.IsEmpty() && context.IsCulled(box)) {
-                if (unboxed)
+            if (!run.box.IsEmpty() && context.IsCulled(run.box)) {
+                if (run.unboxed)
                     for (ObjectNode* m : run.members)
                         m->Render(context);
                 continue;
             }
         }
-        if (!validate(run, context) || !roomsAccepted(run.rooms, context)) {
+        if (!validate(run, context, stamp, contextKey, audited) || !roomsAccepted(run.rooms, context)) {
             for (ObjectNode* m : run.members)
                 m->Render(context);
             continue;
@@ -797,7 +1084,17 @@ void MeshBatches::Render(ObjectNode& owner, RenderContext& context)
             // Opaque meshes draw nothing in this pass; the see-through ones in their order.
             if (run.anyMerged)
                 applyAsAfterMaterialNode(context);
-            for (const Run::Step& step : run.seeThroughSteps) {
+            const std::vector<Run::Step>& steps = run.seeThroughSteps;
+            for (size_t i = 0; i < steps.size(); ++i) {
+                const Run::Step& step = steps[i];
+                if (step.group && sequenceStarts(*step.group)) {
+                    // What follows in the shared buffer with the same arrays and units, in one go.
+                    sequence.assign(1, step.group);
+                    while (i + 1 < steps.size() && steps[i + 1].group && continuesSequence(*step.group, *steps[i + 1].group))
+                        sequence.push_back(steps[++i].group);
+                    drawSequence(sequence.data(), sequence.size(), context);
+                    continue;
+                }
                 if (step.group) {
                     std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
                     drawGroup(*step.group, context);
@@ -818,7 +1115,7 @@ void MeshBatches::Render(ObjectNode& owner, RenderContext& context)
                 // Counted as drawn as the node-by-node drawing would count them: those in view.
                 for (size_t i = 0; i + 1 < run.mergedNodesFrom.size(); ++i) {
                     const size_t from = run.mergedNodesFrom[i], to = run.mergedNodesFrom[i + 1];
-                    if (from == to || (context.frustumValid && context.IsCulled(run.members[i]->GetAABB_Recursive())))
+                    if (from == to || (context.frustumValid && context.IsCulled(run.memberBoxes[i])))
                         continue;
                     context.drawnCount += int(to - from);
                     if (context.drawnNodes)

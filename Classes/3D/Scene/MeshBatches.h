@@ -5,9 +5,13 @@
 // whose parts draw otherwise (a kind with a drawing of its own, stencil cut-outs, a transform, a
 // see-through or forced-opacity material, a mesh without a material node above it) is drawn node
 // by node, as before; an opaque reflecting material merges, the mirror's overlay laid over its
-// group. Each frame compares what every run was built from (nodes,
-// materials, counts, buffer versions, rooms) and rebuilds a run that changed, so a moved wall
-// shows in the next frame.
+// group. A run is walked again, comparing what it was built from (nodes, materials, counts,
+// buffer versions, rooms), only when a scene's write lock was released, a buffer changed, the
+// frame's drawing state or one of its materials' opacities moved since its last walk (and a few
+// runs a frame in turn, for what changes without either); one that changed is rebuilt, so a
+// moved wall shows in the next frame. A run's groups share one buffer, drawn with the arrays
+// handed once and each material applied only where it changes; its see-through groups keep the
+// node-by-node order, those outside the frustum left out.
 
 #include "Classes/3D/Resources/RenderBufferDescriptor.h"
 #include "Classes/3D/Resources/SmartPointer.h"
@@ -29,6 +33,8 @@ class MeshBatches {
 public:
     // Sub-nodes a run holds at most.
     static constexpr int kRunLength = 32;
+    // Runs walked each frame though nothing was written, in turn.
+    static constexpr int kAuditedRunsPerFrame = 8;
 
     MeshBatches();
     ~MeshBatches();
@@ -50,6 +56,9 @@ public:
     // The runs currently drawn merged, and their draw groups (for the tests).
     int MergedRunCount() const;
     int GroupCount() const;
+    // Walks of runs so far, in the whole process (a run is walked when something may have changed
+    // below it, found unchanged without one otherwise).
+    static uint64_t WalkCount();
 
 private:
     struct Fold;
@@ -58,11 +67,15 @@ private:
     struct Walk;
 
     void refreshRuns(ObjectNode& owner);
-    bool validate(Run& run, const RenderContext& context);
+    bool validate(Run& run, const RenderContext& context, uint64_t stamp, uint64_t contextKey, bool audited);
     bool build(Run& run, const RenderContext& context);
     static bool upload(Group& group);
+    static bool uploadShared(std::vector<std::unique_ptr<Group>>& groups, std::unique_ptr<BufferObject>& shared);
     void drawGroups(Run& run, RenderContext& context);
     static void drawGroup(Group& group, RenderContext& context);
+    static void drawSequence(Group* const* groups, size_t count, RenderContext& context);
+    static bool sequenceStarts(const Group& group);
+    static bool continuesSequence(const Group& first, const Group& group);
     enum How { kNodeByNode = 0, kNothingOpaque = 1, kMerged = 2 };
     static int walkNode(ObjectNode* node, Walk& walk);
     static int walkSubNodes(ObjectNode* node, Walk& walk);
@@ -71,4 +84,8 @@ private:
     std::vector<std::unique_ptr<Run>> runs;
     std::unordered_map<const ObjectNode*, int> runOf;
     std::vector<ObjectNode*> listAsSeen;
+    std::vector<Group*> sequence;
+    uint64_t listStamp = ~uint64_t(0);
+    size_t auditCursor = 0;
+    uint64_t auditFrame = 0;
 };

@@ -4,9 +4,14 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 
+#include <atomic>
+
 namespace {
 constexpr double kSlowPriorityRead = 0.05;
+std::atomic<uint64_t> gWritesEnded{0};
 }
+
+uint64_t ReadWriteLock::WritesEnded() { return gWritesEnded.load(std::memory_order_acquire); }
 
 ReadWriteLock::ReadWriteLock() = default;
 ReadWriteLock::~ReadWriteLock() = default;
@@ -91,6 +96,7 @@ bool ReadWriteLock::UnlockWrite()
     std::lock_guard<std::mutex> l(mutex);
     if (writeLockCount <= 0)
         return false;
+    gWritesEnded.fetch_add(1, std::memory_order_acq_rel);
     if (--writeLockCount == 0)
         wakeNext();
     return true;
@@ -147,6 +153,8 @@ bool ReadWriteLock::RelockRead()
     const double start = fw::monotonicSeconds();
     {
         std::unique_lock<std::mutex> l(mutex);
+        if (writeLockCount > 0)
+            gWritesEnded.fetch_add(1, std::memory_order_acq_rel);
         if (writeLockCount <= 0) {
             fw::logf("%s - %@", "RelockRead", QString("WARNING! CALLED ON NON-LOCKED RW-Lock"));
         } else if (--writeLockCount == 0) {

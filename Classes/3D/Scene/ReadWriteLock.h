@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 class ReadWriteLock {
@@ -30,6 +31,9 @@ public:
 
     QString Describe() const;
     void ValidateForRendering_() const;
+    // Write sessions ended on any scene's lock, ever: a frame that finds it where the last one
+    // left it meets the graphs as that one drew them.
+    static uint64_t WritesEnded();
 
 private:
     void wakeNext();  // mutex held

@@ -260,6 +260,12 @@ void RenderContext::DrawArrays(uint32_t n)
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
 }
 
+void RenderContext::DrawArrays(uint32_t first, uint32_t count)
+{
+    ++drawCalls;
+    glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
+}
+
 void RenderContext::DrawElements(const std::vector<int>& indices)
 {
     ++drawCalls;
@@ -486,6 +492,16 @@ void RenderContext::PopMaterial()
     if (!next && materialStack.empty())
         fw::logf("%s - %@ == NULL", "SmartPointer", QString("fpPointer"));
     applyMaterial(next, nullptr);
+}
+
+void RenderContext::ReplaceTopMaterial(const SmartPointer<Material>& m, const std::optional<float>& opacity)
+{
+    if (materialStack.empty()) {
+        opacity ? PushMaterial(m, *opacity) : PushMaterial(m);
+        return;
+    }
+    materialStack.back() = m;
+    applyMaterial(m, opacity ? &*opacity : nullptr);
 }
 
 SmartPointer<Material> RenderContext::TopMaterial() const

@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -89,6 +90,8 @@ public:
     void PushMaterial(const SmartPointer<Material>& material);
     void PushMaterial(const SmartPointer<Material>& material, float opacity);
     void PopMaterial();
+    // The top of the stack replaced and applied (draws one after another, each in its material).
+    void ReplaceTopMaterial(const SmartPointer<Material>& material, const std::optional<float>& opacity);
     void ValidateMaterialStack() {}
     void PushColorMaterial(float r, float g, float b, float a);
     void PushColorMaterial(float r, float g, float b);
@@ -131,6 +134,7 @@ public:
     void DisableClientArray(ClientArray kind, int unit) override;
     void BeginGLAccess(int, int) override { BeginGLAccess(); }
     void DrawArrays(uint32_t vertexCount) override;
+    void DrawArrays(uint32_t first, uint32_t count);
     void DrawElements(const std::vector<int>& indices) override;
     // Through the scene's light-map manager; without one no tile is valid.
     bool IsValidLightMapContainer(LightMapContainer* tile) override;

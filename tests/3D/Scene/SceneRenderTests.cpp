@@ -11,6 +11,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 
+#include <array>
+
 namespace {
 
 int red(QRgb c) { return qRed(c); }
@@ -231,6 +233,20 @@ struct MergingOff {
     MergingOff() { MeshBatches::SetAllowed(false); }
     ~MergingOff() { MeshBatches::SetAllowed(true); }
 };
+
+// Merging on for the test, as the program runs after it.
+struct MergingOn {
+    MergingOn() { MeshBatches::SetAllowed(true); }
+    ~MergingOn() { MeshBatches::ResetAllowed(); }
+};
+
+// Red, green and blue, each shared by many boxes.
+std::array<SmartPointer<Material>, 3> threeSharedMaterials()
+{
+    return {SmartPointer<Material>(new Material(nullptr, 0.8f, 0.2f, 0.2f)),
+            SmartPointer<Material>(new Material(nullptr, 0.2f, 0.8f, 0.2f)),
+            SmartPointer<Material>(new Material(nullptr, 0.3f, 0.3f, 0.9f))};
+}
 }  // namespace
 
 // A field of boxes seen from outside draws its meshes merged into a few arrays, and the picture is
@@ -238,13 +254,8 @@ struct MergingOff {
 // see-through boxes, and after a box was rebuilt elsewhere, a material changed and a box deleted.
 TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
 {
-    struct Restore {
-        ~Restore() { MeshBatches::ResetAllowed(); }
-    } restore;
-    MeshBatches::SetAllowed(true);
-    const SmartPointer<Material> shared[3] = {SmartPointer<Material>(new Material(nullptr, 0.8f, 0.2f, 0.2f)),
-                                              SmartPointer<Material>(new Material(nullptr, 0.2f, 0.8f, 0.2f)),
-                                              SmartPointer<Material>(new Material(nullptr, 0.3f, 0.3f, 0.9f))};
+    MergingOn on;
+    const std::array<SmartPointer<Material>, 3> shared = threeSharedMaterials();
     std::vector<MeshNode*> meshes;
     std::vector<MaterialNode*> materials;
     std::vector<ObjectRootNode*> roots;
@@ -318,4 +329,61 @@ TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
     compare("a box deleted");
     forceOpacity(1.0f);
     compare("the see-through box opaque again");
+}
+
+// A frame after one that changed nothing finds the merged runs unchanged without walking them (but
+// the few it audits in turn); a write, a material's opacity changed in place and a mesh hidden
+// without a lock each show as the node-by-node drawing shows them.
+TEST_F(SceneRender, MergedRunsAreWalkedAgainOnlyAfterAChange)
+{
+    MergingOn on;
+    const std::array<SmartPointer<Material>, 3> shared = threeSharedMaterials();
+    constexpr int kSide = 40;  // 1,600 boxes: 50 runs
+    std::vector<MeshNode*> meshes;
+    std::vector<MaterialNode*> materials;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            MeshNode* mesh = nullptr;
+            MaterialNode* material = nullptr;
+            scene->InsertSubNode(scene, makePlacedBox({float(i) * 50, 15, float(j) * 50}, 30, shared[(i + j) % 3],
+                                                      &mesh, &material));
+            meshes.push_back(mesh);
+            materials.push_back(material);
+        }
+    settle();
+    // A row of see-through boxes whose materials alternate: drawn one after another in their order.
+    scene->BeginGroupMessages();
+    for (int k = 400; k < 420; ++k)
+        scene->SetProperty(materials[size_t(k)], QString("forcedOpacity"), 0.4f);
+    scene->EndGroupMessages();
+    settle();
+    placeCamera({-300, 500, -300}, {1000, 0, 1000});
+    const auto matchesNodeByNode = [&](const QImage& merged) {
+        MergingOff off;
+        return differingPixels(merged, render());
+    };
+    const QImage first = render();
+    EXPECT_EQ(matchesNodeByNode(first), 0);
+    const auto walksOfAFrame = [&] {
+        const uint64_t before = MeshBatches::WalkCount();
+        render();
+        return MeshBatches::WalkCount() - before;
+    };
+    EXPECT_LE(walksOfAFrame(), uint64_t(MeshBatches::kAuditedRunsPerFrame));
+    EXPECT_LE(walksOfAFrame(), uint64_t(MeshBatches::kAuditedRunsPerFrame));
+    // A write session (here one that changes nothing): every run in view is walked again.
+    { ObjectNodeWriteContext w(scene); }
+    EXPECT_GT(walksOfAFrame(), uint64_t(2 * MeshBatches::kAuditedRunsPerFrame));
+    // A material edited in place, as the palette's edits reach the scene: the next frame shows it.
+    shared[1]->opacity = 0.5f;
+    const QImage edited = render();
+    EXPECT_GT(differingPixels(first, edited), 100);
+    EXPECT_EQ(matchesNodeByNode(edited), 0);
+    // A mesh hidden with nothing written under the lock: found by the audit within one round of runs.
+    meshes[kSide * kSide / 2 + kSide / 2]->SetMeshFlags(0);
+    QImage hidden;
+    for (int frame = 0; frame * MeshBatches::kAuditedRunsPerFrame < kSide * kSide / MeshBatches::kRunLength + 8; ++frame)
+        hidden = render();
+    EXPECT_GT(differingPixels(edited, hidden), 0);
+    EXPECT_EQ(matchesNodeByNode(hidden), 0);
 }
