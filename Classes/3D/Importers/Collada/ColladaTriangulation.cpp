@@ -10,10 +10,7 @@ double cornerCross(float ux, float uy, float uz, float vx, float vy, float vz);
 
 struct PolygonVertex {
     Vertex3f position;
-    Vertex3f normal;
-    TexCoord2f texCoord;
-    bool hasNormal = false;
-    bool hasTexCoord = false;
+    uint32_t corner = 0;  // its number in the polygon as given
     int angle = 0;
     bool notch = false;
 };
@@ -31,30 +28,11 @@ float squaredDistance(const Vertex3f& a, const Vertex3f& b)
     return (dx * dx + dy * dy) + dz * dz;
 }
 
-int fan(const Polygon& polygon, ColladaTriangleList& list)
+int fan(const Polygon& polygon, CornerTriangles& list)
 {
     const int n = int(polygon.size());
-    for (int i = 0; i + 2 < n; ++i) {
-        const PolygonVertex* v[3] = {&polygon[0], &polygon[size_t(i + 1)], &polygon[size_t(i + 2)]};
-        ColladaTriangle t;
-        const bool normals = v[0]->hasNormal && v[1]->hasNormal && v[2]->hasNormal;
-        const bool tex = v[0]->hasTexCoord && v[1]->hasTexCoord && v[2]->hasTexCoord;
-        for (int j = 0; j < 3; ++j) {
-            t.positions[3 * j] = v[j]->position.x;
-            t.positions[3 * j + 1] = v[j]->position.y;
-            t.positions[3 * j + 2] = v[j]->position.z;
-            if (normals) {
-                t.normals[3 * j] = v[j]->normal.x;
-                t.normals[3 * j + 1] = v[j]->normal.y;
-                t.normals[3 * j + 2] = v[j]->normal.z;
-            }
-            if (tex) {
-                t.texCoords[2 * j] = v[j]->texCoord.u;
-                t.texCoords[2 * j + 1] = v[j]->texCoord.v;
-            }
-        }
-        list.triangles.push_back(t);
-    }
+    for (int i = 0; i + 2 < n; ++i)
+        list.push_back({polygon[0].corner, polygon[size_t(i + 1)].corner, polygon[size_t(i + 2)].corner});
     return std::max(0, n - 2);
 }
 
@@ -67,7 +45,7 @@ bool remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
     return c.cross != 0;
 }
 
-int split(const Polygon& polygon, ColladaTriangleList& list)
+int split(const Polygon& polygon, CornerTriangles& list)
 {
     const size_t n = polygon.size();
     if (n < 3)
@@ -236,10 +214,8 @@ Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N, bool
 namespace {
 // A quadrangle without straight corners whose corners are all convex, or all flagged (one running
 // the other way), is cut as its fan by the general path too: (0, 1, 2), (0, 2, 3).
-bool plainQuadrangle(const std::vector<Vertex3f>& p)
+bool plainQuadrangle(const Vertex3f* p)
 {
-    if (p.size() != 4)
-        return false;
     int flagged = 0;
     // Only the turn of each corner counts here, not its angle.
     for (size_t i = 0; i < 4; ++i) {
@@ -252,46 +228,24 @@ bool plainQuadrangle(const std::vector<Vertex3f>& p)
 }
 }  // namespace
 
-int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
-                       const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list)
+int TriangulatePolygon(const Vertex3f* positions, size_t count, CornerTriangles& list)
 {
-    if (positions.size() < 3)
+    if (count < 3)
         return 0;
-    if (plainQuadrangle(positions)) {
-        for (size_t i = 1; i < 3; ++i) {
-            ColladaTriangle t;
-            const size_t corner[3] = {0, i, i + 1};
-            const bool withNormals = normals.size() > i + 1, withTex = texCoords.size() > i + 1;
-            for (size_t j = 0; j < 3; ++j) {
-                const Vertex3f& v = positions[corner[j]];
-                t.positions[3 * j] = v.x, t.positions[3 * j + 1] = v.y, t.positions[3 * j + 2] = v.z;
-                if (withNormals) {
-                    const Vertex3f& n = normals[corner[j]];
-                    t.normals[3 * j] = n.x, t.normals[3 * j + 1] = n.y, t.normals[3 * j + 2] = n.z;
-                }
-                if (withTex) {
-                    t.texCoords[2 * j] = texCoords[corner[j]].u;
-                    t.texCoords[2 * j + 1] = texCoords[corner[j]].v;
-                }
-            }
-            list.triangles.push_back(t);
-        }
+    if (count == 3) {
+        list.push_back({0, 1, 2});
+        return 1;
+    }
+    if (count == 4 && plainQuadrangle(positions)) {
+        list.push_back({0, 1, 2});
+        list.push_back({0, 2, 3});
         return 2;
     }
-    Polygon polygon(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
+    Polygon polygon(count);
+    for (size_t i = 0; i < count; ++i) {
         polygon[i].position = positions[i];
-        if (i < normals.size()) {
-            polygon[i].normal = normals[i];
-            polygon[i].hasNormal = true;
-        }
-        if (i < texCoords.size()) {
-            polygon[i].texCoord = texCoords[i];
-            polygon[i].hasTexCoord = true;
-        }
+        polygon[i].corner = uint32_t(i);
     }
-    if (polygon.size() == 3)
-        return fan(polygon, list);
     size_t i = 0;
     while (i < polygon.size()) {
         const size_t n = polygon.size();
@@ -314,6 +268,31 @@ int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector
         i -= before;
     }
     return split(polygon, list);
+}
+
+int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
+                       const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list)
+{
+    CornerTriangles corners;
+    const int n = TriangulatePolygon(positions.data(), positions.size(), corners);
+    for (const auto& c : corners) {
+        ColladaTriangle t;
+        const uint32_t last = std::max({c[0], c[1], c[2]});
+        for (size_t j = 0; j < 3; ++j) {
+            const Vertex3f& v = positions[c[j]];
+            t.positions[3 * j] = v.x, t.positions[3 * j + 1] = v.y, t.positions[3 * j + 2] = v.z;
+            if (last < normals.size()) {
+                const Vertex3f& m = normals[c[j]];
+                t.normals[3 * j] = m.x, t.normals[3 * j + 1] = m.y, t.normals[3 * j + 2] = m.z;
+            }
+            if (last < texCoords.size()) {
+                t.texCoords[2 * j] = texCoords[c[j]].u;
+                t.texCoords[2 * j + 1] = texCoords[c[j]].v;
+            }
+        }
+        list.triangles.push_back(t);
+    }
+    return n;
 }
 
 }  // namespace ColladaTriangulation
