@@ -1,6 +1,7 @@
 #include "Classes/3D/Importers/Collada/ColladaTriangulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ColladaTriangulation {
@@ -28,12 +29,24 @@ float squaredDistance(const Vertex3f& a, const Vertex3f& b)
     return (dx * dx + dy * dy) + dz * dz;
 }
 
-int fan(const Polygon& polygon, CornerTriangles& list)
+// The candidates of one cut; a cut chooses its target before the parts are cut in turn.
+struct Candidate {
+    size_t index;
+    double distance;
+};
+
+// The parts still to be cut lie one after another at the end of one array (a part is cut before
+// the next, so the array grows and shrinks as a stack): no array of its own per part.
+struct Scratch {
+    Polygon vertices;
+    std::vector<Candidate> alternatives;
+};
+
+int fan(const PolygonVertex* polygon, size_t n, CornerTriangles& list)
 {
-    const int n = int(polygon.size());
-    for (int i = 0; i + 2 < n; ++i)
-        list.push_back({polygon[0].corner, polygon[size_t(i + 1)].corner, polygon[size_t(i + 2)].corner});
-    return std::max(0, n - 2);
+    for (size_t i = 0; i + 2 < n; ++i)
+        list.push_back({polygon[0].corner, polygon[i + 1].corner, polygon[i + 2].corner});
+    return n >= 2 ? int(n) - 2 : 0;
 }
 
 // Measures an end of a part between its neighbours there; false when it lies on a line with them.
@@ -45,26 +58,49 @@ bool remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
     return c.cross != 0;
 }
 
-int split(const Polygon& polygon, CornerTriangles& list)
+// cos(d degrees) for the whole degrees of a corner's angle, computed once.
+double cosineOfDegrees(int degrees)
 {
-    const size_t n = polygon.size();
+    static const std::array<double, 361> table = [] {
+        std::array<double, 361> t{};
+        for (int d = 0; d <= 360; ++d)
+            t[size_t(d)] = std::cos(double(d) * M_PI / 180.0);
+        return t;
+    }();
+    return degrees >= 0 && degrees <= 360 ? table[size_t(degrees)] : std::cos(double(degrees) * M_PI / 180.0);
+}
+
+int splitPart(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list);
+
+// Cuts the part of n vertices at begin in the scratch array; the array is as it was afterwards.
+int split(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list)
+{
+    const size_t entry = scratch.vertices.size();
+    const int made = splitPart(scratch, begin, n, list);
+    scratch.vertices.resize(entry);
+    return made;
+}
+
+int splitPart(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list)
+{
     if (n < 3)
         return 0;
+    // Room for both parts (n + 2 vertices at most), so that nothing below moves while it is read.
+    Polygon& vertices = scratch.vertices;
+    if (vertices.capacity() < vertices.size() + n + 2)
+        vertices.reserve(std::max(vertices.size() + n + 2, 2 * vertices.capacity()));
+    const PolygonVertex* const polygon = vertices.data() + begin;
     size_t k = n;
     for (size_t i = 0; i < n && k == n; ++i)
         if (polygon[i].notch)
             k = i;
     if (n == 3 || k == n)
-        return fan(polygon, list);
+        return fan(polygon, n, list);
     const size_t p = (k + n - 1) % n, s = (k + 1) % n;
 
     // The nearest candidate, and the others that never were the nearest.
-    struct Candidate {
-        size_t index;
-        double distance;
-    };
-    std::vector<Candidate> alternatives;
-    alternatives.reserve(n);
+    std::vector<Candidate>& alternatives = scratch.alternatives;
+    alternatives.clear();
     bool haveNearest = false;
     Candidate nearest{0, 0};
     for (size_t i = 0; i < n; ++i) {
@@ -79,12 +115,12 @@ int split(const Polygon& polygon, CornerTriangles& list)
         }
     }
     if (!haveNearest)
-        return fan(polygon, list);
+        return fan(polygon, n, list);
 
     // The arc cosine decides only near the limit: elsewhere the cosine against the limit's cosine
     // gives the same answer (the angle falls as the cosine grows, at least one radian per unit).
     const int limit = polygon[k].angle;
-    const double cosLimit = std::cos(double(limit) * M_PI / 180.0), cosNotchLimit = std::cos(double(360 - limit) * M_PI / 180.0);
+    const double cosLimit = cosineOfDegrees(limit), cosNotchLimit = cosineOfDegrees(360 - limit);
     auto insideNotch = [&](size_t target) {
         const Vertex3f &P = polygon[p].position, &C = polygon[k].position, &N = polygon[target].position;
         const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
@@ -136,39 +172,46 @@ int split(const Polygon& polygon, CornerTriangles& list)
 
     // Part one holds the vertices from k forward to the target, part two those from the target
     // forward to k, each in the polygon's order. The two ends are measured again between their
-    // neighbours in the part, and left out of it where they lie on a line with them.
+    // neighbours in the part, and left out of it where they lie on a line with them. Each part is
+    // appended to the scratch array; answers its size.
     auto part = [&](size_t from, size_t to) {
+        const size_t start = vertices.size();
+        // Copied one by one: the source lies in the same array (within its room, so it stays put).
+        auto append = [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                vertices.push_back(polygon[i]);
+        };
         // The members from `from` forward to `to`, in index order: one run, or two when it wraps.
-        Polygon out;
         size_t atFrom = 0, atTo = 0;
         if (from <= to) {
-            out.assign(polygon.begin() + std::ptrdiff_t(from), polygon.begin() + std::ptrdiff_t(to) + 1);
+            append(from, to + 1);
             atTo = to - from;
         } else {
-            out.reserve(to + 1 + (n - from));
-            out.insert(out.end(), polygon.begin(), polygon.begin() + std::ptrdiff_t(to) + 1);
-            out.insert(out.end(), polygon.begin() + std::ptrdiff_t(from), polygon.end());
+            append(0, to + 1);
+            append(from, n);
             atTo = to;
             atFrom = to + 1;
         }
-        const size_t m = out.size();
+        PolygonVertex* out = vertices.data() + start;
+        const size_t m = vertices.size() - start;
         // Both ends measured before either leaves: each is measured between its neighbours as they stand.
-        const bool keepFirst = remeasure(out[std::min(atFrom, atTo)], out[(std::min(atFrom, atTo) + m - 1) % m].position,
-                                         out[(std::min(atFrom, atTo) + 1) % m].position);
-        const bool keepSecond = remeasure(out[std::max(atFrom, atTo)], out[(std::max(atFrom, atTo) + m - 1) % m].position,
-                                          out[(std::max(atFrom, atTo) + 1) % m].position);
+        const size_t lower = std::min(atFrom, atTo), upper = std::max(atFrom, atTo);
+        const bool keepFirst = remeasure(out[lower], out[(lower + m - 1) % m].position, out[(lower + 1) % m].position);
+        const bool keepSecond = remeasure(out[upper], out[(upper + m - 1) % m].position, out[(upper + 1) % m].position);
         if (!keepSecond)
-            out.erase(out.begin() + std::ptrdiff_t(std::max(atFrom, atTo)));
+            vertices.erase(vertices.begin() + std::ptrdiff_t(start + upper));
         if (!keepFirst)
-            out.erase(out.begin() + std::ptrdiff_t(std::min(atFrom, atTo)));
-        return out;
+            vertices.erase(vertices.begin() + std::ptrdiff_t(start + lower));
+        return vertices.size() - start;
     };
-    const Polygon one = part(k, target);
-    const Polygon two = part(target, k);
-    if (one.size() >= n || two.size() >= n)
+    const size_t oneAt = vertices.size();
+    const size_t one = part(k, target);
+    const size_t twoAt = vertices.size();
+    const size_t two = part(target, k);
+    if (one >= n || two >= n)
         return 0;
-    const int first = split(one, list);
-    return first + split(two, list);
+    const int first = split(scratch, oneAt, one, list);
+    return first + split(scratch, twoAt, two, list);
 }
 }  // namespace
 
@@ -241,7 +284,10 @@ int TriangulatePolygon(const Vertex3f* positions, size_t count, CornerTriangles&
         list.push_back({0, 2, 3});
         return 2;
     }
-    Polygon polygon(count);
+    Scratch scratch;
+    Polygon& polygon = scratch.vertices;
+    polygon.reserve(4 * count);
+    polygon.resize(count);
     for (size_t i = 0; i < count; ++i) {
         polygon[i].position = positions[i];
         polygon[i].corner = uint32_t(i);
@@ -267,7 +313,8 @@ int TriangulatePolygon(const Vertex3f* positions, size_t count, CornerTriangles&
                       polygon.end());
         i -= before;
     }
-    return split(polygon, list);
+    scratch.alternatives.reserve(polygon.size());
+    return split(scratch, 0, polygon.size(), list);
 }
 
 int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
