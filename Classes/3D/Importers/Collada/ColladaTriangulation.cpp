@@ -8,11 +8,14 @@ namespace ColladaTriangulation {
 
 namespace {
 double cornerCross(float ux, float uy, float uz, float vx, float vy, float vz);
+double cornerCross(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N);
 
+// A notch's angle is read only where a cut starts at it: it is measured then, between the
+// neighbours it had when it was flagged (the numbers of their corners).
 struct PolygonVertex {
     Vertex3f position;
     uint32_t corner = 0;  // its number in the polygon as given
-    int angle = 0;
+    uint32_t previous = 0, next = 0;
     bool notch = false;
 };
 using Polygon = std::vector<PolygonVertex>;
@@ -38,24 +41,26 @@ struct Candidate {
 // The parts still to be cut lie one after another at the end of one array (a part is cut before
 // the next, so the array grows and shrinks as a stack): no array of its own per part.
 struct Scratch {
+    const Vertex3f* positions = nullptr;  // the polygon's, by corner number
     Polygon vertices;
     std::vector<Candidate> alternatives;
 };
+
+// Flags the vertex between these neighbours; false when it lies on a line with them.
+bool measure(PolygonVertex& v, const PolygonVertex& previous, const PolygonVertex& next)
+{
+    const double cross = cornerCross(previous.position, v.position, next.position);
+    v.notch = cross > 0;
+    v.previous = previous.corner;
+    v.next = next.corner;
+    return cross != 0;
+}
 
 int fan(const PolygonVertex* polygon, size_t n, CornerTriangles& list)
 {
     for (size_t i = 0; i + 2 < n; ++i)
         list.push_back({polygon[0].corner, polygon[i + 1].corner, polygon[i + 2].corner});
     return n >= 2 ? int(n) - 2 : 0;
-}
-
-// Measures an end of a part between its neighbours there; false when it lies on a line with them.
-bool remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
-{
-    const Corner c = CornerAngle(previous, v.position, next, true);
-    v.angle = angleOf(c);
-    v.notch = c.notch;
-    return c.cross != 0;
 }
 
 // cos(d degrees) for the whole degrees of a corner's angle, computed once.
@@ -119,14 +124,16 @@ int splitPart(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list)
 
     // The arc cosine decides only near the limit: elsewhere the cosine against the limit's cosine
     // gives the same answer (the angle falls as the cosine grows, at least one radian per unit).
-    const int limit = polygon[k].angle;
+    const int limit =
+        angleOf(CornerAngle(scratch.positions[polygon[k].previous], polygon[k].position, scratch.positions[polygon[k].next], true));
     const double cosLimit = cosineOfDegrees(limit), cosNotchLimit = cosineOfDegrees(360 - limit);
+    const Vertex3f &P = polygon[p].position, &C = polygon[k].position;
+    const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
+    const double lu = double((ux * ux + uy * uy) + uz * uz);
     auto insideNotch = [&](size_t target) {
-        const Vertex3f &P = polygon[p].position, &C = polygon[k].position, &N = polygon[target].position;
-        const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
+        const Vertex3f& N = polygon[target].position;
         const float vx = N.x - C.x, vy = N.y - C.y, vz = N.z - C.z;
-        const double cosine = double((ux * vx + uy * vy) + uz * vz) /
-                              std::sqrt(double((ux * ux + uy * uy) + uz * uz) * double((vx * vx + vy * vy) + vz * vz));
+        const double cosine = double((ux * vx + uy * vy) + uz * vz) / std::sqrt(lu * double((vx * vx + vy * vy) + vz * vz));
         constexpr double margin = 1e-6;
         if (std::isfinite(cosine) && cosine > -1 + margin && cosine < 1 - margin) {
             if (cornerCross(ux, uy, uz, vx, vy, vz) > 0) {  // measured the long way round: 360 less the angle
@@ -196,8 +203,8 @@ int splitPart(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list)
         const size_t m = vertices.size() - start;
         // Both ends measured before either leaves: each is measured between its neighbours as they stand.
         const size_t lower = std::min(atFrom, atTo), upper = std::max(atFrom, atTo);
-        const bool keepFirst = remeasure(out[lower], out[(lower + m - 1) % m].position, out[(lower + 1) % m].position);
-        const bool keepSecond = remeasure(out[upper], out[(upper + m - 1) % m].position, out[(upper + 1) % m].position);
+        const bool keepFirst = measure(out[lower], out[(lower + m - 1) % m], out[(lower + 1) % m]);
+        const bool keepSecond = measure(out[upper], out[(upper + m - 1) % m], out[(upper + 1) % m]);
         if (!keepSecond)
             vertices.erase(vertices.begin() + std::ptrdiff_t(start + upper));
         if (!keepFirst)
@@ -285,6 +292,7 @@ int TriangulatePolygon(const Vertex3f* positions, size_t count, CornerTriangles&
         return 2;
     }
     Scratch scratch;
+    scratch.positions = positions;
     Polygon& polygon = scratch.vertices;
     polygon.reserve(4 * count);
     polygon.resize(count);
@@ -295,11 +303,7 @@ int TriangulatePolygon(const Vertex3f* positions, size_t count, CornerTriangles&
     size_t i = 0;
     while (i < polygon.size()) {
         const size_t n = polygon.size();
-        const Corner c =
-            CornerAngle(polygon[(i + n - 1) % n].position, polygon[i].position, polygon[(i + 1) % n].position, true);
-        if (c.cross != 0) {
-            polygon[i].angle = angleOf(c);
-            polygon[i].notch = c.notch;
+        if (measure(polygon[i], polygon[(i + n - 1) % n], polygon[(i + 1) % n])) {
             ++i;
             continue;
         }
