@@ -69,6 +69,32 @@ TEST(XMLDocument, WalksChildrenAndAttributesInDocumentOrder)
     EXPECT_FALSE(root->childAtIndex(99));
 }
 
+TEST(XMLDocument, AttributesAreFoundByNameInAnyStringForm)
+{
+    auto doc = XMLDocument::documentWithData("<m n=\"Brick &amp; Mortar\" name=\"x\" na\xc3\xafve=\"y\" id=\"\"/>");
+    ASSERT_TRUE(doc);
+    auto m = doc->rootElement();
+    struct Case {
+        QAnyStringView name;
+        bool found;
+        QString value;
+    } cases[] = {
+        {"n", true, QStringLiteral("Brick & Mortar")},  // the value as attributeForName reads it
+        {QStringLiteral("name"), true, QStringLiteral("x")},
+        {QLatin1String("na\xefve"), true, QStringLiteral("y")},
+        {u"na\u00efve", true, QStringLiteral("y")},
+        {"id", true, QStringLiteral("")},
+        {"nam", false, QStringLiteral("untouched")},
+        {"Name", false, QStringLiteral("untouched")},
+    };
+    for (const Case& c : cases) {
+        QString value = QStringLiteral("untouched");
+        EXPECT_EQ(m->attributeNamed(c.name, &value), c.found) << c.name.toString().toStdString();
+        EXPECT_EQ(value, c.value) << c.name.toString().toStdString();
+        EXPECT_EQ(m->attributeNamed(c.name), c.found);
+    }
+}
+
 TEST(XMLDocument, CreateChangeAndWriteBack)
 {
     auto doc = fw::make<XMLDocument>();

@@ -80,22 +80,24 @@ QString GetRequiredTagContent(const fw::XMLElement& element)
     return QString::fromUtf8(c);
 }
 
-QString GetRequiredAttribute(const XMLParserContext& context, const QString& name)
+QString GetRequiredAttribute(const XMLParserContext& context, QAnyStringView name)
 {
-    if (context.currentAttributes && context.currentAttributes->Contains(name))
-        return context.currentAttributes->Value(name);
-    throw pilException(pilException::MalformedData, QStringLiteral("Missing attribute '%1'").arg(name));
+    QString value;
+    if (context.currentAttributes && context.currentAttributes->Find(name, &value))
+        return value;
+    throw pilException(pilException::MalformedData, QStringLiteral("Missing attribute '%1'").arg(name.toString()));
 }
 
-int32_t GetRequiredIntAttribute(const XMLParserContext& context, const QString& name)
+int32_t GetRequiredIntAttribute(const XMLParserContext& context, QAnyStringView name)
 {
     return ToInt(GetRequiredAttribute(context, name));
 }
 
-int32_t IntAttribute(const XMLParserContext& context, const QString& name, int32_t fallback)
+int32_t IntAttribute(const XMLParserContext& context, QAnyStringView name, int32_t fallback)
 {
-    if (context.currentAttributes && context.currentAttributes->Contains(name))
-        return ToInt(context.currentAttributes->Value(name));
+    QString value;
+    if (context.currentAttributes && context.currentAttributes->Find(name, &value))
+        return ToInt(value);
     return fallback;
 }
 
