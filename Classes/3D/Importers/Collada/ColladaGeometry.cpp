@@ -135,9 +135,17 @@ public:
         if (floats && index < count && width <= capacity) {
             const int64_t first = offset + int64_t(index) * stride;
             if (first >= 0 && uint64_t(first) + width <= floatCount) {
-                out[0] = out[1] = out[2] = 0;
-                for (size_t k = 0; k < width; ++k)
-                    out[k] = floats[size_t(first) + k];
+                // The usual widths written out, so that a caller's three floats can stay in registers.
+                const float* from = floats + size_t(first);
+                if (width == 3) {
+                    out[0] = from[0], out[1] = from[1], out[2] = from[2];
+                } else if (width == 2) {
+                    out[0] = from[0], out[1] = from[1], out[2] = 0;
+                } else {
+                    out[0] = out[1] = out[2] = 0;
+                    for (size_t k = 0; k < width; ++k)
+                        out[k] = from[k];
+                }
                 return;
             }
         }
