@@ -229,3 +229,28 @@ TEST(XMLDocument, Utf8ValueOfTextResolvesReferencesAndSharesPlainText)
     EXPECT_TRUE(root->utf8Value().isNull());
     EXPECT_FALSE(root->firstChildElement("d")->childAtIndex(0));
 }
+
+// Bytes handed over are parsed where they lie: the document reads, changes and writes as one parsed
+// from a copy, and a failure without a message asked for leaves no document.
+TEST(XMLDocument, HandedOverBytesReadAsACopyDoes)
+{
+    for (const QByteArray& text : {Template, QByteArray("\xef\xbb\xbf<r a=\"1\">x\r\ny</r>"),
+                                   QByteArray("\xff\xfe<\0r\0/\0>\0", 10)}) {
+        auto copied = XMLDocument::documentWithData(text);
+        QByteArray bytes = text;
+        bytes.detach();
+        auto inPlace = XMLDocument::documentWithData(std::move(bytes));
+        ASSERT_TRUE(copied && inPlace) << text.constData();
+        EXPECT_EQ(inPlace->XMLData(), copied->XMLData());
+        inPlace->rootElement()->setAttribute("added", "&");
+        inPlace->rootElement()->addChildElement("child");
+        copied->rootElement()->setAttribute("added", "&");
+        copied->rootElement()->addChildElement("child");
+        EXPECT_EQ(inPlace->XMLData(), copied->XMLData());
+    }
+    EXPECT_FALSE(XMLDocument::documentWithData(QByteArray("<a><b></a>")));
+    EXPECT_FALSE(XMLDocument::documentWithData(QByteArray()));
+    QString error;
+    EXPECT_FALSE(XMLDocument::documentWithData(QByteArray("<a>\n<b></a>"), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("line 2"))) << error.toStdString();
+}
