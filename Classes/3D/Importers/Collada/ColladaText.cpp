@@ -260,6 +260,33 @@ const char* wordFloat(const char* p, float& out)
     return p;
 }
 
+// The commonest of all, at most seven digits with a point among the first eight characters after
+// the sign ("-0.192109", "35.0226"): the point taken out of one word, the digits read at once;
+// anything else as wordFloat reads it. Reads up to 40 bytes from p.
+const char* pointFloat(const char* p, float& out)
+{
+    const char* const start = p;
+    const bool negative = *p == '-';
+    p += (*p == '-') | (*p == '+');
+    const uint64_t word = loadWord(p);
+    const uint64_t notPoint = word ^ 0x2e2e2e2e2e2e2e2eull;
+    // The first byte that is a point is exact (a borrow only disturbs the bytes after it).
+    const uint64_t points = (notPoint - 0x0101010101010101ull) & ~notPoint & 0x8080808080808080ull;
+    if (points) {
+        const unsigned point = unsigned(__builtin_ctzll(points)) / 8;
+        const uint64_t before = (uint64_t(1) << (8 * point)) - 1;
+        const uint64_t digits = (word & before) | ((word >> 8) & ~before);  // the last byte 0
+        const unsigned n = leadingDigits(digits);
+        const char* const end = p + n + 1;
+        if (n >= point && n > 0 && unsigned(*end - '0') >= 10 && *end != 'e' && *end != 'E') {
+            const double v = double(digitsValue(digits, n)) / PowersOfTen[n - point];
+            out = float(negative ? -v : v);
+            return end;
+        }
+    }
+    return wordFloat(start, out);
+}
+
 thread_local int decimalCommas = 0;
 
 // "34,693176": digits, one comma, digits and nothing else of a number.
@@ -315,7 +342,7 @@ void ParseFloats(const QByteArray& text, std::vector<float>& out)
             break;
         // One pass over a plain number; anything else is cut out as a piece and read the long way.
         float value = 0;
-        const char* after = end - p >= WordReadReach ? wordFloat(p, value) : nullptr;
+        const char* after = end - p >= WordReadReach ? pointFloat(p, value) : nullptr;
         if (!after)
             after = quickFloat(p, end, value);
         if (!after || (after < end && !separator(*after))) {
