@@ -48,25 +48,40 @@ void XMLDocument::reset()
     invalidateSubtree(node_);
     doc_->reset();
     node_ = doc_->internal_object();
+    source_ = QByteArray();
 }
 
 bool XMLDocument::initWithData(const QByteArray& data, QString* error)
 {
     reset();
     const auto result = doc_->load_buffer(data.constData(), size_t(data.size()), ParseOptions, pugi::encoding_auto);
-    if (!result) {
-        const QString message = QStringLiteral("%1 at %2").arg(QString::fromLatin1(result.description()), lineAndColumn(data, result.offset));
+    return loaded(bool(result), result.description(), result.offset, data, error);
+}
+
+bool XMLDocument::initWithData(QByteArray&& data, QString* error)
+{
+    // A message names the line and column in the text as written, which parsing in place changes.
+    if (error)
+        return initWithData(static_cast<const QByteArray&>(data), error);
+    reset();
+    source_ = std::move(data);
+    char* bytes = source_.data();  // a copy only where the bytes are shared
+    const auto result = doc_->load_buffer_inplace(bytes, size_t(source_.size()), ParseOptions, pugi::encoding_auto);
+    return loaded(bool(result), result.description(), result.offset, source_, nullptr);
+}
+
+bool XMLDocument::loaded(bool parsed, const char* description, ptrdiff_t offset, const QByteArray& data, QString* error)
+{
+    if (!parsed) {
         if (error)
-            *error = message;
-        doc_->reset();
-        node_ = doc_->internal_object();
+            *error = QStringLiteral("%1 at %2").arg(QString::fromLatin1(description), lineAndColumn(data, offset));
+        reset();
         return false;
     }
     if (!doc_->document_element()) {
         if (error)
             *error = QStringLiteral("the document has no root element");
-        doc_->reset();
-        node_ = doc_->internal_object();
+        reset();
         return false;
     }
     return true;
@@ -96,6 +111,12 @@ Ref<XMLDocument> XMLDocument::documentWithData(const QByteArray& data, QString* 
 {
     auto d = make<XMLDocument>();
     return d->initWithData(data, error) ? d : Ref<XMLDocument>();
+}
+
+Ref<XMLDocument> XMLDocument::documentWithData(QByteArray&& data, QString* error)
+{
+    auto d = make<XMLDocument>();
+    return d->initWithData(std::move(data), error) ? d : Ref<XMLDocument>();
 }
 
 Ref<XMLDocument> XMLDocument::documentWithContentsOfFile(const QString& path, QString* error)

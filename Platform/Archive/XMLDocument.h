@@ -24,11 +24,15 @@ public:
 
     // Initialisers: false with a message (line and column) when the text does not parse.
     bool initWithData(const QByteArray& data, QString* error = nullptr);
+    // The same, parsing the bytes where they lie (no copy) when no message is asked for: the
+    // document keeps them.
+    bool initWithData(QByteArray&& data, QString* error = nullptr);
     bool initWithContentsOfFile(const QString& path, QString* error = nullptr);
     // A new document: the declaration and an empty root element.
     void initWithRootElement(const QString& name);
 
     static Ref<XMLDocument> documentWithData(const QByteArray& data, QString* error = nullptr);
+    static Ref<XMLDocument> documentWithData(QByteArray&& data, QString* error = nullptr);
     static Ref<XMLDocument> documentWithContentsOfFile(const QString& path, QString* error = nullptr);
 
     Ref<XMLElement> rootElement() const;
@@ -43,7 +47,9 @@ private:
     void forget(pugi::xml_node_struct* node) { wrappers_.remove(node); }
     void invalidateSubtree(pugi::xml_node_struct* node);
     void reset();
+    bool loaded(bool parsed, const char* description, ptrdiff_t offset, const QByteArray& data, QString* error);
 
+    QByteArray source_;  // the bytes a document parsed in place lies in (outlives doc_)
     std::unique_ptr<pugi::xml_document> doc_;
     QHash<pugi::xml_node_struct*, XMLNode*> wrappers_;
 };

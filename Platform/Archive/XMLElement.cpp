@@ -50,6 +50,17 @@ QString XMLElement::attributeForName(const QString& name) const
     return a ? attributeValue(a.value()) : QString();
 }
 
+bool XMLElement::attributeNamed(QAnyStringView name, QString* value) const
+{
+    for (auto a : pugi::xml_node(node_).attributes())
+        if (QAnyStringView::equal(name, QUtf8StringView(a.name()))) {
+            if (value)
+                *value = attributeValue(a.value());
+            return true;
+        }
+    return false;
+}
+
 void XMLElement::setAttribute(const QString& name, const QString& value)
 {
     pugi::xml_node n(node_);

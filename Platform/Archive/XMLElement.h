@@ -4,6 +4,7 @@
 
 #include "Platform/Archive/XMLNode.h"
 
+#include <QtCore/QAnyStringView>
 #include <QtCore/QStringList>
 #include <utility>
 
@@ -18,6 +19,9 @@ public:
     QStringList attributeNames() const;
     bool hasAttribute(const QString& name) const;
     QString attributeForName(const QString& name) const;  // null string when absent
+    // The first attribute of this name: true, with its value when asked. The name is compared
+    // as it stands, without a copy of it or of the other attributes.
+    bool attributeNamed(QAnyStringView name, QString* value = nullptr) const;
     // An existing attribute keeps its place; a new one goes last.
     void setAttribute(const QString& name, const QString& value);
     void removeAttribute(const QString& name);

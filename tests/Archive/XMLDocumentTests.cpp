@@ -69,6 +69,32 @@ TEST(XMLDocument, WalksChildrenAndAttributesInDocumentOrder)
     EXPECT_FALSE(root->childAtIndex(99));
 }
 
+TEST(XMLDocument, AttributesAreFoundByNameInAnyStringForm)
+{
+    auto doc = XMLDocument::documentWithData("<m n=\"Brick &amp; Mortar\" name=\"x\" na\xc3\xafve=\"y\" id=\"\"/>");
+    ASSERT_TRUE(doc);
+    auto m = doc->rootElement();
+    struct Case {
+        QAnyStringView name;
+        bool found;
+        QString value;
+    } cases[] = {
+        {"n", true, QStringLiteral("Brick & Mortar")},  // the value as attributeForName reads it
+        {QStringLiteral("name"), true, QStringLiteral("x")},
+        {QLatin1String("na\xefve"), true, QStringLiteral("y")},
+        {u"na\u00efve", true, QStringLiteral("y")},
+        {"id", true, QStringLiteral("")},
+        {"nam", false, QStringLiteral("untouched")},
+        {"Name", false, QStringLiteral("untouched")},
+    };
+    for (const Case& c : cases) {
+        QString value = QStringLiteral("untouched");
+        EXPECT_EQ(m->attributeNamed(c.name, &value), c.found) << c.name.toString().toStdString();
+        EXPECT_EQ(value, c.value) << c.name.toString().toStdString();
+        EXPECT_EQ(m->attributeNamed(c.name), c.found);
+    }
+}
+
 TEST(XMLDocument, CreateChangeAndWriteBack)
 {
     auto doc = fw::make<XMLDocument>();
@@ -202,4 +228,29 @@ TEST(XMLDocument, Utf8ValueOfTextResolvesReferencesAndSharesPlainText)
     EXPECT_EQ(shared.constData(), plain->utf8Value().constData());
     EXPECT_TRUE(root->utf8Value().isNull());
     EXPECT_FALSE(root->firstChildElement("d")->childAtIndex(0));
+}
+
+// Bytes handed over are parsed where they lie: the document reads, changes and writes as one parsed
+// from a copy, and a failure without a message asked for leaves no document.
+TEST(XMLDocument, HandedOverBytesReadAsACopyDoes)
+{
+    for (const QByteArray& text : {Template, QByteArray("\xef\xbb\xbf<r a=\"1\">x\r\ny</r>"),
+                                   QByteArray("\xff\xfe<\0r\0/\0>\0", 10)}) {
+        auto copied = XMLDocument::documentWithData(text);
+        QByteArray bytes = text;
+        bytes.detach();
+        auto inPlace = XMLDocument::documentWithData(std::move(bytes));
+        ASSERT_TRUE(copied && inPlace) << text.constData();
+        EXPECT_EQ(inPlace->XMLData(), copied->XMLData());
+        inPlace->rootElement()->setAttribute("added", "&");
+        inPlace->rootElement()->addChildElement("child");
+        copied->rootElement()->setAttribute("added", "&");
+        copied->rootElement()->addChildElement("child");
+        EXPECT_EQ(inPlace->XMLData(), copied->XMLData());
+    }
+    EXPECT_FALSE(XMLDocument::documentWithData(QByteArray("<a><b></a>")));
+    EXPECT_FALSE(XMLDocument::documentWithData(QByteArray()));
+    QString error;
+    EXPECT_FALSE(XMLDocument::documentWithData(QByteArray("<a>\n<b></a>"), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("line 2"))) << error.toStdString();
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -232,6 +234,60 @@ TEST(ColladaText, FloatArraysReadEveryPieceBetweenControlCharactersAndSpaces)
         std::vector<float> values;
         ColladaText::ParseFloats(c.text, values);
         EXPECT_EQ(values, c.expected) << c.text.constData();
+    }
+}
+
+// Long lists take a faster path than short ones (several bytes at once): every number of a long
+// list must read exactly as it reads alone, whatever its form.
+TEST(ColladaText, EveryNumberOfALongListReadsAsItReadsAlone)
+{
+    std::mt19937 random(96);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    auto digits = [&](int n) {
+        QByteArray d;
+        for (int k = 0; k < n; ++k)
+            d += char('0' + pick(10));
+        return d;
+    };
+    const char* separators[] = {" ", " ", " ", "  ", "\n", "\t", "\r\n ", " \n   "};
+    const int lengths[] = {0, 1, 1, 2, 3, 5, 7, 8, 9, 12, 15, 16, 17, 20};
+    QByteArray floatText, indexText;
+    std::vector<QByteArray> floats, indices;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray f = QByteArray(pick(4) == 0 ? "-" : pick(8) == 0 ? "+" : "") + QByteArray(pick(10) == 0 ? pick(4) + 1 : 0, '0') +
+                       digits(lengths[pick(11)]);
+        if (pick(4) != 0)
+            f += QByteArray(pick(30) == 0 ? "," : ".") + QByteArray(pick(10) == 0 ? pick(6) + 1 : 0, '0') + digits(lengths[pick(14)]);
+        if (pick(10) == 0)
+            f += QByteArray(pick(2) ? "e" : "E") + (pick(3) == 0 ? "-" : pick(3) == 0 ? "+" : "") + QByteArray::number(pick(20));  // finite: 15 digits and 1e19 at most
+        if (f.isEmpty())
+            f = "7";
+        if (pick(100) == 0)
+            f += QByteArray("x#e,-").mid(pick(5), 1 + pick(2));
+        floats.push_back(f);
+        floatText += f + separators[pick(8)];
+        QByteArray n = QByteArray(pick(50) == 0 ? "+" : pick(50) == 0 ? "-" : "") + QByteArray(pick(20) == 0 ? pick(9) : 0, '0') +
+                       digits(1 + lengths[pick(12)]);
+        if (pick(100) == 0)
+            n += "x";
+        indices.push_back(n);
+        indexText += n + separators[pick(8)];
+    }
+    std::vector<float> read;
+    ColladaText::ParseFloats(floatText, read);
+    ASSERT_EQ(read.size(), floats.size());
+    for (size_t i = 0; i < floats.size(); ++i) {
+        const float alone = ColladaText::ToFloat(floats[i].constData(), floats[i].constData() + floats[i].size());
+        ASSERT_EQ(std::bit_cast<uint32_t>(read[i]), std::bit_cast<uint32_t>(alone)) << floats[i].constData();
+    }
+    std::vector<uint32_t> list;
+    ColladaText::ParseIndexList(*elementOf("<p>" + indexText + "</p>"), 0, list);
+    ASSERT_EQ(list.size(), indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        std::vector<uint32_t> alone;
+        ColladaText::ParseIndexList(*elementOf("<p>" + indices[i] + "</p>"), 0, alone);
+        ASSERT_EQ(alone.size(), 1u);
+        ASSERT_EQ(list[i], alone[0]) << indices[i].constData();
     }
 }
 

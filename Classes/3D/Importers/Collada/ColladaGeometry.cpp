@@ -135,9 +135,17 @@ public:
         if (floats && index < count && width <= capacity) {
             const int64_t first = offset + int64_t(index) * stride;
             if (first >= 0 && uint64_t(first) + width <= floatCount) {
-                out[0] = out[1] = out[2] = 0;
-                for (size_t k = 0; k < width; ++k)
-                    out[k] = floats[size_t(first) + k];
+                // The usual widths written out, so that a caller's three floats can stay in registers.
+                const float* from = floats + size_t(first);
+                if (width == 3) {
+                    out[0] = from[0], out[1] = from[1], out[2] = from[2];
+                } else if (width == 2) {
+                    out[0] = from[0], out[1] = from[1], out[2] = 0;
+                } else {
+                    out[0] = out[1] = out[2] = 0;
+                    for (size_t k = 0; k < width; ++k)
+                        out[k] = from[k];
+                }
                 return;
             }
         }
@@ -324,15 +332,11 @@ uint32_t ColladaElement_GeometryPrimitives_StripsOrFans::Fill(MeshCreator& build
 
 // Polygon lists and polygons
 
-template <class Sink>
-void ColladaElement_GeometryPrimitives_PolygonSets::CollectTriangles(Sink&& sink, uint64_t& expected, bool& hasNormals,
-                                                                     bool& hasTexCoords) const
+uint32_t ColladaElement_GeometryPrimitives_PolygonSets::Fill(MeshCreator& builder)
 {
-    expected = 0;
-    hasNormals = hasTexCoords = false;
     const ColladaElement_Accessor* positions = mesh->PositionAccessor();
     if (!positions)
-        return;
+        return 25 + 4 + 256;
     const ColladaElement_SharedInput *vertexInput = nullptr, *normalInput = nullptr, *texInput = nullptr;
     const ColladaElement_Accessor *normals = nullptr, *texCoords = nullptr;
     for (const auto& input : inputs) {
@@ -354,86 +358,76 @@ void ColladaElement_GeometryPrimitives_PolygonSets::CollectTriangles(Sink&& sink
         }
     }
     if (!vertexInput && !PositionsWithoutVertexInput())
-        return;
-    // One polygon's triangles at a time: the whole model's unshared corners never lie in memory at once.
-    ColladaTriangleList list;
-    list.hasNormals = hasNormals = normals != nullptr;
-    list.hasTexCoords = hasTexCoords = texCoords != nullptr;
+        return 25 + 4 + 256;
+    // Without normals or texture coordinates in the file the mesh computes or projects them.
+    const bool hasNormals = normals != nullptr, hasTexCoords = texCoords != nullptr;
     const uint64_t stride = Stride();
     const uint64_t positionOffset = vertexInput ? uint64_t(vertexInput->GetOffset()) : 0;
+    const uint64_t normalOffset = normalInput ? uint64_t(normalInput->GetOffset()) : 0;
+    const uint64_t texOffset = texInput ? uint64_t(texInput->GetOffset()) : 0;
     const ColladaElementReader positionReader(*positions);
     const std::optional<ColladaElementReader> normalReader =
         normals ? std::optional<ColladaElementReader>(std::in_place, *normals) : std::nullopt;
     const std::optional<ColladaElementReader> texCoordReader =
         texCoords ? std::optional<ColladaElementReader>(std::in_place, *texCoords) : std::nullopt;
-    std::vector<Vertex3f> p;
-    std::vector<Vertex3f> n;
-    std::vector<TexCoord2f> t;
-    float v[3];
     const std::vector<std::pair<uint64_t, uint64_t>> polygons = Polygons();
+    uint64_t expected = 0;
     for (const auto& polygon : polygons)
         if (polygon.second >= 3)
             expected += polygon.second - 2;
-    // At most what the index list can hold, whatever the vertex counts claim.
-    expected = std::min<uint64_t>(expected, indices.size() / stride);
+    if (expected > 0) {
+        // The polygons' count bounds the triangles, but never beyond what the index list can hold;
+        // a polygon cut short only leaves room unused.
+        const uint32_t most = uint32_t(std::min<uint64_t>(std::min<uint64_t>(expected, indices.size() / stride), UINT32_MAX / 3));
+        builder.ReserveVertices(3 * most);
+        builder.ReserveTriangles(most);
+        if (hasNormals)
+            builder.ReserveNormals(3 * most);
+        if (hasTexCoords)
+            builder.ReserveTexCoords(3 * most);
+    }
+    // One polygon at a time: every corner read (a bad index fails even where the cut drops the
+    // corner), cut on its positions, its triangles handed to the mesh.
+    std::vector<Vertex3f> p, n;
+    std::vector<TexCoord2f> t;
+    ColladaTriangulation::CornerTriangles triangles;
+    float v[3];
     for (const auto& [first, count] : polygons) {
         if (count < 3)
             continue;
         if (first + count * stride > indices.size())
             throw pilException(pilException::InvalidIndex, QStringLiteral("Polygon runs past its index list"));
-        p.clear();
-        n.clear();
-        t.clear();
-        for (uint64_t k = 0; k < count; ++k) {
-            const uint64_t at = first + k * stride;
-            positionReader.Read(IndexAt(at + positionOffset), v, 3);
-            p.push_back({v[0], v[1], v[2]});
-            if (normals) {
-                normalReader->Read(IndexAt(at + uint64_t(normalInput->GetOffset())), v, 3);
-                n.push_back({v[0], v[1], v[2]});
+        p.resize(count);
+        n.resize(hasNormals ? count : 0);
+        t.resize(hasTexCoords ? count : 0);
+        const uint32_t* corner = indices.data() + first;  // each offset below the stride: within the polygon's run
+        for (uint64_t k = 0; k < count; ++k, corner += stride) {
+            positionReader.Read(corner[positionOffset], v, 3);
+            p[k] = {v[0], v[1], v[2]};
+            if (hasNormals) {
+                normalReader->Read(corner[normalOffset], v, 3);
+                n[k] = {v[0], v[1], v[2]};
             }
-            if (texCoords) {
-                texCoordReader->Read(IndexAt(at + uint64_t(texInput->GetOffset())), v, 2);
-                t.push_back({v[0], v[1]});
+            if (hasTexCoords) {
+                texCoordReader->Read(corner[texOffset], v, 2);
+                t[k] = {v[0], v[1]};
             }
         }
-        list.triangles.clear();
-        ColladaTriangulation::TriangulatePolygon(p, n, t, list);
-        sink(list);
+        triangles.clear();
+        ColladaTriangulation::TriangulatePolygon(p.data(), count, triangles);
+        for (const auto& c : triangles) {
+            uint32_t made[3];
+            for (int j = 0; j < 3; ++j)
+                made[j] = builder.AddVertex(p[c[j]]);
+            builder.AddTriangle(made[0], made[1], made[2]);
+            if (hasNormals)
+                for (uint32_t j : c)
+                    builder.AddNormal(n[j]);
+            if (hasTexCoords)
+                for (uint32_t j : c)
+                    builder.AddTexCoord(t[j].u, t[j].v);
+        }
     }
-}
-
-uint32_t ColladaElement_GeometryPrimitives_PolygonSets::Fill(MeshCreator& builder)
-{
-    uint64_t expected = 0;
-    bool hasNormals = false, hasTexCoords = false;
-    bool reserved = false;
-    CollectTriangles(
-        [&](const ColladaTriangleList& list) {
-            if (!reserved) {
-                // The polygons' count bounds the triangles; a polygon cut short only leaves room unused.
-                const uint32_t most = uint32_t(std::min<uint64_t>(expected, UINT32_MAX / 3));
-                builder.ReserveVertices(3 * most);
-                builder.ReserveTriangles(most);
-                if (hasNormals)
-                    builder.ReserveNormals(3 * most);
-                if (hasTexCoords)
-                    builder.ReserveTexCoords(3 * most);
-                reserved = true;
-            }
-            for (const ColladaTriangle& t : list.triangles) {
-                uint32_t c[3];
-                for (int j = 0; j < 3; ++j)
-                    c[j] = builder.AddVertex({t.positions[3 * j], t.positions[3 * j + 1], t.positions[3 * j + 2]});
-                builder.AddTriangle(c[0], c[1], c[2]);
-                // Without normals or texture coordinates in the file the mesh computes or projects them.
-                for (int j = 0; j < 3 && hasNormals; ++j)
-                    builder.AddNormal({t.normals[3 * j], t.normals[3 * j + 1], t.normals[3 * j + 2]});
-                for (int j = 0; j < 3 && hasTexCoords; ++j)
-                    builder.AddTexCoord(t.texCoords[2 * j], t.texCoords[2 * j + 1]);
-            }
-        },
-        expected, hasNormals, hasTexCoords);
     return 25 + (hasTexCoords ? 0 : 4) + (hasNormals ? 0 : 256);
 }
 

@@ -121,14 +121,10 @@ private:
 class ColladaElement_GeometryPrimitives_PolygonSets : public ColladaElement_GeometryPrimitives {
 public:
     using ColladaElement_GeometryPrimitives::ColladaElement_GeometryPrimitives;
-    // Cuts every polygon into triangles, each polygon's handed to the sink as it is cut (an index
-    // list shorter than its polygons: InvalidIndex). The list's flags are set before the first
-    // call; expected is the number of triangles the polygons will give at most.
-    template <class Sink>
-    void CollectTriangles(Sink&& sink, uint64_t& expected, bool& hasNormals, bool& hasTexCoords) const;
-
 protected:
     uint64_t ExpectedTriangles() const override { return 0; }
+    // Cuts every polygon into triangles, each polygon's handed to the mesh as it is cut (an index
+    // list shorter than its polygons: InvalidIndex).
     uint32_t Fill(MeshCreator& builder) override;
     // Each polygon as its first index position and vertex count.
     virtual std::vector<std::pair<uint64_t, uint64_t>> Polygons() const = 0;

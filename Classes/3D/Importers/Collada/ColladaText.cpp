@@ -5,7 +5,9 @@
 #include "Platform/Archive/XMLElement.h"
 #include "Platform/Core/Log.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <limits>
@@ -78,22 +80,24 @@ QString GetRequiredTagContent(const fw::XMLElement& element)
     return QString::fromUtf8(c);
 }
 
-QString GetRequiredAttribute(const XMLParserContext& context, const QString& name)
+QString GetRequiredAttribute(const XMLParserContext& context, QAnyStringView name)
 {
-    if (context.currentAttributes && context.currentAttributes->Contains(name))
-        return context.currentAttributes->Value(name);
-    throw pilException(pilException::MalformedData, QStringLiteral("Missing attribute '%1'").arg(name));
+    QString value;
+    if (context.currentAttributes && context.currentAttributes->Find(name, &value))
+        return value;
+    throw pilException(pilException::MalformedData, QStringLiteral("Missing attribute '%1'").arg(name.toString()));
 }
 
-int32_t GetRequiredIntAttribute(const XMLParserContext& context, const QString& name)
+int32_t GetRequiredIntAttribute(const XMLParserContext& context, QAnyStringView name)
 {
     return ToInt(GetRequiredAttribute(context, name));
 }
 
-int32_t IntAttribute(const XMLParserContext& context, const QString& name, int32_t fallback)
+int32_t IntAttribute(const XMLParserContext& context, QAnyStringView name, int32_t fallback)
 {
-    if (context.currentAttributes && context.currentAttributes->Contains(name))
-        return ToInt(context.currentAttributes->Value(name));
+    QString value;
+    if (context.currentAttributes && context.currentAttributes->Find(name, &value))
+        return ToInt(value);
     return fallback;
 }
 
@@ -184,6 +188,105 @@ const char* quickFloat(const char* p, const char* end, float& out)
     return p;
 }
 
+// Eight bytes of text as one word, the first character in the lowest byte.
+uint64_t loadWord(const char* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big)
+        w = __builtin_bswap64(w);
+    return w;
+}
+
+// How many of the word's characters, from its first, are decimal digits (0 to 8). A byte past
+// the first non-digit may be disturbed by carries, never one before it.
+unsigned leadingDigits(uint64_t word)
+{
+    const uint64_t nonDigit = ((word + 0x4646464646464646ull) | (word - 0x3030303030303030ull)) & 0x8080808080808080ull;
+    return nonDigit ? unsigned(__builtin_ctzll(nonDigit)) / 8 : 8;
+}
+
+// The value of the word's first n characters, all digits (1 to 8): pairs, then fours, then eight.
+uint32_t digitsValue(uint64_t word, unsigned n)
+{
+    uint64_t v = (word - 0x3030303030303030ull) << (8 * (8 - n));  // the rest out, zeros in front
+    v = v * 10 + (v >> 8);
+    v = ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+         ((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >> 32;
+    return uint32_t(v);
+}
+
+constexpr uint64_t PowersOfTenInt[] = {1,         10,         100,         1000,         10000,         100000,
+                                       1000000,   10000000,   100000000,   1000000000,   10000000000,   100000000000,
+                                       1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000};
+
+// The common number ("-0.192109", "35.0226": at most 15 digits, no exponent) without a test per
+// character, giving what quickFloat gives; null for anything else. Reads up to 40 bytes from p.
+constexpr ptrdiff_t WordReadReach = 40;
+const char* wordFloat(const char* p, float& out)
+{
+    const bool negative = *p == '-';
+    p += (*p == '-') | (*p == '+');
+    const uint64_t integerWord = loadWord(p);
+    const unsigned integerDigits = leadingDigits(integerWord);
+    if (integerDigits == 8)
+        return nullptr;
+    uint64_t mantissa = integerDigits ? digitsValue(integerWord, integerDigits) : 0;
+    p += integerDigits;
+    unsigned fractionDigits = 0;
+    if (*p == '.') {
+        ++p;
+        const uint64_t first = loadWord(p);
+        fractionDigits = leadingDigits(first);
+        uint64_t fraction = fractionDigits ? digitsValue(first, fractionDigits) : 0;
+        if (fractionDigits == 8) {
+            const uint64_t second = loadWord(p + 8);
+            const unsigned more = leadingDigits(second);
+            if (more == 8)
+                return nullptr;
+            if (more)
+                fraction = fraction * PowersOfTenInt[more] + digitsValue(second, more);
+            fractionDigits += more;
+        }
+        if (integerDigits + fractionDigits > 15)
+            return nullptr;
+        mantissa = mantissa * PowersOfTenInt[fractionDigits] + fraction;
+        p += fractionDigits;
+    }
+    if (integerDigits + fractionDigits == 0 || *p == 'e' || *p == 'E')
+        return nullptr;
+    const double v = double(mantissa) / PowersOfTen[fractionDigits];
+    out = float(negative ? -v : v);
+    return p;
+}
+
+// The commonest of all, at most seven digits with a point among the first eight characters after
+// the sign ("-0.192109", "35.0226"): the point taken out of one word, the digits read at once;
+// anything else as wordFloat reads it. Reads up to 40 bytes from p.
+const char* pointFloat(const char* p, float& out)
+{
+    const char* const start = p;
+    const bool negative = *p == '-';
+    p += (*p == '-') | (*p == '+');
+    const uint64_t word = loadWord(p);
+    const uint64_t notPoint = word ^ 0x2e2e2e2e2e2e2e2eull;
+    // The first byte that is a point is exact (a borrow only disturbs the bytes after it).
+    const uint64_t points = (notPoint - 0x0101010101010101ull) & ~notPoint & 0x8080808080808080ull;
+    if (points) {
+        const unsigned point = unsigned(__builtin_ctzll(points)) / 8;
+        const uint64_t before = (uint64_t(1) << (8 * point)) - 1;
+        const uint64_t digits = (word & before) | ((word >> 8) & ~before);  // the last byte 0
+        const unsigned n = leadingDigits(digits);
+        const char* const end = p + n + 1;
+        if (n >= point && n > 0 && unsigned(*end - '0') >= 10 && *end != 'e' && *end != 'E') {
+            const double v = double(digitsValue(digits, n)) / PowersOfTen[n - point];
+            out = float(negative ? -v : v);
+            return end;
+        }
+    }
+    return wordFloat(start, out);
+}
+
 thread_local int decimalCommas = 0;
 
 // "34,693176": digits, one comma, digits and nothing else of a number.
@@ -239,7 +342,9 @@ void ParseFloats(const QByteArray& text, std::vector<float>& out)
             break;
         // One pass over a plain number; anything else is cut out as a piece and read the long way.
         float value = 0;
-        const char* after = quickFloat(p, end, value);
+        const char* after = end - p >= WordReadReach ? pointFloat(p, value) : nullptr;
+        if (!after)
+            after = quickFloat(p, end, value);
         if (!after || (after < end && !separator(*after))) {
             const char* start = p;
             while (p < end && !separator(*p))
@@ -279,7 +384,17 @@ void ParseIndexList(const fw::XMLElement& element, int capacityHint, std::vector
             ++p;
         if (p == end)
             break;
-        // Plain digits, the common case, without a second pass over the piece.
+        // Up to seven digits and a separator, the common case, at once.
+        if (end - p >= 16) {
+            const uint64_t word = loadWord(p);
+            const unsigned n = leadingDigits(word);
+            if (n > 0 && n < 8 && separator(p[n])) {
+                list.push_back(digitsValue(word, n));
+                p += n;
+                continue;
+            }
+        }
+        // Plain digits, without a second pass over the piece.
         const char* start = p;
         uint64_t value = 0;
         while (p < end && unsigned(*p - '0') < 10 && value <= 0x7fffffff)

@@ -4,6 +4,7 @@
 
 #include "Classes/Base/pilTransform3D.h"
 
+#include <QtCore/QAnyStringView>
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
@@ -28,10 +29,10 @@ QByteArray ContentUtf8(const fw::XMLElement& element);
 QString GetRequiredTagContent(const fw::XMLElement& element);
 
 // The attribute of the element being read; fails with 8 "Missing attribute '<name>'".
-QString GetRequiredAttribute(const XMLParserContext& context, const QString& name);
-int32_t GetRequiredIntAttribute(const XMLParserContext& context, const QString& name);
+QString GetRequiredAttribute(const XMLParserContext& context, QAnyStringView name);
+int32_t GetRequiredIntAttribute(const XMLParserContext& context, QAnyStringView name);
 // Absent: the fallback.
-int32_t IntAttribute(const XMLParserContext& context, const QString& name, int32_t fallback);
+int32_t IntAttribute(const XMLParserContext& context, QAnyStringView name, int32_t fallback);
 
 // Leading white space skipped, an optional sign and the decimal digits up to the first other
 // character; no digits give 0. Beyond 32 bits the value saturates.

@@ -1,20 +1,21 @@
 #include "Classes/3D/Importers/Collada/ColladaTriangulation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ColladaTriangulation {
 
 namespace {
 double cornerCross(float ux, float uy, float uz, float vx, float vy, float vz);
+double cornerCross(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N);
 
+// A notch's angle is read only where a cut starts at it: it is measured then, between the
+// neighbours it had when it was flagged (the numbers of their corners).
 struct PolygonVertex {
     Vertex3f position;
-    Vertex3f normal;
-    TexCoord2f texCoord;
-    bool hasNormal = false;
-    bool hasTexCoord = false;
-    int angle = 0;
+    uint32_t corner = 0;  // its number in the polygon as given
+    uint32_t previous = 0, next = 0;
     bool notch = false;
 };
 using Polygon = std::vector<PolygonVertex>;
@@ -31,62 +32,80 @@ float squaredDistance(const Vertex3f& a, const Vertex3f& b)
     return (dx * dx + dy * dy) + dz * dz;
 }
 
-int fan(const Polygon& polygon, ColladaTriangleList& list)
+// The candidates of one cut; a cut chooses its target before the parts are cut in turn.
+struct Candidate {
+    size_t index;
+    double distance;
+};
+
+// The parts still to be cut lie one after another at the end of one array (a part is cut before
+// the next, so the array grows and shrinks as a stack): no array of its own per part.
+struct Scratch {
+    const Vertex3f* positions = nullptr;  // the polygon's, by corner number
+    Polygon vertices;
+    std::vector<Candidate> alternatives;
+};
+
+// Flags the vertex between these neighbours; false when it lies on a line with them.
+bool measure(PolygonVertex& v, const PolygonVertex& previous, const PolygonVertex& next)
 {
-    const int n = int(polygon.size());
-    for (int i = 0; i + 2 < n; ++i) {
-        const PolygonVertex* v[3] = {&polygon[0], &polygon[size_t(i + 1)], &polygon[size_t(i + 2)]};
-        ColladaTriangle t;
-        const bool normals = v[0]->hasNormal && v[1]->hasNormal && v[2]->hasNormal;
-        const bool tex = v[0]->hasTexCoord && v[1]->hasTexCoord && v[2]->hasTexCoord;
-        for (int j = 0; j < 3; ++j) {
-            t.positions[3 * j] = v[j]->position.x;
-            t.positions[3 * j + 1] = v[j]->position.y;
-            t.positions[3 * j + 2] = v[j]->position.z;
-            if (normals) {
-                t.normals[3 * j] = v[j]->normal.x;
-                t.normals[3 * j + 1] = v[j]->normal.y;
-                t.normals[3 * j + 2] = v[j]->normal.z;
-            }
-            if (tex) {
-                t.texCoords[2 * j] = v[j]->texCoord.u;
-                t.texCoords[2 * j + 1] = v[j]->texCoord.v;
-            }
-        }
-        list.triangles.push_back(t);
-    }
-    return std::max(0, n - 2);
+    const double cross = cornerCross(previous.position, v.position, next.position);
+    v.notch = cross > 0;
+    v.previous = previous.corner;
+    v.next = next.corner;
+    return cross != 0;
 }
 
-// Measures an end of a part between its neighbours there; false when it lies on a line with them.
-bool remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
+int fan(const PolygonVertex* polygon, size_t n, CornerTriangles& list)
 {
-    const Corner c = CornerAngle(previous, v.position, next, true);
-    v.angle = angleOf(c);
-    v.notch = c.notch;
-    return c.cross != 0;
+    for (size_t i = 0; i + 2 < n; ++i)
+        list.push_back({polygon[0].corner, polygon[i + 1].corner, polygon[i + 2].corner});
+    return n >= 2 ? int(n) - 2 : 0;
 }
 
-int split(const Polygon& polygon, ColladaTriangleList& list)
+// cos(d degrees) for the whole degrees of a corner's angle, computed once.
+double cosineOfDegrees(int degrees)
 {
-    const size_t n = polygon.size();
+    static const std::array<double, 361> table = [] {
+        std::array<double, 361> t{};
+        for (int d = 0; d <= 360; ++d)
+            t[size_t(d)] = std::cos(double(d) * M_PI / 180.0);
+        return t;
+    }();
+    return degrees >= 0 && degrees <= 360 ? table[size_t(degrees)] : std::cos(double(degrees) * M_PI / 180.0);
+}
+
+int splitPart(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list);
+
+// Cuts the part of n vertices at begin in the scratch array; the array is as it was afterwards.
+int split(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list)
+{
+    const size_t entry = scratch.vertices.size();
+    const int made = splitPart(scratch, begin, n, list);
+    scratch.vertices.resize(entry);
+    return made;
+}
+
+int splitPart(Scratch& scratch, size_t begin, size_t n, CornerTriangles& list)
+{
     if (n < 3)
         return 0;
+    // Room for both parts (n + 2 vertices at most), so that nothing below moves while it is read.
+    Polygon& vertices = scratch.vertices;
+    if (vertices.capacity() < vertices.size() + n + 2)
+        vertices.reserve(std::max(vertices.size() + n + 2, 2 * vertices.capacity()));
+    const PolygonVertex* const polygon = vertices.data() + begin;
     size_t k = n;
     for (size_t i = 0; i < n && k == n; ++i)
         if (polygon[i].notch)
             k = i;
     if (n == 3 || k == n)
-        return fan(polygon, list);
+        return fan(polygon, n, list);
     const size_t p = (k + n - 1) % n, s = (k + 1) % n;
 
     // The nearest candidate, and the others that never were the nearest.
-    struct Candidate {
-        size_t index;
-        double distance;
-    };
-    std::vector<Candidate> alternatives;
-    alternatives.reserve(n);
+    std::vector<Candidate>& alternatives = scratch.alternatives;
+    alternatives.clear();
     bool haveNearest = false;
     Candidate nearest{0, 0};
     for (size_t i = 0; i < n; ++i) {
@@ -101,18 +120,20 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
         }
     }
     if (!haveNearest)
-        return fan(polygon, list);
+        return fan(polygon, n, list);
 
     // The arc cosine decides only near the limit: elsewhere the cosine against the limit's cosine
     // gives the same answer (the angle falls as the cosine grows, at least one radian per unit).
-    const int limit = polygon[k].angle;
-    const double cosLimit = std::cos(double(limit) * M_PI / 180.0), cosNotchLimit = std::cos(double(360 - limit) * M_PI / 180.0);
+    const int limit =
+        angleOf(CornerAngle(scratch.positions[polygon[k].previous], polygon[k].position, scratch.positions[polygon[k].next], true));
+    const double cosLimit = cosineOfDegrees(limit), cosNotchLimit = cosineOfDegrees(360 - limit);
+    const Vertex3f &P = polygon[p].position, &C = polygon[k].position;
+    const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
+    const double lu = double((ux * ux + uy * uy) + uz * uz);
     auto insideNotch = [&](size_t target) {
-        const Vertex3f &P = polygon[p].position, &C = polygon[k].position, &N = polygon[target].position;
-        const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
+        const Vertex3f& N = polygon[target].position;
         const float vx = N.x - C.x, vy = N.y - C.y, vz = N.z - C.z;
-        const double cosine = double((ux * vx + uy * vy) + uz * vz) /
-                              std::sqrt(double((ux * ux + uy * uy) + uz * uz) * double((vx * vx + vy * vy) + vz * vz));
+        const double cosine = double((ux * vx + uy * vy) + uz * vz) / std::sqrt(lu * double((vx * vx + vy * vy) + vz * vz));
         constexpr double margin = 1e-6;
         if (std::isfinite(cosine) && cosine > -1 + margin && cosine < 1 - margin) {
             if (cornerCross(ux, uy, uz, vx, vy, vz) > 0) {  // measured the long way round: 360 less the angle
@@ -158,39 +179,46 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
 
     // Part one holds the vertices from k forward to the target, part two those from the target
     // forward to k, each in the polygon's order. The two ends are measured again between their
-    // neighbours in the part, and left out of it where they lie on a line with them.
+    // neighbours in the part, and left out of it where they lie on a line with them. Each part is
+    // appended to the scratch array; answers its size.
     auto part = [&](size_t from, size_t to) {
+        const size_t start = vertices.size();
+        // Copied one by one: the source lies in the same array (within its room, so it stays put).
+        auto append = [&](size_t first, size_t last) {
+            for (size_t i = first; i < last; ++i)
+                vertices.push_back(polygon[i]);
+        };
         // The members from `from` forward to `to`, in index order: one run, or two when it wraps.
-        Polygon out;
         size_t atFrom = 0, atTo = 0;
         if (from <= to) {
-            out.assign(polygon.begin() + std::ptrdiff_t(from), polygon.begin() + std::ptrdiff_t(to) + 1);
+            append(from, to + 1);
             atTo = to - from;
         } else {
-            out.reserve(to + 1 + (n - from));
-            out.insert(out.end(), polygon.begin(), polygon.begin() + std::ptrdiff_t(to) + 1);
-            out.insert(out.end(), polygon.begin() + std::ptrdiff_t(from), polygon.end());
+            append(0, to + 1);
+            append(from, n);
             atTo = to;
             atFrom = to + 1;
         }
-        const size_t m = out.size();
+        PolygonVertex* out = vertices.data() + start;
+        const size_t m = vertices.size() - start;
         // Both ends measured before either leaves: each is measured between its neighbours as they stand.
-        const bool keepFirst = remeasure(out[std::min(atFrom, atTo)], out[(std::min(atFrom, atTo) + m - 1) % m].position,
-                                         out[(std::min(atFrom, atTo) + 1) % m].position);
-        const bool keepSecond = remeasure(out[std::max(atFrom, atTo)], out[(std::max(atFrom, atTo) + m - 1) % m].position,
-                                          out[(std::max(atFrom, atTo) + 1) % m].position);
+        const size_t lower = std::min(atFrom, atTo), upper = std::max(atFrom, atTo);
+        const bool keepFirst = measure(out[lower], out[(lower + m - 1) % m], out[(lower + 1) % m]);
+        const bool keepSecond = measure(out[upper], out[(upper + m - 1) % m], out[(upper + 1) % m]);
         if (!keepSecond)
-            out.erase(out.begin() + std::ptrdiff_t(std::max(atFrom, atTo)));
+            vertices.erase(vertices.begin() + std::ptrdiff_t(start + upper));
         if (!keepFirst)
-            out.erase(out.begin() + std::ptrdiff_t(std::min(atFrom, atTo)));
-        return out;
+            vertices.erase(vertices.begin() + std::ptrdiff_t(start + lower));
+        return vertices.size() - start;
     };
-    const Polygon one = part(k, target);
-    const Polygon two = part(target, k);
-    if (one.size() >= n || two.size() >= n)
+    const size_t oneAt = vertices.size();
+    const size_t one = part(k, target);
+    const size_t twoAt = vertices.size();
+    const size_t two = part(target, k);
+    if (one >= n || two >= n)
         return 0;
-    const int first = split(one, list);
-    return first + split(two, list);
+    const int first = split(scratch, oneAt, one, list);
+    return first + split(scratch, twoAt, two, list);
 }
 }  // namespace
 
@@ -236,10 +264,8 @@ Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N, bool
 namespace {
 // A quadrangle without straight corners whose corners are all convex, or all flagged (one running
 // the other way), is cut as its fan by the general path too: (0, 1, 2), (0, 2, 3).
-bool plainQuadrangle(const std::vector<Vertex3f>& p)
+bool plainQuadrangle(const Vertex3f* p)
 {
-    if (p.size() != 4)
-        return false;
     int flagged = 0;
     // Only the turn of each corner counts here, not its angle.
     for (size_t i = 0; i < 4; ++i) {
@@ -252,54 +278,32 @@ bool plainQuadrangle(const std::vector<Vertex3f>& p)
 }
 }  // namespace
 
-int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
-                       const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list)
+int TriangulatePolygon(const Vertex3f* positions, size_t count, CornerTriangles& list)
 {
-    if (positions.size() < 3)
+    if (count < 3)
         return 0;
-    if (plainQuadrangle(positions)) {
-        for (size_t i = 1; i < 3; ++i) {
-            ColladaTriangle t;
-            const size_t corner[3] = {0, i, i + 1};
-            const bool withNormals = normals.size() > i + 1, withTex = texCoords.size() > i + 1;
-            for (size_t j = 0; j < 3; ++j) {
-                const Vertex3f& v = positions[corner[j]];
-                t.positions[3 * j] = v.x, t.positions[3 * j + 1] = v.y, t.positions[3 * j + 2] = v.z;
-                if (withNormals) {
-                    const Vertex3f& n = normals[corner[j]];
-                    t.normals[3 * j] = n.x, t.normals[3 * j + 1] = n.y, t.normals[3 * j + 2] = n.z;
-                }
-                if (withTex) {
-                    t.texCoords[2 * j] = texCoords[corner[j]].u;
-                    t.texCoords[2 * j + 1] = texCoords[corner[j]].v;
-                }
-            }
-            list.triangles.push_back(t);
-        }
+    if (count == 3) {
+        list.push_back({0, 1, 2});
+        return 1;
+    }
+    if (count == 4 && plainQuadrangle(positions)) {
+        list.push_back({0, 1, 2});
+        list.push_back({0, 2, 3});
         return 2;
     }
-    Polygon polygon(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
+    Scratch scratch;
+    scratch.positions = positions;
+    Polygon& polygon = scratch.vertices;
+    polygon.reserve(4 * count);
+    polygon.resize(count);
+    for (size_t i = 0; i < count; ++i) {
         polygon[i].position = positions[i];
-        if (i < normals.size()) {
-            polygon[i].normal = normals[i];
-            polygon[i].hasNormal = true;
-        }
-        if (i < texCoords.size()) {
-            polygon[i].texCoord = texCoords[i];
-            polygon[i].hasTexCoord = true;
-        }
+        polygon[i].corner = uint32_t(i);
     }
-    if (polygon.size() == 3)
-        return fan(polygon, list);
     size_t i = 0;
     while (i < polygon.size()) {
         const size_t n = polygon.size();
-        const Corner c =
-            CornerAngle(polygon[(i + n - 1) % n].position, polygon[i].position, polygon[(i + 1) % n].position, true);
-        if (c.cross != 0) {
-            polygon[i].angle = angleOf(c);
-            polygon[i].notch = c.notch;
+        if (measure(polygon[i], polygon[(i + n - 1) % n], polygon[(i + 1) % n])) {
             ++i;
             continue;
         }
@@ -313,7 +317,33 @@ int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector
                       polygon.end());
         i -= before;
     }
-    return split(polygon, list);
+    scratch.alternatives.reserve(polygon.size());
+    return split(scratch, 0, polygon.size(), list);
+}
+
+int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
+                       const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list)
+{
+    CornerTriangles corners;
+    const int n = TriangulatePolygon(positions.data(), positions.size(), corners);
+    for (const auto& c : corners) {
+        ColladaTriangle t;
+        const uint32_t last = std::max({c[0], c[1], c[2]});
+        for (size_t j = 0; j < 3; ++j) {
+            const Vertex3f& v = positions[c[j]];
+            t.positions[3 * j] = v.x, t.positions[3 * j + 1] = v.y, t.positions[3 * j + 2] = v.z;
+            if (last < normals.size()) {
+                const Vertex3f& m = normals[c[j]];
+                t.normals[3 * j] = m.x, t.normals[3 * j + 1] = m.y, t.normals[3 * j + 2] = m.z;
+            }
+            if (last < texCoords.size()) {
+                t.texCoords[2 * j] = texCoords[c[j]].u;
+                t.texCoords[2 * j + 1] = texCoords[c[j]].v;
+            }
+        }
+        list.triangles.push_back(t);
+    }
+    return n;
 }
 
 }  // namespace ColladaTriangulation

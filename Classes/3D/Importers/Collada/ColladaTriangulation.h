@@ -5,6 +5,8 @@
 
 #include "Classes/3D/Resources/MeshMath.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 struct ColladaTriangle {
@@ -31,7 +33,12 @@ struct Corner {
 // while cutting, and the arc cosine is most of a corner's cost).
 Corner CornerAngle(const Vertex3f& p, const Vertex3f& c, const Vertex3f& n, bool anglesOfNotchesOnly = false);
 
-// Normals and texture coordinates may be empty. Answers the number of triangles appended.
+// Each triangle as the numbers of its three corners in the polygon as given.
+using CornerTriangles = std::vector<std::array<uint32_t, 3>>;
+// Answers the number of triangles appended.
+int TriangulatePolygon(const Vertex3f* positions, size_t count, CornerTriangles& triangles);
+// The same with the corners' values copied; a triangle takes normals (texture coordinates) only
+// where each of its corners has one. Normals and texture coordinates may be empty.
 int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
                        const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list);
 

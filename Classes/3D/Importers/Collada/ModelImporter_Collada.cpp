@@ -365,7 +365,7 @@ fw::Ref<fw::XMLDocument> ModelImporter_Collada::ReadDocument(const QString& comp
     if (!readAll)
         return {};
     // The parser finds the encoding from a byte-order mark or the declaration (UTF-8 or UTF-16).
-    return fw::XMLDocument::documentWithData(data);
+    return fw::XMLDocument::documentWithData(std::move(data));
 }
 
 ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document, const QString& completePath,

@@ -12,19 +12,23 @@ const std::vector<std::pair<QString, QString>>& XMLAttributes::entries() const
     return list;
 }
 
-QString XMLAttributes::Value(const QString& name) const
+QString XMLAttributes::Value(QAnyStringView name) const
 {
-    for (const auto& a : entries())
-        if (a.first == name)
-            return a.second;
-    return {};
+    QString value;
+    Find(name, &value);
+    return value;
 }
 
-bool XMLAttributes::Contains(const QString& name) const
+bool XMLAttributes::Find(QAnyStringView name, QString* value) const
 {
-    for (const auto& a : entries())
-        if (a.first == name)
+    if (element)
+        return element->attributeNamed(name, value);
+    for (const auto& a : list)
+        if (QAnyStringView::equal(a.first, name)) {
+            if (value)
+                *value = a.second;
             return true;
+        }
     return false;
 }
 

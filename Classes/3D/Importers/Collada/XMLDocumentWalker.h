@@ -6,6 +6,7 @@
 // What the walk builds at the document level (a reader's resource root) travels in the reader's
 // own context; the element object of the document itself is none.
 
+#include <QtCore/QAnyStringView>
 #include <QtCore/QString>
 
 #include <utility>
@@ -26,9 +27,12 @@ public:
     XMLAttributes() = default;
     explicit XMLAttributes(std::vector<std::pair<QString, QString>> list) : list(std::move(list)) {}
     explicit XMLAttributes(const fw::XMLElement* element) : element(element) {}
-    // Null when absent.
-    QString Value(const QString& name) const;
-    bool Contains(const QString& name) const;
+    // Null when absent. An element's are looked up in it (only the value asked for is copied)
+    // until all are asked for.
+    QString Value(QAnyStringView name) const;
+    bool Contains(QAnyStringView name) const { return Find(name, nullptr); }
+    // True when present, with its value when asked.
+    bool Find(QAnyStringView name, QString* value) const;
     bool IsEmpty() const { return entries().empty(); }
     size_t Count() const { return entries().size(); }
 
