@@ -450,7 +450,9 @@ TEST_F(ImportReadOnceTest, TheLibraryEntryTakesTheModelTheSheetRead)
     // meshes turned and mirrored alike, the final configurations and the copied texture.
     std::unique_ptr<ImportSelection> again = ImportSelection::Load(source("Leaves.dae"), doc.get());
     ASSERT_TRUE(again->root());
-    LibDataMaterialMappings finals(imported, QStringLiteral("test"));
+    LibDataMaterialMappings finals(std::nullopt, QStringLiteral("test"));
+    for (auto it = imported.begin(); it != imported.end(); ++it)
+        finals.AddEntry(it.key(), it.key(), table->configForID(it.value())->ref().toInt());
     TemplateModelHandOver model;
     model.path = QFileInfo(made->incompletePath()).path() + "/" + copy.fileName();
     model.resource = again->resource();

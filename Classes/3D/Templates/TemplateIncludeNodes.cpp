@@ -107,9 +107,9 @@ ObjectNode* TemplateImportNode::UpdateInstance_Internal_Collada(ObjectNode*, Tem
 {
     if (const TemplateModelHandOver* given = visitor.handOver;
         given && given->resource && given->path == path && !visitor.materialMappings && !visitor.instancingFlag) {
-        // The model's materials are found through the configurations they became, as a read
-        // through this node's refs finds them.
-        UpdateSceneObjectParams params(0, visitor.document, false, given->materials);
+        // The model's materials are found by the refs of the configurations they became, as a
+        // read through this node's refs finds them.
+        UpdateSceneObjectParams params(1, visitor.document, false, given->materials);
         params.importedMaterialRefs = importedRefs.isEmpty() ? nullptr : &importedRefs;
         return given->resource->UpdateSceneObject(&params);
     }

@@ -97,8 +97,8 @@ struct TemplateInstancingLimits {
 struct TemplateModelHandOver {
     QString path;                          // the model file as the template names it
     ModelResource* resource = nullptr;     // loaded, and held by the giver while it is given
-    // The configurations the model's materials became (material name → configuration id): the
-    // model was read with the sheet's temporary ones.
+    // The configurations the model's materials became, by ref (material name → the ref its
+    // template maps it to): the model was read with the sheet's temporary ones.
     LibDataMaterialMappings* materials = nullptr;
 };
 

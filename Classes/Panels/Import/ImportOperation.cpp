@@ -52,9 +52,10 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
     MaterialConfig* table = document->materialConfig();
 
     ImportMaterialMappings mappings;
-    // The model's materials by name → the final configurations they became; every configured
-    // material must have one for the library entry to take the model read here.
-    LibDataMaterialMappings::IDMapping finalIDs;
+    // The model's materials by name → the refs of the final configurations they became, as the
+    // template maps them; every configured material must have one for the library entry to take
+    // the model read here.
+    LibDataMaterialMappings finalMaterials(std::nullopt, QStringLiteral("ImportOperation::importPath"));
     bool allMaterialsFinal = true;
     bool modelCopied = false;
     ObjectRootResource* root = selection ? selection->root() : nullptr;
@@ -118,7 +119,7 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
                 continue;
             }
             mappings.AddImport(final->ref().toInt(), node->GetMaterialName(), final->name());
-            finalIDs.insert(node->GetMaterialName(), finalID);
+            finalMaterials.AddEntry(node->GetMaterialName(), node->GetMaterialName(), final->ref().toInt());
         }
     }
     if (!options) {
@@ -155,7 +156,6 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
     LibData* made = nullptr;
     if (templateWritten)
         if (LibDataFactory* factory = document->libDataFactory()) {
-            LibDataMaterialMappings finalMaterials(finalIDs, QStringLiteral("ImportOperation::importPath"));
             TemplateModelHandOver model;
             model.path = incompleteFolder + QLatin1Char('/') + modelFileName;
             model.resource = dynamic_cast<ModelResource_Collada*>(selection->resource());
