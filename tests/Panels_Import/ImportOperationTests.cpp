@@ -275,10 +275,11 @@ TEST_F(ImportOperationTest, NoLibraryEntryWithoutAModel)
 
 // ---- the model read once
 
-// The readers installed for the program, counting the Collada files they read.
+// The program's readers, counting the Collada files they read.
 class CountingModelReaders : public IModelReaders {
 public:
-    IModelReaders* others = &fw::Seam<IModelReaders>::get();
+    explicit CountingModelReaders(IModelReaders* readers) : others(readers) {}
+    IModelReaders* others;
     QStringList colladaReads;
     ObjectRootResource* ReadCollada(const QString& path, const UpdateSceneObjectParams* params,
                                     std::map<QString, MConfig*>& temporaries, bool& noDocument) override
@@ -375,27 +376,18 @@ QStringList describeInstance(const QString& templatePath, DocumentHandle* docume
     return out;
 }
 
-class ImportReadOnceTest : public testing::Test {
+// The program's Collada reader in place of the stand-in, counted.
+class ImportReadOnceTest : public ImportOperationTest {
 protected:
-    QTemporaryDir dir;
-    CountingModelReaders reader;
-    fw::Seam<IModelReaders>::Scope readers{&reader};
-    fw::Ref<MyDocument> doc;
+    CountingModelReaders counted{reader.others};
+    fw::Seam<IModelReaders>::Scope countedReaders{&counted};
 
     void SetUp() override
     {
-        doc = fw::make<MyDocument>();
-        doc->init();
-        doc->documentDidLoad();
+        ImportOperationTest::SetUp();
         writeBytes(source("Leaves.dae"), leafAndStone());
         writeImage(source("leaf.png"));
     }
-    void TearDown() override
-    {
-        if (doc)
-            doc->close();
-    }
-    QString source(const QString& name) const { return dir.filePath(QStringLiteral("source/") + name); }
 };
 
 TEST_F(ImportReadOnceTest, TheLibraryEntryTakesTheModelTheSheetRead)
@@ -405,7 +397,7 @@ TEST_F(ImportReadOnceTest, TheLibraryEntryTakesTheModelTheSheetRead)
     options.mirrorX = true;
     std::unique_ptr<ImportSelection> selection = ImportSelection::Load(source("Leaves.dae"), doc.get());
     ASSERT_TRUE(selection->root());
-    ASSERT_EQ(reader.colladaReads, QStringList{source("Leaves.dae")});
+    ASSERT_EQ(counted.colladaReads, QStringList{source("Leaves.dae")});
     // The sheet's preview shows the model meanwhile (its textures loaded for it).
     const UpdateSceneObjectParams shown(1, doc.get(), true, nullptr);
     ObjectNode* preview = selection->resource()->UpdateSceneObject(&shown);
@@ -419,7 +411,7 @@ TEST_F(ImportReadOnceTest, TheLibraryEntryTakesTheModelTheSheetRead)
     preview->Delete();
     ASSERT_TRUE(made);
     // The sheet's read was the only one: the entry's materials and size came from it.
-    EXPECT_EQ(reader.colladaReads.size(), 1) << reader.colladaReads.join(' ').toStdString();
+    EXPECT_EQ(counted.colladaReads.size(), 1) << counted.colladaReads.join(' ').toStdString();
     const MConfigIDMapping imported = made->mconfigIDMapping();
     const LibSize importedSize = made->sizeInEditor();
     ASSERT_EQ(imported.keys(), (QStringList{"symLeaf#leaf", "symStone#stone"}));
@@ -442,8 +434,8 @@ TEST_F(ImportReadOnceTest, TheLibraryEntryTakesTheModelTheSheetRead)
     EXPECT_EQ(fromDisk->mconfigIDMapping(), imported);
     EXPECT_EQ(fromDisk->sizeInEditor().width, importedSize.width);
     EXPECT_EQ(fromDisk->sizeInEditor().height, importedSize.height);
-    ASSERT_EQ(reader.colladaReads.size(), 2);
-    const QFileInfo copy(reader.colladaReads.last());
+    ASSERT_EQ(counted.colladaReads.size(), 2);
+    const QFileInfo copy(counted.colladaReads.last());
     EXPECT_EQ(copy.absolutePath(), QFileInfo(made->makeCompletePath()).absolutePath());
 
     // The model handed over makes the instance a fresh read of the copy makes: the same nodes,
@@ -457,11 +449,11 @@ TEST_F(ImportReadOnceTest, TheLibraryEntryTakesTheModelTheSheetRead)
     model.path = QFileInfo(made->incompletePath()).path() + "/" + copy.fileName();
     model.resource = again->resource();
     model.materials = &finals;
-    const int reads = int(reader.colladaReads.size());
+    const int reads = int(counted.colladaReads.size());
     const QStringList given = describeInstance(made->incompletePath(), doc.get(), &model);
-    EXPECT_EQ(reader.colladaReads.size(), reads);
+    EXPECT_EQ(counted.colladaReads.size(), reads);
     const QStringList fresh = describeInstance(made->incompletePath(), doc.get(), nullptr);
-    EXPECT_EQ(reader.colladaReads.size(), reads + 1);
+    EXPECT_EQ(counted.colladaReads.size(), reads + 1);
     again->Close(doc.get());
     ASSERT_FALSE(fresh.isEmpty());
     EXPECT_EQ(given.join(QLatin1Char('\n')).toStdString(), fresh.join(QLatin1Char('\n')).toStdString());
