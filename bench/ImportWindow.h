@@ -4,6 +4,9 @@
 // loaded for the document as a library model is, with the event loop turned between runs so that
 // the window draws and settles what each run changed. Made after the process (GLBenchApp).
 
+#include "Classes/3D/Resources/ModelResource.h"
+#include "Classes/3D/Resources/UpdateSceneObjectParams.h"
+#include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Materials/LibData.h"
@@ -15,6 +18,7 @@
 #include "Platform/UI/UndoManager.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -44,9 +48,11 @@ public:
         fw::RunLoop::main().runDue();
     }
 
-    // The import sheet's load (the model read for the document, its preview measured) and the
-    // confirmed import into the package and the library, with its undo step; null when nothing
-    // was imported.
+    // The import sheet's load (the model read for the document, its preview measured and shown),
+    // the confirmed import into the package and the library, with its undo step, and the sheet's
+    // preview let go of as the sheet closes; null when nothing was imported. The preview holds
+    // the model's temporary configurations in 3D use, as the sheet does: the import copies the
+    // textures they show, and their table lets go of them with the preview.
     LibData* import(const QString& path)
     {
         std::unique_ptr<ImportSelection> selection = ImportSelection::Load(path, doc.get());
@@ -54,20 +60,31 @@ public:
             selection->Close(doc.get());
             return nullptr;
         }
+        const UpdateSceneObjectParams shown(1, doc->templateDocument(), true, nullptr);
+        ObjectNode* preview = selection->resource()->UpdateSceneObject(&shown);
         ImportOptions options;
         QStringList added;
         AccessorDoc accessor(doc.get(), 22, true);
         LibData* made = ImportOperation::importPath(path, QFileInfo(path).absolutePath(), QFileInfo(path).completeBaseName(),
                                                     selection, &options, doc.get(), &accessor, &added);
-        if (made)
+        if (preview)
+            preview->Delete();
+        if (made) {
             ImportOperation::prepareUndo(made, added, doc.get());
+            importedFolder = QFileInfo(made->makeCompletePath()).absolutePath();
+        }
         return made;
     }
-    // The last import taken back, as Edit ▸ Undo does, so that every run meets the same document.
+    // The last import taken back, as Edit ▸ Undo does, and its files let go of, as closing the
+    // document does: so that every run meets the same document and package (a package holding
+    // every earlier run's model would make each run slower than the last).
     void undoImport()
     {
         if (fw::UndoManager* undo = doc->undoFacadeObject()->currentUndoManager(); undo && undo->canUndo())
             undo->undo();
+        if (!importedFolder.isEmpty())
+            QDir(importedFolder).removeRecursively();
+        importedFolder.clear();
     }
 
     // The model loaded for the document as a library model is (read, its resources made), then let go.
@@ -81,6 +98,7 @@ public:
 
 private:
     fw::Ref<MyDocument> doc;
+    QString importedFolder;  // the package's folder of the last import
 };
 
 // The window of the run, made at its first use.

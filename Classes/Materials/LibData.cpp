@@ -125,7 +125,7 @@ bool LibData::usesConfigID(const QString& configID)
 
 QStringList LibData::allConfigIDs() { return mconfigIDMapping().values(); }
 
-void LibData::_initializeLibData()
+void LibData::_initializeLibData(const TemplateModelHandOver* given)
 {
     static const char* const op = "-[LibData _initializeLibData]";
     if (!_document)
@@ -137,7 +137,7 @@ void LibData::_initializeLibData()
     if (DevSwitches::logParsedModelName.load())
         fw::logf("%s - %@", op, _incompletePath);
     _initialized = true;
-    ObjectNode* instance = _makeInstance(_document);
+    ObjectNode* instance = _makeInstance(_document, given);
     if (!instance)
         return;
     {
@@ -159,9 +159,10 @@ void LibData::_initializeLibData()
     instance->Delete();
 }
 
-ObjectNode* LibData::_makeInstance(IMaterialDocument* document) const
+ObjectNode* LibData::_makeInstance(IMaterialDocument* document, const TemplateModelHandOver* given) const
 {
     ODPInstanceRequest request;
+    request.handOver = given;
     request.rootNodeType = 4;
     request.document = document ? document->templateDocument() : nullptr;
     request.cacheType = representsImportedModel() ? 1 : 0;
@@ -401,10 +402,13 @@ std::vector<fw::Ref<LibData>> LibDataFactory::libDataListForSearchStrings(const 
     return out;
 }
 
-LibData* LibDataFactory::addImportWithIncompletePath(const QString& path)
+LibData* LibDataFactory::addImportWithIncompletePath(const QString& path, const TemplateModelHandOver* imported)
 {
     auto d = fw::make<LibData>();
     d->initWithIncompletePath(path, _document, &definition());
+    // While the model given is still there.
+    if (imported)
+        d->_initializeLibData(imported);
     _libDataList.push_back(d);
     enter(d);
     _importedIncompletePathes.append(path);

@@ -19,6 +19,7 @@ class IMaterialDocument;
 class TemplateInstanceAttributes;
 class LibData;
 class ObjectNode;
+struct TemplateModelHandOver;
 
 // The library thumbnail caches of the documents, as a library item reaches them.
 class ILibraryThumbnails {
@@ -70,10 +71,12 @@ public:
     static TemplateInstanceAttributes propertiesForLibData(LibData* libData, IMaterialDocument* document);
 
 private:
+    friend class LibDataFactory;  // an imported entry is initialized from the model it is given
     static QString _libDataLocalizedName(const QString& name, bool isImported);
-    void _initializeLibData();
+    // From an instance of the template: of the model given, or read from its file.
+    void _initializeLibData(const TemplateModelHandOver* given = nullptr);
     // An instance of the template as the library reads it: no arguments, root node type 4.
-    ObjectNode* _makeInstance(IMaterialDocument* document) const;
+    ObjectNode* _makeInstance(IMaterialDocument* document, const TemplateModelHandOver* given = nullptr) const;
 
     IMaterialDocument* _document = nullptr;
     QString _incompletePath;
@@ -116,7 +119,9 @@ public:
     fw::Ref<LibDataSet> libDataSetForCategory(const QString& category) const;
     std::vector<fw::Ref<LibData>> libDataListForSearchStrings(const QStringList& searchStrings) const;
     const QStringList& importedIncompletePathes() const { return _importedIncompletePathes; }
-    LibData* addImportWithIncompletePath(const QString& path);
+    // The entry of an imported model; one just imported gives the model its import read, which
+    // the entry takes at once instead of reading the package's copy (null: read from the file).
+    LibData* addImportWithIncompletePath(const QString& path, const TemplateModelHandOver* imported = nullptr);
     void removeImportPathInLibData(LibData* libData);
 
     // Lists the model files below the folder into output (prefix, separator, name).

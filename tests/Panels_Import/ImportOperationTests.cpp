@@ -2,17 +2,26 @@
 // materials made final with their mappings in the template, the library entry, one undo step
 // that gives back the document byte for byte, and no temporary configuration left after an
 // import or a cancel. A stand-in for the Collada reader enters its materials as the reader does.
+// With the real reader, counted: an import reads the model once, its library entry taking the
+// model the sheet read, which instances as a fresh read of the package's copy does.
 
+#include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MaterialNodeResource.h"
 #include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Resources/MeshNodeResource.h"
+#include "Classes/3D/Resources/ModelResource.h"
 #include "Classes/3D/Resources/ObjectRootResource.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Resources/UpdateSceneObjectParams.h"
+#include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/MeshNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibDataMaterialMappings.h"
 #include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Panels/Import/ImportOperation.h"
@@ -262,6 +271,195 @@ TEST_F(ImportOperationTest, NoLibraryEntryWithoutAModel)
     EXPECT_FALSE(import(source("Missing.3ds"), QStringLiteral("Missing")));
     EXPECT_TRUE(modelFolders().isEmpty());
     EXPECT_FALSE(table()->containsTemporaryConfigs());
+}
+
+// ---- the model read once
+
+// The program's readers, counting the Collada files they read.
+class CountingModelReaders : public IModelReaders {
+public:
+    explicit CountingModelReaders(IModelReaders* readers) : others(readers) {}
+    IModelReaders* others;
+    QStringList colladaReads;
+    ObjectRootResource* ReadCollada(const QString& path, const UpdateSceneObjectParams* params,
+                                    std::map<QString, MConfig*>& temporaries, bool& noDocument) override
+    {
+        colladaReads << path;
+        return others->ReadCollada(path, params, temporaries, noDocument);
+    }
+    ObjectRootResource* Import3DS(const QString& p, DocumentHandle* d, uint32_t* o) override { return others->Import3DS(p, d, o); }
+    TemplateObjectRootNode* ReadDVT(const QString& p) override { return others->ReadDVT(p); }
+    void DeleteTemplateRoot(TemplateObjectRootNode* r) override { others->DeleteTemplateRoot(r); }
+    ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode* r, const UpdateSceneObjectParams* p) override
+    {
+        return others->TemplateRootSceneObject(r, p);
+    }
+};
+
+// A quad under "Leaf", textured with leaf.png (named in capitals), and a triangle beside it under
+// "Stone", a plain colour; a metre to the unit.
+QByteArray leafAndStone()
+{
+    return QByteArray(
+        "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><asset><unit meter=\"1\"/><up_axis>Y_UP</up_axis></asset>"
+        "<library_images><image id=\"img\"><init_from>LEAF.PNG</init_from></image></library_images>"
+        "<library_materials><material id=\"leaf\" name=\"Leaf\"><instance_effect url=\"#e\"/></material>"
+        "<material id=\"stone\" name=\"Stone\"><instance_effect url=\"#s\"/></material></library_materials>"
+        "<library_effects><effect id=\"e\"><profile_COMMON>"
+        "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
+        "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
+        "<technique><phong><diffuse><texture texture=\"samp\" texcoord=\"uv\"/></diffuse></phong></technique>"
+        "</profile_COMMON></effect>"
+        "<effect id=\"s\"><profile_COMMON><technique><lambert><diffuse><color>0.5 0.25 0.125 1</color></diffuse>"
+        "</lambert></technique></profile_COMMON></effect></library_effects>"
+        "<library_geometries><geometry id=\"g\"><mesh><source id=\"pos\"><float_array id=\"pa\" count=\"21\">"
+        "0 0 0 0 0 1 1 0 1 1 0 0 2 0 0 3 0 0 2 1.5 0.5</float_array><technique_common>"
+        "<accessor source=\"#pa\" count=\"7\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/>"
+        "<param name=\"Z\" type=\"float\"/></accessor></technique_common></source>"
+        "<source id=\"uv\"><float_array id=\"ua\" count=\"14\">0 0 0 1 1 1 1 0 0 0 1 0 0 1</float_array><technique_common>"
+        "<accessor source=\"#ua\" count=\"7\" stride=\"2\"><param name=\"S\" type=\"float\"/><param name=\"T\" type=\"float\"/>"
+        "</accessor></technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#pos\"/></vertices>"
+        "<triangles count=\"2\" material=\"symLeaf\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
+        "<input semantic=\"TEXCOORD\" source=\"#uv\" offset=\"0\" set=\"0\"/><p>0 1 2 0 2 3</p></triangles>"
+        "<triangles count=\"1\" material=\"symStone\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
+        "<p>4 5 6</p></triangles></mesh></geometry></library_geometries>"
+        "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"n\"><instance_geometry url=\"#g\"><bind_material>"
+        "<technique_common><instance_material symbol=\"symLeaf\" target=\"#leaf\"/>"
+        "<instance_material symbol=\"symStone\" target=\"#stone\"/></technique_common></bind_material>"
+        "</instance_geometry></node></visual_scene></library_visual_scenes>"
+        "<scene><instance_visual_scene url=\"#vs\"/></scene></COLLADA>");
+}
+
+// What a person sees of an instance: its nodes in order with their kinds, each material node's
+// name, configuration and texture, each mesh's corners where they stand.
+void describe(ObjectNode* node, const pilTransform3D<float>& above, QStringList& out)
+{
+    const pilTransform3D<float> world = above * node->GetTransform();
+    QString line = ObjectNode::GetTypeString(node);
+    if (auto* m = dynamic_cast<MaterialNode*>(node)) {
+        const SmartPointer<Material> material = m->GetMaterial();
+        line += QStringLiteral(" %1 config=%2 texture=%3")
+                    .arg(m->GetName(), material && material->GetConfig() ? material->GetConfig()->configID() : QString(),
+                         material && material->HasTexture() ? material->texture.path.GetIncompletePath() : QString());
+    }
+    if (auto* mesh = dynamic_cast<MeshNode*>(node)) {
+        MeshNodeResource* r = mesh->GetMeshInstanceData() ? mesh->GetMeshInstanceData()->GetMeshResource() : nullptr;
+        BufferObject* buffer = r ? r->GetRenderBuffer() : nullptr;
+        const RenderBufferDescriptor d = r ? r->GetDescriptor() : RenderBufferDescriptor();
+        line += QStringLiteral(" vertices=%1 flags=%2").arg(d.vertexCount).arg(d.flags);
+        if (void* data = buffer ? buffer->LockRead() : nullptr) {
+            const auto* p = static_cast<const float*>(buffer->GetArrayPointer(d.verticesIndex, data));
+            for (uint32_t i = 0; i < d.vertexCount; ++i) {
+                const Vertex3f c = world.TransformPoint({p[3 * i], p[3 * i + 1], p[3 * i + 2]});
+                line += QStringLiteral(" (%1 %2 %3)").arg(c.x, 0, 'f', 3).arg(c.y, 0, 'f', 3).arg(c.z, 0, 'f', 3);
+            }
+            buffer->UnlockRead();
+        }
+    }
+    out << line;
+    for (ObjectNode* c = node->GetSubNodes().GetFirst(); c; c = c->GetNext())
+        describe(c, world, out);
+}
+
+QStringList describeInstance(const QString& templatePath, DocumentHandle* document, const TemplateModelHandOver* given)
+{
+    ODPInstanceRequest request;
+    request.document = document;
+    request.cacheType = 1;
+    request.handOver = given;
+    ObjectNode* instance = ODPUtils::objFromIncompletePath(templatePath, request);
+    QStringList out;
+    if (!instance)
+        return out;
+    describe(instance, pilTransform3D<float>::Identity(), out);
+    instance->Delete();
+    return out;
+}
+
+// The program's Collada reader in place of the stand-in, counted.
+class ImportReadOnceTest : public ImportOperationTest {
+protected:
+    CountingModelReaders counted{reader.others};
+    fw::Seam<IModelReaders>::Scope countedReaders{&counted};
+
+    void SetUp() override
+    {
+        ImportOperationTest::SetUp();
+        writeBytes(source("Leaves.dae"), leafAndStone());
+        writeImage(source("leaf.png"));
+    }
+};
+
+TEST_F(ImportReadOnceTest, TheLibraryEntryTakesTheModelTheSheetRead)
+{
+    ImportOptions options;
+    options.rotY = 90;
+    options.mirrorX = true;
+    std::unique_ptr<ImportSelection> selection = ImportSelection::Load(source("Leaves.dae"), doc.get());
+    ASSERT_TRUE(selection->root());
+    ASSERT_EQ(counted.colladaReads, QStringList{source("Leaves.dae")});
+    // The sheet's preview shows the model meanwhile (its textures loaded for it).
+    const UpdateSceneObjectParams shown(1, doc.get(), true, nullptr);
+    ObjectNode* preview = selection->resource()->UpdateSceneObject(&shown);
+    ASSERT_TRUE(preview);
+    LibData* made = nullptr;
+    {
+        AccessorDoc accessor(doc.get(), 22, true);
+        made = ImportOperation::importPath(source("Leaves.dae"), source(QString()), QStringLiteral("Leaves"), selection,
+                                           &options, doc.get(), &accessor);
+    }
+    preview->Delete();
+    ASSERT_TRUE(made);
+    // The sheet's read was the only one: the entry's materials and size came from it.
+    EXPECT_EQ(counted.colladaReads.size(), 1) << counted.colladaReads.join(' ').toStdString();
+    const MConfigIDMapping imported = made->mconfigIDMapping();
+    const LibSize importedSize = made->sizeInEditor();
+    ASSERT_EQ(imported.keys(), (QStringList{"symLeaf#leaf", "symStone#stone"}));
+    MaterialConfig* table = doc->materialConfig();
+    for (const QString& id : imported) {
+        MConfig* config = table->configForID(id);
+        ASSERT_TRUE(config) << id.toStdString();
+        EXPECT_FALSE(config->isTemporaryAdded());
+    }
+    // The texture named in capitals, copied under its own name.
+    EXPECT_EQ(table->configForID(imported.value("symLeaf#leaf"))->valueForKeyPath("properties.incompletePath").toString(),
+              QFileInfo(made->incompletePath()).path() + "/leaf.png");
+    EXPECT_GT(importedSize.width, 0);
+    EXPECT_GT(importedSize.height, 0);
+
+    // An entry made from the package's files (as a reopened document makes it) reads the copy,
+    // and finds the same.
+    auto fromDisk = fw::make<LibData>();
+    fromDisk->initWithIncompletePath(made->incompletePath(), doc.get());
+    EXPECT_EQ(fromDisk->mconfigIDMapping(), imported);
+    EXPECT_EQ(fromDisk->sizeInEditor().width, importedSize.width);
+    EXPECT_EQ(fromDisk->sizeInEditor().height, importedSize.height);
+    ASSERT_EQ(counted.colladaReads.size(), 2);
+    const QFileInfo copy(counted.colladaReads.last());
+    EXPECT_EQ(copy.absolutePath(), QFileInfo(made->makeCompletePath()).absolutePath());
+
+    // The model handed over makes the instance a fresh read of the copy makes: the same nodes,
+    // meshes turned and mirrored alike, the final configurations and the copied texture.
+    std::unique_ptr<ImportSelection> again = ImportSelection::Load(source("Leaves.dae"), doc.get());
+    ASSERT_TRUE(again->root());
+    LibDataMaterialMappings finals(std::nullopt, QStringLiteral("test"));
+    for (auto it = imported.begin(); it != imported.end(); ++it)
+        finals.AddEntry(it.key(), it.key(), table->configForID(it.value())->ref().toInt());
+    TemplateModelHandOver model;
+    model.path = QFileInfo(made->incompletePath()).path() + "/" + copy.fileName();
+    model.resource = again->resource();
+    model.materials = &finals;
+    const int reads = int(counted.colladaReads.size());
+    const QStringList given = describeInstance(made->incompletePath(), doc.get(), &model);
+    EXPECT_EQ(counted.colladaReads.size(), reads);
+    const QStringList fresh = describeInstance(made->incompletePath(), doc.get(), nullptr);
+    EXPECT_EQ(counted.colladaReads.size(), reads + 1);
+    again->Close(doc.get());
+    ASSERT_FALSE(fresh.isEmpty());
+    EXPECT_EQ(given.join(QLatin1Char('\n')).toStdString(), fresh.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(fresh.filter(QStringLiteral("vertices=")).size(), 2) << fresh.join('\n').toStdString();
+    EXPECT_EQ(fresh.filter(QStringLiteral("config=") + imported.value("symLeaf#leaf")).size(), 1) << fresh.join('\n').toStdString();
+    EXPECT_EQ(fresh.filter(QStringLiteral("texture=DocImportModels:")).size(), 1) << fresh.join('\n').toStdString();
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ ObjectNode* ODPUtils::objFromIncompletePath(const QString& path, const ODPInstan
                                                          request.cacheType);
         visitor.materialMappings = request.mappings;
         visitor.rootNodeType = request.rootNodeType;
+        visitor.handOver = request.handOver;
         visitor.limits->includeChain.append(path);
         result = root->Instantiate(nullptr, request.objectNode, visitor);
     }

@@ -76,6 +76,7 @@ struct ODPInstanceRequest {
     std::optional<float> baseHeight;
     std::optional<float> ceilingHeight;
     ModelManager* manager = nullptr;  // null: the shared one
+    const TemplateModelHandOver* handOver = nullptr;  // a model already read, or null
 };
 
 class ODPUtils {

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/MeshMath.h"
 #include "Classes/3D/Resources/ModelResource.h"
+#include "Classes/3D/Resources/UpdateSceneObjectParams.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/Base/FormulaContainer.h"
@@ -104,6 +105,14 @@ void TemplateIncludeNode::Debug_Rec_Internal(TemplateObjectNodeVisitor_Debug& co
 
 ObjectNode* TemplateImportNode::UpdateInstance_Internal_Collada(ObjectNode*, TemplateVisitor& visitor)
 {
+    if (const TemplateModelHandOver* given = visitor.handOver;
+        given && given->resource && given->path == path && !visitor.materialMappings && !visitor.instancingFlag) {
+        // The model's materials are found by the refs of the configurations they became, as a
+        // read through this node's refs finds them.
+        UpdateSceneObjectParams params(1, visitor.document, false, given->materials);
+        params.importedMaterialRefs = importedRefs.isEmpty() ? nullptr : &importedRefs;
+        return given->resource->UpdateSceneObject(&params);
+    }
     uint32_t options = uint32_t(texCoordImportMode);
     // The instance's table chooses first; the node's own mappings name the configurations the
     // import made, by ref, where the model's material names may repeat another model's.

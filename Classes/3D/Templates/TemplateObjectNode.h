@@ -21,6 +21,7 @@ class ObjectNode;
 class SceneNode;
 class DocumentHandle;
 class ModelManager;
+class ModelResource;
 class LibDataMaterialMappings;
 class TemplateObjectNode;
 class TemplateConditionalNode;
@@ -89,6 +90,18 @@ struct TemplateInstancingLimits {
     bool Spend(qint64 count, const char* operation);
 };
 
+// A model already read, given to an instancing in place of the file the template names: the
+// import hands its new library entry the model the import sheet read, so that the package's
+// copy of the same file is not read again. Only an instancing without mappings of its own and
+// without temporary configurations takes it.
+struct TemplateModelHandOver {
+    QString path;                          // the model file as the template names it
+    ModelResource* resource = nullptr;     // loaded, and held by the giver while it is given
+    // The configurations the model's materials became, by ref (material name → the ref its
+    // template maps it to): the model was read with the sheet's temporary ones.
+    LibDataMaterialMappings* materials = nullptr;
+};
+
 class TemplateObjectNodeVisitor_UpdateInstance : public TemplateObjectNodeVisitor {
 public:
     TemplateObjectNodeVisitor_UpdateInstance(DocumentHandle* document, SceneNode* scene, ModelManager* modelManager,
@@ -110,6 +123,7 @@ public:
     DocumentHandle* document = nullptr;
     bool instancingFlag = false;
     int32_t cacheType = 0;
+    const TemplateModelHandOver* handOver = nullptr;
     // Shared with the visitors of included templates; the outermost owns it.
     TemplateInstancingLimits* limits;
 

@@ -4,8 +4,10 @@
 #include "Classes/3D/Resources/MaterialNodeResource.h"
 #include "Classes/3D/Resources/ModelResource.h"
 #include "Classes/3D/Resources/ObjectRootResource.h"
+#include "Classes/3D/Templates/TemplateObjectNode.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibDataMaterialMappings.h"
 #include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
@@ -50,6 +52,11 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
     MaterialConfig* table = document->materialConfig();
 
     ImportMaterialMappings mappings;
+    // The model's materials by name → the refs of the final configurations they became, as the
+    // template maps them; every configured material must have one for the library entry to take
+    // the model read here.
+    LibDataMaterialMappings finalMaterials(std::nullopt, QStringLiteral("ImportOperation::importPath"));
+    bool allMaterialsFinal = true;
     bool modelCopied = false;
     ObjectRootResource* root = selection ? selection->root() : nullptr;
     if (!selection)
@@ -102,14 +109,17 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
             const QString finalID = replaceMap.value(m->GetConfig()->configID());
             if (finalID.isEmpty()) {
                 fw::logf("%s - %@ == NULL", kOperation, "newConfigID");
+                allMaterialsFinal = false;
                 continue;
             }
             MConfig* final = table->configForID(finalID);
             if (!final) {
                 fw::logf("%s - %@ == NULL", kOperation, "config");
+                allMaterialsFinal = false;
                 continue;
             }
             mappings.AddImport(final->ref().toInt(), node->GetMaterialName(), final->name());
+            finalMaterials.AddEntry(node->GetMaterialName(), node->GetMaterialName(), final->ref().toInt());
         }
     }
     if (!options) {
@@ -141,6 +151,19 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
             fw::logf("%s - %@ : %@", kOperation, "error", error);
     }
 
+    // A library entry needs the model and its template in the package. A Collada model read
+    // here is handed to it (read once); the package's copy is read by every later entry.
+    LibData* made = nullptr;
+    if (templateWritten)
+        if (LibDataFactory* factory = document->libDataFactory()) {
+            TemplateModelHandOver model;
+            model.path = incompleteFolder + QLatin1Char('/') + modelFileName;
+            model.resource = dynamic_cast<ModelResource_Collada*>(selection->resource());
+            model.materials = &finalMaterials;
+            made = factory->addImportWithIncompletePath(incompleteTemplate,
+                                                        model.resource && allMaterialsFinal ? &model : nullptr);
+        }
+
     if (selection)
         selection->Close(document);
     selection.reset();
@@ -148,15 +171,13 @@ LibData* ImportOperation::importPath(const QString& modelPath, const QString& co
         fw::logf("%s - %@ : %i", kOperation, "MATERIAL CONFIG SHOULDN'T CONTAIN TEMPORARY CONFIGS",
                  table->temporaryConfigCount());
 
-    // A library entry needs the model and its template in the package.
     if (!templateWritten) {
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             QDir(folder).removeRecursively();
         fw::logf("%s - %@ : %@", kOperation, "nothing imported", fileName);
         return nullptr;
     }
-    LibDataFactory* factory = document->libDataFactory();
-    return factory ? factory->addImportWithIncompletePath(incompleteTemplate) : nullptr;
+    return made;
 }
 
 void ImportOperation::prepareUndo(LibData* libData, const QStringList& finalConfigIDs, IMaterialDocument* document)
