@@ -540,6 +540,10 @@ void MaterialConfig::flushColladaTemporaryConfigs(const MConfigList& temporaries
         }
         _pushToTempPool(c.get());
         removeConfig(c.get());
+        // Nothing draws it any more, so no last release will take it out: the pool would only
+        // grow, and every lookup of an id searches it.
+        if (c->useCount3D() == 0)
+            _popFromTempPool(c.get());
     }
 }
 

@@ -221,14 +221,16 @@ TEST_F(MaterialConfigTest, ColladaTemporaryConfigurationsAndTheirFinalCopies)
     EXPECT_EQ(final->incompletePath(), "DocImportModels:Chair/wood.png");
     EXPECT_TRUE(log.contains("file doesn't exist"));
 
-    // Flushed while a preview still draws one: it stays pooled until its last 3D use ends.
-    fw::Ref<MConfig> keep(textured);
+    // Flushed while a preview still draws one: it stays pooled until its last 3D use ends; those
+    // nothing draws any more leave the pool at once (no last release would take them out).
+    fw::Ref<MConfig> keep(textured), idle(plain);
     textured->retainIn3DUse();
     table()->flushColladaTemporaryConfigs({fw::Ref<MConfig>(textured), fw::Ref<MConfig>(plain), fw::Ref<MConfig>(escaping)});
     EXPECT_EQ(table()->temporaryConfigCount(), 0);
-    EXPECT_EQ(table()->_tempPoolSize(), 3);
+    EXPECT_EQ(table()->_tempPoolSize(), 1);
+    EXPECT_FALSE(idle->material() && idle->material()->configRef());
     textured->releaseIn3DUse();
-    EXPECT_EQ(table()->_tempPoolSize(), 2);
+    EXPECT_EQ(table()->_tempPoolSize(), 0);
     EXPECT_FALSE(keep->material()->configRef());
 }
 
