@@ -132,19 +132,19 @@ void MeshNodeResource::SetTriangleOctreeMode(MeshNodeResource* r, int mode)
         return;
     std::lock_guard<std::mutex> g(r->triangleOctreeMutex);
     r->dropTriangleOctree();
-    r->triangleOctreeStale.store(false, std::memory_order_relaxed);
     r->triangleOctreeMode = mode;
-    if (mode == 1) {
-        r->triangleOctree = new TriangleOctree;
-        r->triangleOctree->SetOctantPool(new MemoryPool<TriangleOctree>);
-        r->triangleOctree->SetBounds(AABB::Empty());
-    }
+    // Made at the first ask: most meshes of a build (a preview's walls) are never asked for one,
+    // and a tree and its pool for each cost a good part of setting the mesh up.
+    r->triangleOctreeOwedEmpty.store(mode == 1, std::memory_order_relaxed);
+    r->triangleOctreeStale.store(mode == 1, std::memory_order_release);
 }
 
 void MeshNodeResource::InvalidateTriangleOctree()
 {
-    if (triangleOctreeMode == 1)
+    if (triangleOctreeMode == 1) {
+        triangleOctreeOwedEmpty.store(false, std::memory_order_relaxed);
         triangleOctreeStale.store(true, std::memory_order_release);
+    }
 }
 
 TriangleOctree* MeshNodeResource::GetTriangleOctree() const
@@ -154,6 +154,16 @@ TriangleOctree* MeshNodeResource::GetTriangleOctree() const
     std::lock_guard<std::mutex> g(triangleOctreeMutex);
     if (triangleOctreeStale.load(std::memory_order_relaxed)) {
         auto* self = const_cast<MeshNodeResource*>(this);
+        if (triangleOctreeOwedEmpty.load(std::memory_order_relaxed)) {
+            // The mode was set and no positions asked for a tree of their triangles.
+            if (!triangleOctree) {
+                self->triangleOctree = new TriangleOctree;
+                self->triangleOctree->SetOctantPool(new MemoryPool<TriangleOctree>);
+                self->triangleOctree->SetBounds(AABB::Empty());
+            }
+            triangleOctreeStale.store(false, std::memory_order_release);
+            return triangleOctree;
+        }
         // A reader's lock: waits for a writer of the positions, shares with other readers.
         void* data = renderBuffer ? renderBuffer->LockRead() : nullptr;
         const float* pos = data ? block(renderBuffer, data, renderBufferDescriptor.verticesIndex) : nullptr;

@@ -98,6 +98,8 @@ private:
     int triangleOctreeMode = 0;
     mutable std::mutex triangleOctreeMutex;
     mutable std::atomic<bool> triangleOctreeStale{false};
+    // Set with the mode and cleared by new positions: the tree owed is an empty one.
+    mutable std::atomic<bool> triangleOctreeOwedEmpty{false};
     RenderBufferDescriptor renderBufferDescriptor;
     BufferObject* renderBuffer = nullptr;
     TriangleOctree* triangleOctree = nullptr;
