@@ -153,17 +153,18 @@ bool ReadWriteLock::RelockRead()
     const double start = fw::monotonicSeconds();
     {
         std::unique_lock<std::mutex> l(mutex);
-        if (writeLockCount > 0)
-            gWritesEnded.fetch_add(1, std::memory_order_acq_rel);
         if (writeLockCount <= 0) {
             fw::logf("%s - %@", "RelockRead", QString("WARNING! CALLED ON NON-LOCKED RW-Lock"));
-        } else if (--writeLockCount == 0) {
-            ++readLockCount;
-            if (pendingPriorityReadLockCount > 0)
-                priorityReadCondition.notify_all();
-            if (pendingReadLockCount > 0)
-                readCondition.notify_all();
-            return true;
+        } else {
+            gWritesEnded.fetch_add(1, std::memory_order_acq_rel);
+            if (--writeLockCount == 0) {
+                ++readLockCount;
+                if (pendingPriorityReadLockCount > 0)
+                    priorityReadCondition.notify_all();
+                if (pendingReadLockCount > 0)
+                    readCondition.notify_all();
+                return true;
+            }
         }
         // The slow way, queued with the priority readers.
         while (readLockCount > 0 || pendingPriorityReadLockCount > 0 || writeLockCount > 0) {

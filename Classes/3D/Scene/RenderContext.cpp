@@ -254,11 +254,7 @@ void RenderContext::DisableClientArray(ClientArray kind, int unit)
     }
 }
 
-void RenderContext::DrawArrays(uint32_t n)
-{
-    ++drawCalls;
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
-}
+void RenderContext::DrawArrays(uint32_t n) { DrawArrays(0, n); }
 
 void RenderContext::DrawArrays(uint32_t first, uint32_t count)
 {
