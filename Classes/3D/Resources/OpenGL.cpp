@@ -280,9 +280,11 @@ std::vector<GLuint>& retiredNames()
 std::atomic<int> gRetiredCount{0};
 }  // namespace
 
-bool SupportsBufferObjects()
+namespace {
+// A GL of at least the version or with the extension, asked of the current context once one answers.
+bool versionOrExtension(std::atomic<int>& answer, int wantMajor, int wantMinor, const char* extension)
 {
-    int a = gBufferObjectProbe.load();
+    int a = answer.load();
     if (a != -1)
         return a == 1;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -291,13 +293,22 @@ bool SupportsBufferObjects()
         return false;  // no context current: ask again later
     int major = 0, minor = 0;
     std::sscanf(version, "%d.%d", &major, &minor);
-    a = (major > 1 || (major == 1 && minor >= 5) ||
-         (extensions && ExtensionStringContains(extensions, "GL_ARB_vertex_buffer_object")))
+    a = (major > wantMajor || (major == wantMajor && minor >= wantMinor) ||
+         (extensions && ExtensionStringContains(extensions, extension)))
             ? 1
             : 0;
-    gBufferObjectProbe.store(a);
+    answer.store(a);
     return a == 1;
 }
+}  // namespace
+
+bool SupportsMultiDrawArrays()
+{
+    static std::atomic<int> answer{-1};
+    return versionOrExtension(answer, 1, 4, "GL_EXT_multi_draw_arrays");
+}
+
+bool SupportsBufferObjects() { return versionOrExtension(gBufferObjectProbe, 1, 5, "GL_ARB_vertex_buffer_object"); }
 
 bool BufferObjectsInUse()
 {

@@ -54,6 +54,8 @@ const int* SharedLimits();
 constexpr int kMaxTextureSizeCap = 1024;
 
 bool SupportsFramebufferObject();
+// GL 1.4 or the multi-draw extension: several ranges of the bound arrays in one call.
+bool SupportsMultiDrawArrays();
 // GL 1.5 or the vertex-buffer-object extension (asked of the current context; kept once a context answered).
 bool SupportsBufferObjects();
 // Whether meshes draw from GL buffer objects: where the context has them and the GL is not a

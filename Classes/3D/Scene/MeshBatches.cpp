@@ -942,16 +942,36 @@ void MeshBatches::drawSequence(Group* const* groups, size_t count, RenderContext
     Group& first = *groups[0];
     std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
     GLStateAccess& state = context.StateCache();
+    static thread_local std::vector<GLint> firsts;
+    static thread_local std::vector<GLsizei> counts;
     if (context.PushBufferObject(first.buffer)) {
         const Group* applied = nullptr;
         unsigned int appliedTexture = kNoTexture;
         bool bound = false;
+        // Groups one after another in one state: one call for all, in their order.
+        const auto flush = [&] {
+            if (firsts.empty())
+                return;
+            context.BeginGLAccess(1, 1);
+            context.MultiDrawArrays(firsts.data(), counts.data(), firsts.size());
+            context.EndGLAccess();
+            firsts.clear();
+            counts.clear();
+        };
         for (size_t i = 0; i < count; ++i) {
             Group& g = *groups[i];
             if (g.lightMapped && !context.IsValidLightMapContainer(g.tile))
                 continue;  // as the node-by-node drawing skips a tile not ready
             if (culled(g.box, context))
                 continue;  // no fragment of it would be in the picture
+            if (applied && g.material == applied->material && g.opacity == applied->opacity && g.tile == applied->tile) {
+                if (!firsts.empty() && GLuint(firsts.back() + counts.back()) == g.first)
+                    counts.back() += GLsizei(g.count);  // the next range of the buffer: one range
+                else
+                    firsts.push_back(GLint(g.first)), counts.push_back(GLsizei(g.count));
+                continue;
+            }
+            flush();
             // Where the material stays, so does the state it left (texture units 0 and 1 included).
             if (!applied || g.material != applied->material || g.opacity != applied->opacity) {
                 const unsigned int texture = g.material->HasTexture() ? g.material->GetTextureID(context.Document()) : kNoTexture;
@@ -981,10 +1001,10 @@ void MeshBatches::drawSequence(Group* const* groups, size_t count, RenderContext
             }
             if (g.lightMapped)
                 bindLightMaps(g.tile, context);
-            context.BeginGLAccess(1, 1);
-            context.DrawArrays(g.first, g.count);
-            context.EndGLAccess();
+            firsts.push_back(GLint(g.first));
+            counts.push_back(GLsizei(g.count));
         }
+        flush();
         if (bound && first.lightMapped) {
             state.SetTexture2D(3, false);
             state.SetTexture2D(2, false);

@@ -11,7 +11,8 @@
 // runs a frame in turn, for what changes without either); one that changed is rebuilt, so a
 // moved wall shows in the next frame. A run's groups share one buffer, drawn with the arrays
 // handed once and each material applied only where it changes; its see-through groups keep the
-// node-by-node order, those outside the frustum left out.
+// node-by-node order; those outside the frustum are left out, and groups of one state that then
+// follow one another take one call.
 
 #include "Classes/3D/Resources/RenderBufferDescriptor.h"
 #include "Classes/3D/Resources/SmartPointer.h"

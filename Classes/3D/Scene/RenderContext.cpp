@@ -262,6 +262,23 @@ void RenderContext::DrawArrays(uint32_t first, uint32_t count)
     glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
 }
 
+void RenderContext::MultiDrawArrays(const int* firsts, const int* counts, size_t ranges)
+{
+    if (ranges == 1) {
+        DrawArrays(uint32_t(firsts[0]), uint32_t(counts[0]));
+        return;
+    }
+    if (ranges == 0)
+        return;
+    if (!OpenGL::SupportsMultiDrawArrays()) {
+        for (size_t i = 0; i < ranges; ++i)
+            DrawArrays(uint32_t(firsts[i]), uint32_t(counts[i]));
+        return;
+    }
+    ++drawCalls;
+    glMultiDrawArrays(GL_TRIANGLES, firsts, counts, GLsizei(ranges));
+}
+
 void RenderContext::DrawElements(const std::vector<int>& indices)
 {
     ++drawCalls;

@@ -135,6 +135,9 @@ public:
     void BeginGLAccess(int, int) override { BeginGLAccess(); }
     void DrawArrays(uint32_t vertexCount) override;
     void DrawArrays(uint32_t first, uint32_t count);
+    // Ranges of the bound arrays drawn one after another in one call (one draw call where the
+    // GL has glMultiDrawArrays, one a range otherwise).
+    void MultiDrawArrays(const int* firsts, const int* counts, size_t ranges);
     void DrawElements(const std::vector<int>& indices) override;
     // Through the scene's light-map manager; without one no tile is valid.
     bool IsValidLightMapContainer(LightMapContainer* tile) override;

@@ -202,10 +202,16 @@ namespace {
 // A cube at its place in the root's own frame (no transform of its own), under a material node
 // of one of the given materials, under a root-flagged object root.
 ObjectRootNode* makePlacedBox(const pilVector3D<float>& centre, float size, const SmartPointer<Material>& material,
-                              MeshNode** meshOut = nullptr, MaterialNode** materialOut = nullptr)
+                              MeshNode** meshOut = nullptr, MaterialNode** materialOut = nullptr,
+                              bool textureCoordinates = false)
 {
     MeshCreator builder;
-    builder.AddCube(centre, {size, size, size}, nullptr, nullptr, nullptr);
+    // With texture coordinates the mesh hands GL other arrays than one without.
+    MeshCreator::FaceTexture faces[6];
+    for (MeshCreator::FaceTexture& f : faces)
+        for (int i = 0; i < 8; ++i)
+            f.uv[i] = float((i * 3) % 4) / 3;
+    builder.AddCube(centre, {size, size, size}, textureCoordinates ? faces : nullptr, nullptr, nullptr);
     MeshNode* mesh = MeshNode::Create(1, builder, 0, 0);
     auto* node = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
     node->SetMaterial(material);
@@ -329,6 +335,80 @@ TEST_F(SceneRender, MergedMeshesDrawTheNodeByNodePicture)
     compare("a box deleted");
     forceOpacity(1.0f);
     compare("the see-through box opaque again");
+}
+
+// Boxes whose meshes hand GL different arrays (with and without texture coordinates) share a run
+// and draw merged, each kind from a buffer of its own, and see-through boxes of one material with
+// one of another between them that the frustum leaves out draw in one call: the picture is the
+// node-by-node one to the pixel, in a field where the see-through boxes' order shows (drawn the
+// other way round the picture differs).
+TEST_F(SceneRender, MergedGroupsOfMixedArraysAndSkippedStepsDrawTheNodeByNodePicture)
+{
+    MergingOn on;
+    const std::array<SmartPointer<Material>, 3> shared = threeSharedMaterials();
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            const int k = i * 12 + j;
+            scene->InsertSubNode(scene, makePlacedBox({float(i) * 70, 20, float(j) * 70}, 40, shared[size_t(k % 3)],
+                                                      nullptr, nullptr, k % 2 == 1));
+        }
+    settle();
+    placeCamera({-400, 600, -400}, {500, 0, 500});
+    // A row of see-through boxes across the line of sight, overlapping in the picture: red and
+    // blue in turn, then red, blue far behind the camera, red.
+    const SmartPointer<Material> red(new Material(nullptr, 0.9f, 0.1f, 0.1f));
+    const SmartPointer<Material> blue(new Material(nullptr, 0.1f, 0.2f, 0.9f));
+    const auto seeThroughRow = [&](bool reversed, bool withHidden) {
+        std::vector<std::pair<pilVector3D<float>, SmartPointer<Material>>> row;
+        for (int n = 0; n < 6; ++n)
+            row.push_back({{float(100 + 40 * n), 60, float(300 - 40 * n)}, n % 2 ? blue : red});
+        row.push_back({{260, 80, 260}, red});
+        if (withHidden)
+            row.push_back({{-3000, 60, -3000}, blue});  // behind the camera
+        row.push_back({{300, 80, 300}, red});
+        if (reversed)
+            std::reverse(row.begin(), row.end());
+        std::vector<ObjectRootNode*> roots;
+        scene->BeginGroupMessages();
+        for (const auto& [centre, material] : row) {
+            MaterialNode* node = nullptr;
+            roots.push_back(makePlacedBox(centre, 60, material, nullptr, &node));
+            scene->InsertSubNode(scene, roots.back());
+            scene->SetProperty(node, QString("forcedOpacity"), 0.5f);
+        }
+        scene->EndGroupMessages();
+        settle();
+        return roots;
+    };
+    const auto frames = [&] {
+        const QImage merged = render();
+        const int calls = drawCalls;
+        MergingOff off;
+        const QImage nodeByNode = render();
+        EXPECT_EQ(differingPixels(merged, nodeByNode), 0);
+        EXPECT_LT(calls * 3, drawCalls) << calls << " merged against " << drawCalls;
+        return std::make_pair(merged, calls);
+    };
+    const auto removeAll = [&](const std::vector<ObjectRootNode*>& roots) {
+        for (ObjectRootNode* r : roots)
+            scene->DeleteNode(r);
+        settle();
+    };
+    std::vector<ObjectRootNode*> row = seeThroughRow(false, true);
+    const auto [inOrder, callsWithHidden] = frames();
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("scene_merged_mixed.png");
+    EXPECT_TRUE(inOrder.convertToFormat(QImage::Format_RGB888).save(path)) << path.toStdString();
+    removeAll(row);
+    row = seeThroughRow(false, false);
+    const auto [withoutHidden, callsWithoutHidden] = frames();
+    // The box out of view draws nothing, and the two reds either side of it take one call, as
+    // when they follow one another.
+    EXPECT_EQ(differingPixels(inOrder, withoutHidden), 0);
+    EXPECT_EQ(callsWithHidden, callsWithoutHidden);
+    removeAll(row);
+    row = seeThroughRow(true, true);
+    const QImage reversed = frames().first;
+    EXPECT_GT(differingPixels(inOrder, reversed), 50);
 }
 
 // A frame after one that changed nothing finds the merged runs unchanged without walking them (but
