@@ -251,6 +251,34 @@ void pilFormulaProgram::InvalidateAllResolutions()
 // sequence lock: a writer makes the sequence odd while it fills the cells; a reader takes the
 // cells only under an even sequence that is still the same when it has finished. A thread that
 // finds the resolution busy or stale and cannot take it over looks every name up itself.
+//
+// The order between the sequence and the cells: a release fence after the writer's odd sequence,
+// an acquire fence before the reader's second look at it. ThreadSanitizer does not follow fences,
+// so under it the cells carry the order themselves: stored with release, loaded with acquire (a
+// reader that sees a cell of a fill then sees the odd sequence; its second look cannot move before
+// the cells). The same proof; the fences' form is kept elsewhere because ordered loads of the
+// cells cost an evaluation of many variables a fifth of its time (bench_formula, sum32).
+
+namespace {
+#if defined(__SANITIZE_THREAD__)
+#define PIL_FORMULA_ORDERED_CELLS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PIL_FORMULA_ORDERED_CELLS 1
+#endif
+#endif
+#ifdef PIL_FORMULA_ORDERED_CELLS
+constexpr std::memory_order kCellStore = std::memory_order_release;
+constexpr std::memory_order kCellLoad = std::memory_order_acquire;
+inline void fenceAfterOddSequence() {}
+inline void fenceBeforeSecondLook() {}
+#else
+constexpr std::memory_order kCellStore = std::memory_order_relaxed;
+constexpr std::memory_order kCellLoad = std::memory_order_relaxed;
+inline void fenceAfterOddSequence() { std::atomic_thread_fence(std::memory_order_release); }
+inline void fenceBeforeSecondLook() { std::atomic_thread_fence(std::memory_order_acquire); }
+#endif
+}  // namespace
 
 struct pilFormulaProgram::Resolution {
     explicit Resolution(size_t n)
@@ -281,16 +309,16 @@ bool pilFormulaProgram::acquire(const fw::Dictionary* variables, View& view) con
     const std::uint64_t stamp = variables ? variables->stamp() : 0;
     const std::uint64_t epoch = gResolutionEpoch.load(std::memory_order_acquire);
     std::uint32_t s = r.sequence.load(std::memory_order_acquire);
-    if (!(s & 1u) && r.dictionary.load(std::memory_order_relaxed) == variables &&
-        r.stamp.load(std::memory_order_relaxed) == stamp && r.epoch.load(std::memory_order_relaxed) == epoch) {
-        view = {&r, s, r.refersToFormulas.load(std::memory_order_relaxed)};
+    if (!(s & 1u) && r.dictionary.load(kCellLoad) == variables &&
+        r.stamp.load(kCellLoad) == stamp && r.epoch.load(kCellLoad) == epoch) {
+        view = {&r, s, r.refersToFormulas.load(kCellLoad)};
         return true;
     }
     if ((s & 1u) || !r.sequence.compare_exchange_strong(s, s + 1, std::memory_order_acq_rel)) {
         view = View{};
         return false;
     }
-    std::atomic_thread_fence(std::memory_order_release);
+    fenceAfterOddSequence();
     bool refers = false;
     for (size_t i = 0; i < names_.size(); ++i) {
         const pilFormula* f = formulaNamed(variables, names_[i]);
@@ -302,14 +330,14 @@ bool pilFormulaProgram::acquire(const fw::Dictionary* variables, View& view) con
             else
                 kept = f, refers = true;
         }
-        r.present[i].store(f != nullptr, std::memory_order_relaxed);
-        r.formulas[i].store(kept, std::memory_order_relaxed);
-        r.values[i].store(value, std::memory_order_relaxed);
+        r.present[i].store(f != nullptr, kCellStore);
+        r.formulas[i].store(kept, kCellStore);
+        r.values[i].store(value, kCellStore);
     }
-    r.dictionary.store(variables, std::memory_order_relaxed);
-    r.stamp.store(stamp, std::memory_order_relaxed);
-    r.epoch.store(epoch, std::memory_order_relaxed);
-    r.refersToFormulas.store(refers, std::memory_order_relaxed);
+    r.dictionary.store(variables, kCellStore);
+    r.stamp.store(stamp, kCellStore);
+    r.epoch.store(epoch, kCellStore);
+    r.refersToFormulas.store(refers, kCellStore);
     r.sequence.store(s + 2, std::memory_order_release);
     view = {&r, s + 2, refers};
     return true;
@@ -319,8 +347,8 @@ bool pilFormulaProgram::stillValid(const View& view) const
 {
     if (!view.resolution)
         return true;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return view.resolution->sequence.load(std::memory_order_relaxed) == view.sequence;
+    fenceBeforeSecondLook();
+    return view.resolution->sequence.load(std::memory_order_acquire) == view.sequence;
 }
 
 // ---------------------------------------------------------------------------
@@ -340,11 +368,11 @@ float runSteps(const pilFormulaProgram::Step* step, float* stack, const pilFormu
 {
     auto fetch = [&](std::int32_t i) -> float {
         if constexpr (Mode == Fetching::Numbers) {
-            return r->values[i].load(std::memory_order_relaxed);
+            return r->values[i].load(kCellLoad);
         } else if constexpr (Mode == Fetching::NumbersAndFormulas) {
-            const pilFormula* f = r->formulas[i].load(std::memory_order_relaxed);
+            const pilFormula* f = r->formulas[i].load(kCellLoad);
             if (!f)
-                return r->values[i].load(std::memory_order_relaxed);
+                return r->values[i].load(kCellLoad);
             return pilFormula::EvaluateReferenced(f, variables, names[size_t(i)]);
         } else {
             const pilFormula* f = formulaNamed(variables, names[size_t(i)]);
@@ -356,7 +384,7 @@ float runSteps(const pilFormulaProgram::Step* step, float* stack, const pilFormu
         if constexpr (Mode == Fetching::ByName)
             present = formulaNamed(variables, names[size_t(i)]) != nullptr;
         else
-            present = r->present[i].load(std::memory_order_relaxed);
+            present = r->present[i].load(kCellLoad);
         return present ? pilFormulaOps::noiseSeed(true, fetch(i)) : pilFormulaOps::noiseSeed(false, 0.0f);
     };
 
@@ -462,15 +490,15 @@ inline bool pilFormulaProgram::runOnNumbers(const fw::Dictionary* variables, flo
 {
     const Resolution& r = *resolution_;
     const std::uint32_t s = r.sequence.load(std::memory_order_acquire);
-    if ((s & 1u) || r.dictionary.load(std::memory_order_relaxed) != variables ||
-        r.stamp.load(std::memory_order_relaxed) != (variables ? variables->stamp() : 0) ||
-        r.epoch.load(std::memory_order_relaxed) != gResolutionEpoch.load(std::memory_order_acquire) ||
-        r.refersToFormulas.load(std::memory_order_relaxed) || stackNeed_ >= kSmallStack)
+    if ((s & 1u) || r.dictionary.load(kCellLoad) != variables ||
+        r.stamp.load(kCellLoad) != (variables ? variables->stamp() : 0) ||
+        r.epoch.load(kCellLoad) != gResolutionEpoch.load(std::memory_order_acquire) ||
+        r.refersToFormulas.load(kCellLoad) || stackNeed_ >= kSmallStack)
         return false;
     float stack[kSmallStack];
     out = runSteps<Fetching::Numbers>(code_.data(), stack, &r, names_, variables);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return r.sequence.load(std::memory_order_relaxed) == s;
+    fenceBeforeSecondLook();
+    return r.sequence.load(std::memory_order_acquire) == s;
 }
 
 float pilFormulaProgram::Run(const fw::Dictionary* variables, const pilFormula* owner) const

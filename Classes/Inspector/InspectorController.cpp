@@ -90,10 +90,11 @@ void InspectorPanel::drawRect(const fw::Rect&)
 
 namespace {
 // What the preview's scene asks to redraw. The scene can outlive the pane (a redraw request of its
-// first graph may still be queued when the pane goes), so it holds this link, which outlives both
-// and reaches the view only while the view lives.
+// first graph may still be queued when the pane goes), so it holds this link, which lives as long
+// as the scene and reaches the view only while the view lives.
 struct PreviewViewLink final : ISceneView {
     fw::WeakRef<InspectorGLView> view;
+    fw::WeakRef<InspectorScene> scene;  // the one scene that calls this link
     void setNeedsDisplay(bool flag) override
     {
         if (const fw::Ref<InspectorGLView> v = view.lock())
@@ -101,14 +102,35 @@ struct PreviewViewLink final : ISceneView {
     }
 };
 
-ISceneView* previewViewLink(InspectorGLView* view)
+std::vector<std::unique_ptr<PreviewViewLink>>& previewViewLinks()
 {
     static std::vector<std::unique_ptr<PreviewViewLink>> links;
+    return links;
+}
+
+// The links of scenes that are gone: nobody calls them any more.
+void dropUnusedPreviewViewLinks()
+{
+    auto& links = previewViewLinks();
+    links.erase(std::remove_if(links.begin(), links.end(), [](const auto& l) { return l->scene.expired(); }), links.end());
+}
+
+ISceneView* previewViewLink(InspectorGLView* view, InspectorScene* scene)
+{
+    dropUnusedPreviewViewLinks();
+    auto& links = previewViewLinks();
     links.push_back(std::make_unique<PreviewViewLink>());
     links.back()->view = fw::WeakRef<InspectorGLView>(view);
+    links.back()->scene = fw::WeakRef<InspectorScene>(scene);
     return links.back().get();
 }
 }  // namespace
+
+size_t InspectorController::previewViewLinkCount()
+{
+    dropUnusedPreviewViewLinks();
+    return previewViewLinks().size();
+}
 
 InspectorController::InspectorController() = default;
 
@@ -183,7 +205,7 @@ void InspectorController::_buildPreview(AccessorDoc& accessor)
     _glView->setScene(_scene.get());
     _glView->setDocument(_modelDocument);
     _glView->disableLightMapping();
-    _scene->setGLView_document(previewViewLink(_glView.get()), _modelDocument);
+    _scene->setGLView_document(previewViewLink(_glView.get(), _scene.get()), _modelDocument);
     _glView->addNavPanelFocus(_focusPanel.get(), 1, InspectorNavVis::navVis_document(_glView.get(), _modelDocument).get(),
                               &accessor);
     _glView->documentDidLoad(accessor);
@@ -206,6 +228,7 @@ void InspectorController::releasePreview()
     _scene = nullptr;
     _focusPanel.reset();
     _navController = nullptr;
+    dropUnusedPreviewViewLinks();
 }
 
 void InspectorController::documentWillClose(AccessorDoc&)

@@ -72,6 +72,8 @@ public:
     void documentWillClose(AccessorDoc& accessor);
     // Lets go of the 3D preview (the document's layout changes or it closes).
     void releasePreview();
+    // The redraw links of the previews' scenes still alive, in the whole process.
+    static size_t previewViewLinkCount();
 
     // The field list follows the accessor's new selection.
     void rebuildFieldEditors(AccessorDoc& accessor);

@@ -3,6 +3,9 @@
 // does (no two states of any dictionaries share one). Readers on several threads (the plan drawn
 // on pool threads, the 3D threads) may ask at once: the memo is a sequence lock over atomics, so a
 // reader takes a whole value or none, and of two threads filling it one writes, the other leaves it.
+// The cells are stored with release and loaded with acquire rather than ordered by fences (which
+// ThreadSanitizer does not follow): a reader that sees a cell of a fill then sees its odd sequence,
+// and its second look at the sequence cannot move before the cells.
 
 #include <QtCore/QtGlobal>
 
@@ -23,12 +26,11 @@ public:
         if (seq & 1)
             return false;
         for (size_t i = 0; i < Keys; ++i)
-            if (keys_[i].load(std::memory_order_relaxed) != keys[i])
+            if (keys_[i].load(std::memory_order_acquire) != keys[i])
                 return false;
         for (size_t i = 0; i < Values; ++i)
-            out[i] = values_[i].load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        return seq_.load(std::memory_order_relaxed) == seq;
+            out[i] = values_[i].load(std::memory_order_acquire);
+        return seq_.load(std::memory_order_acquire) == seq;
     }
 
     void write(const KeyList& keys, const ValueList& values)
@@ -36,11 +38,10 @@ public:
         unsigned seq = seq_.load(std::memory_order_relaxed);
         if ((seq & 1) || !seq_.compare_exchange_strong(seq, seq + 1, std::memory_order_relaxed))
             return;
-        std::atomic_thread_fence(std::memory_order_release);
         for (size_t i = 0; i < Keys; ++i)
-            keys_[i].store(keys[i], std::memory_order_relaxed);
+            keys_[i].store(keys[i], std::memory_order_release);
         for (size_t i = 0; i < Values; ++i)
-            values_[i].store(values[i], std::memory_order_relaxed);
+            values_[i].store(values[i], std::memory_order_release);
         seq_.store(seq + 2, std::memory_order_release);
     }
 

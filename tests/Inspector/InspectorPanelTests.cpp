@@ -398,3 +398,29 @@ TEST_F(InspectorTest, TheDoorsHingeSegmentsShowTheirWholeLabels)
         EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8);
     }
 }
+
+TEST_F(InspectorTest, APreviewOpenedAndClosedLeavesNoRedrawLinkBehind)
+{
+    ASSERT_TRUE(inspector()->scene());
+    const size_t first = InspectorController::previewViewLinkCount();
+    EXPECT_GE(first, 1u) << "the window's own inspector has its link";
+    // Panes made and dropped as a change of the window's layout makes and drops them. (The scenes
+    // of earlier documents may still be going while the main thread turns: hence at most.)
+    for (int round = 0; round < 8; ++round) {
+        AccessorDoc accessor(doc.get(), AccessorReason::AdHocRead, false);
+        const size_t before = InspectorController::previewViewLinkCount();
+        fw::Ref<InspectorController> pane = fw::make<InspectorController>();
+        pane->initWithDocument(doc.get(), doc.get());
+        pane->documentDidLoad(accessor, fw::Rect(0, 0, 240, 600));
+        ASSERT_TRUE(pane->scene()) << "round " << round;
+        const fw::WeakRef<InspectorScene> scene(pane->scene());
+        EXPECT_EQ(InspectorController::previewViewLinkCount(), before + 1) << "round " << round;
+        pane->documentWillClose(accessor);
+        pane = nullptr;
+        // The redraw requests its graph queued for the main thread hold the scene until they ran.
+        fw::RunLoop::main().runFor(5, [&] { return scene.expired(); });
+        ASSERT_TRUE(scene.expired()) << "round " << round << ": the closed pane's scene is gone";
+        EXPECT_LE(InspectorController::previewViewLinkCount(), before) << "round " << round << ": its link went with it";
+    }
+    EXPECT_LE(InspectorController::previewViewLinkCount(), first);
+}

@@ -110,7 +110,7 @@ bool LightSourceNode::isShadowed(UpdateLightingWork* item, const pilVector3D<flo
         return false;
     const Ray ray = LightingRay(from, direction);
     RayQuery q;
-    q.excludedPickIds = item->pickIds;
+    q.excludedPickIds = item->pickIds.get();
     q.ray = &ray;
     q.maxDistance = reach;
     q.maxDistanceSquared = reach == kLightInf ? kLightInf : reach * reach;

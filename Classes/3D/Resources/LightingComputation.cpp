@@ -510,7 +510,7 @@ const std::vector<const LightSourceNode*>& LightingUpdateContext::LightsReaching
 
 UpdateLightingWork::UpdateLightingWork(ObjectNode* n, ObjectNode* root, int room, LightingUpdateContext* c)
     : usesMinLuminance(n && n->UsesMinLuminance()), roomId(room), node(n),
-      pickIds(n ? static_cast<pilMutableArray<int>*>(n->GetMeshPIDEntry()) : nullptr), objectRoot(root), context(c)
+      pickIds(n ? n->GetMeshPIDEntry() : nullptr), objectRoot(root), context(c)
 {
 }
 

@@ -317,7 +317,7 @@ public:
     bool usesMinLuminance;
     int32_t roomId;
     ObjectNode* node;
-    pilMutableArray<int>* pickIds;
+    std::shared_ptr<const pilMutableArray<int>> pickIds;
     ObjectNode* objectRoot;
     LightingUpdateContext* context;
     MaterialNode* materialNode = nullptr;

@@ -653,7 +653,7 @@ void MeshNode::DrawReflectionOverlay(RenderContext& context, float reflectivenes
     }
 }
 
-void* MeshNode::GetMeshPIDEntry() const
+std::shared_ptr<const pilMutableArray<int>> MeshNode::GetMeshPIDEntry() const
 {
-    return pickId ? const_cast<pilMutableArray<int>*>(MeshPIDRegistry::NeighbourArray(pickId)) : nullptr;
+    return pickId ? MeshPIDRegistry::NeighbourArray(pickId) : nullptr;
 }

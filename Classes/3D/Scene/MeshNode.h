@@ -78,7 +78,7 @@ public:
     int GetMeshTag() const { return meshTag; }
     int GetPickId() const { return pickId; }
     // The pick id's neighbours in the registry (a const pilMutableArray<int>), null for id 0.
-    void* GetMeshPIDEntry() const override;
+    std::shared_ptr<const pilMutableArray<int>> GetMeshPIDEntry() const override;
     // Lit, and not modified since (an invalidation of every light map included).
     bool IsLightingValid() const { return isLightingValid.load() && validAtCount.load() == GetModificationCount(); }
     StencilReferences* GetStencilReferences() const { return stencilReferences; }

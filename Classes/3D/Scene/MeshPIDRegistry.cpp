@@ -172,29 +172,30 @@ std::shared_ptr<const MeshPIDEntry> MeshPIDRegistry::Entry(int32_t id) const
     return entries[size_t(id)];
 }
 
-const pilMutableArray<int>* MeshPIDRegistry::PublishedNeighbours(int32_t id)
+std::shared_ptr<const pilMutableArray<int>> MeshPIDRegistry::PublishedNeighbours(int32_t id)
 {
     std::lock_guard<std::mutex> g(mutex);
     MeshPIDEntry* entry = slot(id);
     if (!entry)
         return nullptr;
     std::lock_guard<std::mutex> e(entry->mutex);
-    if (entry->neighbours.empty())
+    if (entry->neighbours.empty()) {
+        entry->published.reset();
         return nullptr;
+    }
     if (!entry->published || entry->publishedVersion != entry->version) {
-        pilMutableArray<int>& array = *publishedArrays.emplace_back(std::make_unique<pilMutableArray<int>>());
+        auto* array = new pilMutableArray<int>;
         for (int32_t n : entry->neighbours)
-            array.Add(n);
-        entry->published = &array;
+            array->Add(n);
+        liveArrays->fetch_add(1, std::memory_order_relaxed);
+        entry->published = std::shared_ptr<const pilMutableArray<int>>(
+            array, [live = liveArrays](const pilMutableArray<int>* a) {
+                live->fetch_sub(1, std::memory_order_relaxed);
+                delete a;
+            });
         entry->publishedVersion = entry->version;
     }
     return entry->published;
-}
-
-int MeshPIDRegistry::GetPublishedArrayCount() const
-{
-    std::lock_guard<std::mutex> g(mutex);
-    return int(publishedArrays.size());
 }
 
 int MeshPIDRegistry::GetCapacity() const

@@ -4,11 +4,12 @@
 // process; the lowest free id from 1 is handed out, 0 means "no pick id".
 //
 // The main thread reserves, links and gives back ids while light-map bakers read the entries
-// of the meshes they bake: the table sits under a mutex, and a baker holds its entry by a shared
-// reference, so an entry given back during a bake lives until the baker lets go of it.
+// of the meshes they bake: the table sits under a mutex, and a baker holds its entry and the
+// neighbour list it was handed by shared references, so what is given back or replaced during
+// a bake lives until the baker lets go of it, and no longer.
 
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <functional>
 #include <mutex>
@@ -37,7 +38,7 @@ private:
     std::vector<int32_t> neighbours;  // each once; a removal moves the last into the gap
     uint32_t version = 0;             // counts the changes of the list
     // The last list handed to the bakers and its version (the registry's mutex).
-    const pilMutableArray<int>* published = nullptr;
+    std::shared_ptr<const pilMutableArray<int>> published;
     uint32_t publishedVersion = 0;
 };
 
@@ -59,9 +60,9 @@ public:
     static void Unlink(int32_t a, int32_t b) { Shared().UnlinkIds(a, b); }
     static std::shared_ptr<const MeshPIDEntry> AcquireEntry(int32_t id) { return Shared().Entry(id); }
     // The neighbours of an id as the bakers' shadow rays pass them (null for none or an id not
-    // reserved). A list once handed out stays valid for the registry's life: a baker may hold it
-    // while the main thread links, so a changed list is handed out as a new array.
-    static const pilMutableArray<int>* NeighbourArray(int32_t id) { return Shared().PublishedNeighbours(id); }
+    // reserved). A list handed out never changes: a baker may hold it while the main thread
+    // links, so a changed list is handed out as a new array; the old one goes with its last holder.
+    static std::shared_ptr<const pilMutableArray<int>> NeighbourArray(int32_t id) { return Shared().PublishedNeighbours(id); }
 
     int32_t Reserve();
     // An id that is not reserved (0, negative, beyond the table or free) is logged and ignored.
@@ -72,8 +73,9 @@ public:
     void UnlinkIds(int32_t a, int32_t b);
     // The entry of a reserved id, or null; it stays valid while held.
     std::shared_ptr<const MeshPIDEntry> Entry(int32_t id) const;
-    const pilMutableArray<int>* PublishedNeighbours(int32_t id);
-    int GetPublishedArrayCount() const;
+    std::shared_ptr<const pilMutableArray<int>> PublishedNeighbours(int32_t id);
+    // The lists handed out that are still alive (held by an entry or a baker).
+    int GetPublishedArrayCount() const { return int(liveArrays->load(std::memory_order_relaxed)); }
     int GetCapacity() const;
     int GetUsed() const;  // reserved ids plus one (slot 0 is never handed out)
 
@@ -84,7 +86,8 @@ private:
 
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;
-    std::deque<std::unique_ptr<pilMutableArray<int>>> publishedArrays;  // never freed before the registry
+    // Shared with the lists' deleters: a list may outlive the registry in a baker's hands.
+    std::shared_ptr<std::atomic<int>> liveArrays = std::make_shared<std::atomic<int>>(0);
     int used = 1;
     // Every id from highWater on is free; the free ones below it are in freeBelow.
     size_t highWater = 1;

@@ -622,7 +622,7 @@ void ObjectNode::GetMaterialNodesByName(const QString& name, pilMutableArray<Obj
 }
 
 void ObjectNode::DescribeItem_Internal() {}
-void* ObjectNode::GetMeshPIDEntry() const { return nullptr; }
+std::shared_ptr<const pilMutableArray<int>> ObjectNode::GetMeshPIDEntry() const { return nullptr; }
 
 // Tree structure.
 void ObjectNode::addChild(ObjectNode* child, ObjectNode* before, bool stencil, bool notify)

@@ -19,6 +19,7 @@
 #include <QtCore/QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -132,7 +133,8 @@ public:
     virtual UpdateLightingWork* CreateUpdateLightingWork(UpdateLightingWork* parentWork, ObjectNode* child,
                                                          ObjectNode* objectRoot, int room,
                                                          LightingUpdateContext* context);
-    virtual void* GetMeshPIDEntry() const;
+    // The pick ids whose surfaces a baker's shadow rays pass (null for none); held while baking.
+    virtual std::shared_ptr<const pilMutableArray<int>> GetMeshPIDEntry() const;
     virtual void OnAddedToScene(SceneNode* scene, bool notify);
     virtual void OnStencilAddedToScene(SceneNode* scene, bool notify);
     virtual void OnRemovedFromScene(SceneNode* scene, bool notify);

@@ -29,7 +29,7 @@ bool IntersectRayBox(const Ray& ray, const AABB& box, float& entryDistance);
 
 // What a ray test is asked: the ray, how far to look, and how meshes are filtered.
 struct RayQuery {
-    pilMutableArray<int>* excludedPickIds = nullptr;
+    const pilMutableArray<int>* excludedPickIds = nullptr;
     const Ray* ray = nullptr;
     const Ray* secondRay = nullptr;   // the blocking test's second ray
     float maxDistance = 0;

@@ -353,7 +353,7 @@ TEST_F(PickIdFixture, TheSurfacesOfARoomAreLinkedSoThatTheBakersPassTheirNeighbo
         if (auto* n = dynamic_cast<MeshNode*>(containerOf(inner)->Meshes()[m]); n && n->GetPickId() == westFace)
             mesh = n;
     ASSERT_TRUE(mesh);
-    auto* ids = static_cast<const pilMutableArray<int>*>(mesh->GetMeshPIDEntry());
+    const auto ids = mesh->GetMeshPIDEntry();
     ASSERT_TRUE(ids);
     EXPECT_EQ(ids->GetCount(), entry->GetNeighbourCount());
     EXPECT_NE(std::find(ids->begin(), ids->end(), west->meshPIDSet().floorId), ids->end());
@@ -362,7 +362,7 @@ TEST_F(PickIdFixture, TheSurfacesOfARoomAreLinkedSoThatTheBakersPassTheirNeighbo
     const int before = ids->GetCount();
     const int32_t extra = MeshPIDRegistry::ReserveMeshPID();
     MeshPIDRegistry::Link(westFace, extra);
-    auto* changed = static_cast<const pilMutableArray<int>*>(mesh->GetMeshPIDEntry());
+    const auto changed = mesh->GetMeshPIDEntry();
     ASSERT_TRUE(changed);
     EXPECT_NE(changed, ids);
     EXPECT_EQ(changed->GetCount(), before + 1);

@@ -184,7 +184,7 @@ TEST(MeshPIDRegistry, BakersReadTheNeighbourListsTheyWereHandedWhileTheMainThrea
     EXPECT_EQ(r.PublishedNeighbours(0), nullptr);
     const int32_t lonely = r.Reserve();
     EXPECT_EQ(r.PublishedNeighbours(lonely), nullptr);
-    const pilMutableArray<int>* second = r.PublishedNeighbours(ids[1]);
+    const std::shared_ptr<const pilMutableArray<int>> second = r.PublishedNeighbours(ids[1]);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->GetCount(), 2);
     EXPECT_EQ(r.PublishedNeighbours(ids[1]), second) << "unchanged: the same list";
@@ -200,7 +200,7 @@ TEST(MeshPIDRegistry, BakersReadTheNeighbourListsTheyWereHandedWhileTheMainThrea
             while (!stop.load()) {
                 for (int32_t id : ids) {
                     // A baker keeps the list for its whole bake while links change.
-                    const pilMutableArray<int>* list = r.PublishedNeighbours(id);
+                    const std::shared_ptr<const pilMutableArray<int>> list = r.PublishedNeighbours(id);
                     if (!list)
                         continue;
                     for (int i = 0; i < list->GetCount(); ++i)
@@ -224,4 +224,32 @@ TEST(MeshPIDRegistry, BakersReadTheNeighbourListsTheyWereHandedWhileTheMainThrea
     // The list first handed out is still whole.
     EXPECT_EQ(second->GetCount(), 2);
     EXPECT_GT(r.GetPublishedArrayCount(), 1);
+}
+
+TEST(MeshPIDRegistry, AListNobodyHoldsAnyMoreIsFreed)
+{
+    auto r = std::make_unique<MeshPIDRegistry>();
+    const int32_t a = r->Reserve(), b = r->Reserve(), c = r->Reserve();
+    r->LinkIds(a, b);
+    // Each relink hands out a new list; the replaced ones nobody holds go at once.
+    for (int round = 0; round < 200; ++round) {
+        r->LinkIds(a, c);
+        ASSERT_TRUE(r->PublishedNeighbours(a));
+        ASSERT_TRUE(r->PublishedNeighbours(c));
+        r->UnlinkIds(a, c);
+        ASSERT_TRUE(r->PublishedNeighbours(a));
+        EXPECT_EQ(r->PublishedNeighbours(c), nullptr);
+        ASSERT_LE(r->GetPublishedArrayCount(), 2) << "round " << round << ": only the current lists of a and b";
+    }
+    EXPECT_EQ(r->GetPublishedArrayCount(), 1) << "b has published nothing yet";
+    // A list a baker holds outlives its id given back, and the registry; it goes with its holder.
+    const std::shared_ptr<const pilMutableArray<int>> held = r->PublishedNeighbours(b);
+    ASSERT_TRUE(held);
+    r->Unreserve(a);
+    EXPECT_EQ(r->GetPublishedArrayCount(), 1) << "a's list went with its id";
+    r->Unreserve(b);
+    EXPECT_EQ(r->GetPublishedArrayCount(), 1) << "b's list is still held";
+    r.reset();
+    ASSERT_EQ(held->GetCount(), 1);
+    EXPECT_EQ((*held)[0], a);
 }
