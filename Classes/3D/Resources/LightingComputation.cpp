@@ -522,6 +522,22 @@ LumelBuffer* UpdateLightingWork::GetLumelBuffer() const
     return context->lumelBuffers[i];
 }
 
+int UpdateLightingWork::GetAtlasShard() const
+{
+    const int i = runner ? runner->GetWorkerIndex() : GetWorkerIndex();
+    return context && context->atlasShards > 1 && i >= 0 ? i % context->atlasShards : -1;
+}
+
+void LightingUpdateContext::ChooseAtlasShards(double lumels)
+{
+    // A shard's last tile is left part full: sharded only while each worker's part of the run
+    // fills several tiles (some 6 % more tiles at most), so a small run packs as tightly as before.
+    constexpr double kTilesPerShard = 16;
+    const double tiles = lightMapManager ? lumels / (double(lightMapManager->GetTileWidth()) * lightMapManager->GetTileHeight()) : 0;
+    const int wanted = int(std::min<double>(std::min(lumelBufferCount, LightMapManager::kShards), tiles / kTilesPerShard));
+    atlasShards = wanted > 1 ? wanted : 0;
+}
+
 bool UpdateLightingWork::ShouldStop() const
 {
     return IsCancelled() || (runner && runner->IsCancelled()) || (context && context->IsRevoked());
@@ -718,8 +734,12 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<UpdateLightingWork*> items;
     items.reserve(costs.size());
-    for (const auto& [cost, item] : costs)
+    double lumels = 0;
+    for (const auto& [cost, item] : costs) {
         items.push_back(item);
+        lumels += cost;
+    }
+    context->ChooseAtlasShards(lumels);
     context->SetMeshItems(std::move(items));
     // The runners are queued once the list is set, so that each is woken once (a wake-up costs
     // the waker some 15 us on a virtual machine: the first runner starts meanwhile).

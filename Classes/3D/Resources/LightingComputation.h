@@ -204,6 +204,12 @@ public:
     std::unordered_map<int, std::vector<const LightSourceNode*>> lightsReaching;
     WorkManager* pool;
     mutable LightingRunClock clock;
+    // How many atlas shards the run's workers place into (LightMapManager::AllocateRegion): one
+    // per worker when the run's lumels fill many tiles, so that the workers do not queue on one
+    // atlas; 0 for a run of a few tiles, whose regions go to the first tile that takes them.
+    int atlasShards = 0;
+    // Set once the run's mesh costs (its lumels) are known, before any runner is queued.
+    void ChooseAtlasShards(double lumels);
 
     // What a shadow ray needs of one mesh, taken when the run starts: the workers then read no
     // node state (transforms, boxes, materials) that would make them queue for its locks.
@@ -311,6 +317,8 @@ public:
     void Run() override;
     // The buffer of the worker running this item.
     LumelBuffer* GetLumelBuffer() const;
+    // The atlas shard this item's regions go to (-1: none).
+    int GetAtlasShard() const;
     // Cancelled or the run's permission revoked.
     bool ShouldStop() const;
 
