@@ -62,7 +62,7 @@ QString LightingConfig::Describe() const
 LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& in,
                                              LumelBuffer** buffers, int bufferCount, Permission* p, WorkManager* work)
     : lumelsPerMeter(config.lumelsPerMeter), lumelsPerCentimetre(config.lumelsPerCentimetre),
-      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), boundedShadowLeaves(config.boundedShadowLeaves), permission(p), scene(in.scene), lumelBuffers(buffers),
+      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), boundedShadowLeaves(config.boundedShadowLeaves), tilesPerAtlasShard(config.tilesPerAtlasShard), permission(p), scene(in.scene), lumelBuffers(buffers),
       lumelBufferCount(bufferCount), invalidationCount(in.invalidationCount), lightingMode(in.lightingMode),
       lightMapManager(in.lightMapManager), lightSources(in.lightSources), roomConnections(in.roomConnections),
       pool(work)
@@ -531,10 +531,10 @@ int UpdateLightingWork::GetAtlasShard() const
 void LightingUpdateContext::ChooseAtlasShards(double lumels)
 {
     // A shard's last tile is left part full: sharded only while each worker's part of the run
-    // fills several tiles (some 6 % more tiles at most), so a small run packs as tightly as before.
-    constexpr double kTilesPerShard = 16;
+    // fills several tiles (16: some 6 % more tiles at most), so a small run packs as before.
     const double tiles = lightMapManager ? lumels / (double(lightMapManager->GetTileWidth()) * lightMapManager->GetTileHeight()) : 0;
-    const int wanted = int(std::min<double>(std::min(lumelBufferCount, LightMapManager::kShards), tiles / kTilesPerShard));
+    const int most = std::min(lumelBufferCount, LightMapManager::kShards);
+    const int wanted = tilesPerAtlasShard > 0 ? int(std::min<double>(most, tiles / tilesPerAtlasShard)) : most;
     atlasShards = wanted > 1 ? wanted : 0;
 }
 

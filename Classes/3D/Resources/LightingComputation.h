@@ -47,6 +47,9 @@ struct LightingConfig {
     // The shadow snapshot's octree keeps small leaves whatever the plan's size (off: the threshold
     // doubles per level, as in the scene's own octree; the same answers, kept to compare with).
     bool boundedShadowLeaves = true;
+    // The tiles a run's lumels fill per atlas shard its workers place into (one shard per worker
+    // at most; a run of fewer than two shards' tiles places as one). 0: a shard per worker.
+    double tilesPerAtlasShard = 16;
     QString Describe() const;
 };
 
@@ -192,6 +195,7 @@ public:
     bool useIntersectionTests;
     bool backFacesBlock = true;
     bool boundedShadowLeaves = true;
+    double tilesPerAtlasShard;  // the configuration's
     Permission* permission;
     SceneNode* scene;
     LumelBuffer** lumelBuffers;
