@@ -11,6 +11,7 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -262,6 +263,7 @@ public:
             if (marked[i])
                 boxes[i].node->IncrementModificationCount(false);
     }
+    const std::vector<char>& Marked() const { return marked; }
 
 private:
     struct Branch {
@@ -353,6 +355,54 @@ private:
     std::vector<char> marked;
     std::vector<Branch> nodes;
 };
+
+// Many volumes shared out over the pool's workers: each item marks every k-th volume with an
+// index of its own over the same boxes (read only meanwhile). The union of their marks is the
+// batch's, so the nodes marked and the order of their bumps are those of one index.
+class LightingMarkWork : public Work {
+public:
+    LightingMarkWork(const std::vector<SceneNode::LightingWalkBox>& b, const std::vector<std::vector<OcclusionPlane>>& v,
+                     size_t first, size_t step, std::vector<char>& out)
+        : boxes(b), volumes(v), first(first), step(step), out(out)
+    {
+    }
+    void Run() override
+    {
+        LightingVolumeIndex index(boxes);
+        for (size_t i = first; i < volumes.size(); i += step)
+            index.mark(volumes[i]);
+        out = index.Marked();
+    }
+
+private:
+    const std::vector<SceneNode::LightingWalkBox>& boxes;
+    const std::vector<std::vector<OcclusionPlane>>& volumes;
+    size_t first, step;
+    std::vector<char>& out;
+};
+
+void lightingMarkShared(const std::vector<SceneNode::LightingWalkBox>& boxes,
+                        const std::vector<std::vector<OcclusionPlane>>& volumes, size_t parts)
+{
+    WorkManager& pool = WorkManager::Shared();
+    std::vector<std::vector<char>> marks(parts);
+    const char group = 0;
+    for (size_t k = 1; k < parts; ++k) {
+        auto* item = new LightingMarkWork(boxes, volumes, k, parts, marks[k]);
+        item->SetGroup(&group);
+        pool.AddWork(item);
+    }
+    LightingMarkWork(boxes, volumes, 0, parts, marks[0]).Run();
+    while (!pool.WaitForGroup(&group, std::chrono::milliseconds(50))) {
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        bool any = false;
+        for (size_t k = 0; k < parts && !any; ++k)
+            any = marks[k][i] != 0;
+        if (any)
+            boxes[i].node->IncrementModificationCount(false);
+    }
+}
 
 // The room a node stands in comes down the walk (its own or its nearest ancestor's), rather than
 // being looked up the parents again at every node.
@@ -470,10 +520,20 @@ void SceneNode::InvalidateLightingByFrustums(const std::vector<std::vector<Occlu
                 if (marked[i])
                     boxes[i].node->IncrementModificationCount(false);
         } else {
-            LightingVolumeIndex index(boxes);
-            for (const std::vector<OcclusionPlane>& planes : volumes)
-                index.mark(planes);
-            index.bumpMarked();
+            // Shared out from some hundreds of volumes on (a batch of thousands held the write
+            // lock for over half a second, the workers idle), at most eight parts: each part's
+            // index holds some bytes per box.
+            constexpr size_t kVolumesPerPart = 128, kMostParts = 8;
+            const size_t parts = std::min({kMostParts, size_t(std::max(1, WorkManager::Shared().GetWorkerCount())),
+                                           volumes.size() / kVolumesPerPart});
+            if (parts > 1) {
+                lightingMarkShared(boxes, volumes, parts);
+            } else {
+                LightingVolumeIndex index(boxes);
+                for (const std::vector<OcclusionPlane>& planes : volumes)
+                    index.mark(planes);
+                index.bumpMarked();
+            }
         }
         ++invalidationCount;
     }

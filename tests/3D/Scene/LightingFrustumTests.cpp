@@ -228,7 +228,8 @@ ObjectNode* frustumGridTree(FrustumCube* cube)
 }  // namespace
 
 // Many volumes at once mark each node once, and exactly the nodes that one walk per volume marks:
-// on the rows of nested groups and on a grid wide enough for the batch's index to prune.
+// on the rows of nested groups and on a grid wide enough for the batch's index to prune, and with
+// the volumes shared out over the pool's workers.
 TEST_F(LightingFrustum, ABatchMarksEveryNodeAnyOfItsVolumesMeetsOnce)
 {
     {
@@ -242,7 +243,8 @@ TEST_F(LightingFrustum, ABatchMarksEveryNodeAnyOfItsVolumesMeetsOnce)
     frustumAllNodes(scene, all);
     ASSERT_GT(all.size(), 1300u);
     FrustumVolumeSource source(71);
-    for (int size : {1, 2, 5, 17, 60}) {
+    // 600: shared out over the pool's workers.
+    for (int size : {1, 2, 5, 17, 60, 600}) {
         SCOPED_TRACE(testing::Message() << size << " volumes");
         std::vector<std::vector<OcclusionPlane>> volumes;
         for (int i = 0; i < size; ++i)
