@@ -788,6 +788,7 @@ LightMapContainer* LightMapManager::makeTile(Shard& shard, int shardIndex, uint3
     shard.atlases.push_back(atlas);
     shard.containers.push_back(container);
     ++shard.made;
+    shardsMade = std::max(shardsMade, shardIndex + 1);
     if (shard.blocks.size() * kBlock >= shard.atlases.size())
         shard.blocks[(shard.atlases.size() - 1) / kBlock].joined = false;
     atlases.push_back(atlas);
@@ -853,7 +854,7 @@ LightMapRegion LightMapManager::AllocateRegion(uint32_t width, uint32_t height, 
         }
     } else {
         std::lock_guard<std::recursive_mutex> g(mutex);
-        for (int k = 0; k < kShards && !container; ++k) {
+        for (int k = 0; k < shardsMade && !container; ++k) {
             Shard& shard = shards[size_t(k)];
             std::lock_guard<std::recursive_mutex> s(shard.mutex);
             const int i = placeInShard(shard, w, h, placed);

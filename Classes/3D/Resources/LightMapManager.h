@@ -290,6 +290,7 @@ private:
         size_t made = 0;     // tiles made so far
     };
     std::unique_ptr<Shard[]> shards;
+    int shardsMade = 0;  // past the last shard that made a tile (the manager's mutex)
     // Shard's mutex held: its tile index from `from` on that takes the rectangle, else -1.
     int placeInShard(Shard& shard, uint32_t w, uint32_t h, PackedRect& placed, size_t from = 0);
     const Block& block(Shard& shard, size_t b);
