@@ -380,11 +380,13 @@ int LightMapContainer::GetRetainCount()
 
 void LightMapContainer::Release__()
 {
-    // With a manager the count drops under the manager's mutex, so that an allocation handing
-    // out this tile cannot retain it between the last release and its removal.
-    std::unique_lock<std::recursive_mutex> managerLock;
-    if (lightMapManager)
+    // With a manager the count drops under the manager's mutex and its shard's, so that an
+    // allocation handing out this tile cannot retain it between the last release and its removal.
+    std::unique_lock<std::recursive_mutex> managerLock, shardLock;
+    if (lightMapManager) {
         managerLock = std::unique_lock<std::recursive_mutex>(lightMapManager->mutex);
+        shardLock = std::unique_lock<std::recursive_mutex>(lightMapManager->shards[size_t(atlasShard)].mutex);
+    }
     int count;
     {
         std::lock_guard<std::mutex> g(mutex);
@@ -402,6 +404,7 @@ void LightMapContainer::Release__()
         return;
     }
     const bool removed = lightMapManager->RemoveContainer(this);
+    shardLock.unlock();
     managerLock.unlock();
     if (removed)
         delete this;
@@ -728,7 +731,7 @@ void LightMapRegion::SetToneMappedData(const uint8_t* diffuse, const uint8_t* sp
 
 // --- manager ----------------------------------------------------------------------------------
 
-LightMapManager::LightMapManager() = default;
+LightMapManager::LightMapManager() : shards(new Shard[kShards]) {}
 
 LightMapManager::~LightMapManager() { RemoveAll(); }
 
@@ -739,28 +742,27 @@ ShadowOctreeCache& LightMapManager::GetShadowOctreeCache()
     return *shadowOctreeCache;
 }
 
-int LightMapManager::AllocateTexture(uint32_t width, uint32_t height, PackedRect& placed)
+int LightMapManager::placeInShard(Shard& shard, uint32_t w, uint32_t h, PackedRect& placed, size_t from)
 {
-    const uint32_t w = std::min(width, tileWidth);
-    const uint32_t h = std::min(height, tileHeight);
     // The same tiles in the same order as asking each in turn: a run is passed over only when
     // each of its atlases would refuse by its own record.
-    for (size_t b = 0; b * kBlock < atlases.size(); ++b) {
-        ++allocationSteps;
-        if (block(b).refusals.Covers(w, h))
+    std::vector<PackedTexture*>& list = shard.atlases;
+    for (size_t b = from / kBlock; b * kBlock < list.size(); ++b) {
+        ++shard.steps;
+        if (block(shard, b).refusals.Covers(w, h))
             continue;
-        const size_t end = std::min(atlases.size(), (b + 1) * kBlock);
-        for (size_t i = b * kBlock; i < end; ++i) {
-            const uint32_t version = atlases[i]->GetRefusalVersion();
-            const uint64_t before = atlases[i]->GetSteps();
-            const bool fits = atlases[i]->Allocate(w, h, placed);
-            allocationSteps += atlases[i]->GetSteps() - before;
+        const size_t end = std::min(list.size(), (b + 1) * kBlock);
+        for (size_t i = std::max(b * kBlock, from); i < end; ++i) {
+            const uint32_t version = list[i]->GetRefusalVersion();
+            const uint64_t before = list[i]->GetSteps();
+            const bool fits = list[i]->Allocate(w, h, placed);
+            shard.steps += list[i]->GetSteps() - before;
             if (fits)
                 return int(i);
-            if (atlases[i]->GetRefusalVersion() != version) {
+            if (list[i]->GetRefusalVersion() != version) {
                 // A record only gains refusals here: the join is redone at the widths it changed.
-                Block& k = blocks[b];
-                const auto [begin, end] = atlases[i]->GetLastRefusalChange();
+                Block& k = shard.blocks[b];
+                const auto [begin, end] = list[i]->GetLastRefusalChange();
                 if (k.staleBegin == k.staleEnd)
                     k.staleBegin = begin, k.staleEnd = end;
                 else
@@ -768,60 +770,102 @@ int LightMapManager::AllocateTexture(uint32_t width, uint32_t height, PackedRect
             }
         }
     }
-    auto* atlas = new PackedTexture(tileWidth, tileHeight);
-    atlases.push_back(atlas);
-    if (blocks.size() * kBlock >= atlases.size())
-        blocks[(atlases.size() - 1) / kBlock].joined = false;
-    if (atlas->Allocate(w, h, placed))
-        return int(atlases.size() - 1);
-    fw::logf("%s - %@", "AllocateTexture", QString("texture not found"));
-    throw 1;
+    return -1;
 }
 
-const LightMapManager::Block& LightMapManager::block(size_t b)
+LightMapContainer* LightMapManager::makeTile(Shard& shard, int shardIndex, uint32_t w, uint32_t h, PackedRect& placed,
+                                             int& index)
 {
-    if (blocks.size() <= b)
-        blocks.resize(b + 1);
-    Block& k = blocks[b];
-    const size_t begin = b * kBlock, end = std::min(atlases.size(), begin + kBlock);
+    auto* atlas = new PackedTexture(tileWidth, tileHeight);
+    if (!atlas->Allocate(w, h, placed)) {
+        delete atlas;
+        fw::logf("%s - %@", "AllocateRegion", QString("texture not found"));
+        throw 1;
+    }
+    shard.steps += atlas->GetSteps();
+    auto* container = new LightMapContainer(this, tileWidth, tileHeight);
+    container->atlasShard = shardIndex;
+    shard.atlases.push_back(atlas);
+    shard.containers.push_back(container);
+    ++shard.made;
+    shardsMade = std::max(shardsMade, shardIndex + 1);
+    if (shard.blocks.size() * kBlock >= shard.atlases.size())
+        shard.blocks[(shard.atlases.size() - 1) / kBlock].joined = false;
+    atlases.push_back(atlas);
+    containers.push_back(container);
+    index = int(containers.size() - 1);
+    return container;
+}
+
+const LightMapManager::Block& LightMapManager::block(Shard& shard, size_t b)
+{
+    if (shard.blocks.size() <= b)
+        shard.blocks.resize(b + 1);
+    Block& k = shard.blocks[b];
+    const size_t begin = b * kBlock, end = std::min(shard.atlases.size(), begin + kBlock);
     if (!k.joined) {
         // From "refuses everything" (height 0 at every width), joined with each atlas in turn.
         k.refusals.leastHeight.assign(size_t(tileWidth) + 1, 0);
         for (size_t i = begin; i < end && !k.refusals.Empty(); ++i)
-            atlases[i]->JoinRefusalsInto(k.refusals);
+            shard.atlases[i]->JoinRefusalsInto(k.refusals);
         k.joined = true;
     } else if (k.staleBegin < k.staleEnd) {
         std::fill(k.refusals.leastHeight.begin() + std::min<size_t>(k.staleBegin, k.refusals.leastHeight.size()),
                   k.refusals.leastHeight.begin() + std::min<size_t>(k.staleEnd, k.refusals.leastHeight.size()), 0);
         for (size_t i = begin; i < end; ++i)
-            atlases[i]->JoinRefusalsInto(k.refusals, k.staleBegin, k.staleEnd);
+            shard.atlases[i]->JoinRefusalsInto(k.refusals, k.staleBegin, k.staleEnd);
     }
     k.staleBegin = k.staleEnd = 0;
     return k;
 }
 
-LightMapRegion LightMapManager::AllocateRegion(uint32_t width, uint32_t height)
+LightMapRegion LightMapManager::AllocateRegion(uint32_t width, uint32_t height, int shardIndex)
 {
-    std::unique_lock<std::recursive_mutex> g(mutex);
+    const uint32_t w = std::min(width, tileWidth);
+    const uint32_t h = std::min(height, tileHeight);
     PackedRect placed;
-    const int index = AllocateTexture(width, height, placed);
-    LightMapContainer* container;
-    bool fresh = false;
-    if (size_t(index) < containers.size()) {
-        container = containers[size_t(index)];
-    } else {
-        container = nullptr;
-        while (containers.size() <= size_t(index)) {
-            container = new LightMapContainer(this, tileWidth, tileHeight);
-            containers.push_back(container);
+    LightMapContainer* container = nullptr;
+    int index = -1;
+    if (shardIndex >= 0) {
+        shardIndex %= kShards;
+        Shard& shard = shards[size_t(shardIndex)];
+        size_t seen;
+        {
+            // Only the shard's own mutex: the workers of one bake place side by side. A tile
+            // found is retained before the mutex goes, so that its last release (under the same
+            // mutex) cannot remove it in between.
+            std::lock_guard<std::recursive_mutex> s(shard.mutex);
+            const int i = placeInShard(shard, w, h, placed);
+            if (i >= 0) {
+                container = shard.containers[size_t(i)]->Retain();
+            }
+            seen = shard.made;
         }
-        fresh = true;
+        if (!container) {
+            // A new tile: the manager's mutex first. Tiles the shard made meanwhile are tried.
+            std::lock_guard<std::recursive_mutex> g(mutex);
+            std::lock_guard<std::recursive_mutex> s(shard.mutex);
+            const size_t fresh = shard.atlases.size() - std::min(shard.atlases.size(), shard.made - seen);
+            const int i = shard.made > seen ? placeInShard(shard, w, h, placed, fresh) : -1;
+            if (i >= 0)
+                container = shard.containers[size_t(i)]->Retain();
+            else
+                container = makeTile(shard, shardIndex, w, h, placed, index);  // its construction retain is the answer's
+        }
+    } else {
+        std::lock_guard<std::recursive_mutex> g(mutex);
+        for (int k = 0; k < shardsMade && !container; ++k) {
+            Shard& shard = shards[size_t(k)];
+            std::lock_guard<std::recursive_mutex> s(shard.mutex);
+            const int i = placeInShard(shard, w, h, placed);
+            if (i >= 0)
+                container = shard.containers[size_t(i)]->Retain();
+        }
+        if (!container) {
+            std::lock_guard<std::recursive_mutex> s(shards[0].mutex);
+            container = makeTile(shards[0], 0, w, h, placed, index);
+        }
     }
-    // A new tile's construction retain goes to the answer; an old one is retained before the
-    // mutex goes, so that its last release cannot remove it in between.
-    if (!fresh)
-        container->Retain();
-    g.unlock();
     LightMapRegion region(nullptr, this, placed.x, placed.y, placed.width, placed.height);
     region.container = container;
     region.placement = std::make_shared<LightMapPlacement>(this, container, placed, index);
@@ -838,11 +882,17 @@ void LightMapManager::FreeRect(LightMapContainer* container, const PackedRect& r
             return;  // the tile went, and its atlas with it
         at = size_t(it - containers.begin());
     }
-    if (at >= atlases.size() || !atlases[at]->Free(rect))
+    if (at >= atlases.size())
+        return;
+    Shard& shard = shards[size_t(container->atlasShard)];
+    std::lock_guard<std::recursive_mutex> s(shard.mutex);
+    if (!atlases[at]->Free(rect))
         return;
     // The atlas refuses nothing now: its run is joined again before it is passed over.
-    if (at / kBlock < blocks.size())
-        blocks[at / kBlock].joined = false;
+    const auto it = std::find(shard.atlases.begin(), shard.atlases.end(), atlases[at]);
+    const size_t local = size_t(it - shard.atlases.begin());
+    if (local / kBlock < shard.blocks.size())
+        shard.blocks[local / kBlock].joined = false;
 }
 
 bool LightMapManager::RemoveContainer(LightMapContainer* container)
@@ -860,11 +910,18 @@ void LightMapManager::RemoveAt(int index)
     std::lock_guard<std::recursive_mutex> g(mutex);
     if (index < 0 || size_t(index) >= containers.size())
         return;
+    Shard& shard = shards[size_t(containers[size_t(index)]->atlasShard)];
+    std::lock_guard<std::recursive_mutex> s(shard.mutex);
+    const auto local = std::find(shard.containers.begin(), shard.containers.end(), containers[size_t(index)]);
+    if (local != shard.containers.end()) {
+        shard.atlases.erase(shard.atlases.begin() + (local - shard.containers.begin()));
+        shard.containers.erase(local);
+        shard.blocks.clear();  // the runs after it hold other atlases now
+    }
     if (size_t(index) < atlases.size()) {
         atlases[size_t(index)]->Clear();
         delete atlases[size_t(index)];
         atlases.erase(atlases.begin() + index);
-        blocks.clear();  // the runs after it hold other atlases now
     }
     containers.erase(containers.begin() + index);
 }
@@ -877,13 +934,17 @@ void LightMapManager::RemoveAll()
     for (PackedTexture* a : atlases)
         delete a;
     atlases.clear();
-    blocks.clear();
 }
 
 uint64_t LightMapManager::GetAllocationSteps()
 {
     std::lock_guard<std::recursive_mutex> g(mutex);
-    return allocationSteps;
+    uint64_t steps = 0;
+    for (int k = 0; k < kShards; ++k) {
+        std::lock_guard<std::recursive_mutex> s(shards[size_t(k)].mutex);
+        steps += shards[size_t(k)].steps;
+    }
+    return steps;
 }
 
 bool LightMapManager::IsValidContainer(LightMapContainer* container)

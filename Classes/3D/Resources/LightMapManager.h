@@ -138,6 +138,7 @@ public:
 
 private:
     friend class LightMapRegion;
+    friend class LightMapManager;
     bool upload(unsigned int name, const uint8_t* buffer, const char* functionName, const char* bufferName);
 
     LightMapManager* lightMapManager;
@@ -151,6 +152,7 @@ private:
     std::atomic<bool> valid{false};  // read without the lock while drawing
     std::mutex mutex;
     bool didInitGLStuff = false;
+    int atlasShard = 0;  // the manager's shard whose list holds it; set when made
 };
 
 // The rectangle a region was placed at in its tile's atlas, shared by the region's copies: the
@@ -230,12 +232,16 @@ public:
     LightMapManager& operator=(const LightMapManager&) = delete;
 
     // A region of its own rectangle, given back to its tile when the region and its copies go.
-    LightMapRegion AllocateRegion(uint32_t width, uint32_t height);
+    // Without a shard, the first tile of every shard in turn that takes it, else a new tile of
+    // shard 0. With one, the first of that shard's tiles, else a new tile of it: the workers of a
+    // large bake place each into tiles of its own, side by side, instead of one at a time into
+    // the same trees (where each waited for the others and met the trees' nodes cold in its
+    // cache).
+    static constexpr int kShards = 64;
+    LightMapRegion AllocateRegion(uint32_t width, uint32_t height, int shard = -1);
     // The rectangle back to the atlas of the tile, when the manager still holds the tile (index:
     // where it was, tried first).
     void FreeRect(LightMapContainer* container, const PackedRect& rect, int index);
-    // Mutex held: the tile index and the rectangle.
-    int AllocateTexture(uint32_t width, uint32_t height, PackedRect& placed);
     bool RemoveContainer(LightMapContainer* container);
     void RemoveAt(int index);
     void RemoveAll();
@@ -257,15 +263,15 @@ public:
 
 private:
     friend class LightMapContainer;
-    // Guards both arrays. Recursive: a region released while allocating re-enters through the
-    // validity test of its copies.
+    // Guards the arrays of every tile. Recursive: a region released while allocating re-enters
+    // through the validity test of its copies. Taken before a shard's mutex, never after.
     std::recursive_mutex mutex;
     uint32_t tileWidth = 512;
     uint32_t tileHeight = 512;
     std::vector<LightMapContainer*> containers;
     std::vector<PackedTexture*> atlases;
-    // Per run of kBlock atlases, what all of them refuse (the join of their records), so that a
-    // request walks past a run of full tiles at once; recomputed when one of them changed.
+    // Per run of kBlock atlases of a shard, what all of them refuse (the join of their records),
+    // so that a request walks past a run of full tiles at once; recomputed when one changed.
     static constexpr size_t kBlock = 32;
     struct Block {
         AtlasRefusals refusals;
@@ -273,10 +279,24 @@ private:
         // Widths at which one of its atlases' records changed since the last join.
         uint32_t staleBegin = 0, staleEnd = 0;
     };
-    std::vector<Block> blocks;
-    const Block& block(size_t b);
+    // Tiles in the order their shard made them, with the runs over them. A tile's retain count
+    // drops to zero under its shard's mutex, so a placement that finds it there may retain it.
+    struct Shard {
+        std::recursive_mutex mutex;
+        std::vector<PackedTexture*> atlases;
+        std::vector<LightMapContainer*> containers;
+        std::vector<Block> blocks;
+        uint64_t steps = 0;  // runs, atlases and tree nodes looked at
+        size_t made = 0;     // tiles made so far
+    };
+    std::unique_ptr<Shard[]> shards;
+    int shardsMade = 0;  // past the last shard that made a tile (the manager's mutex)
+    // Shard's mutex held: its tile index from `from` on that takes the rectangle, else -1.
+    int placeInShard(Shard& shard, uint32_t w, uint32_t h, PackedRect& placed, size_t from = 0);
+    const Block& block(Shard& shard, size_t b);
+    // The manager's and the shard's mutexes held: a new tile of the shard holding the rectangle.
+    LightMapContainer* makeTile(Shard& shard, int shardIndex, uint32_t w, uint32_t h, PackedRect& placed, int& index);
     std::atomic<int32_t> allocationCount{0};
-    uint64_t allocationSteps = 0;  // runs, atlases and tree nodes looked at by AllocateTexture
     std::unique_ptr<ShadowOctreeCache> shadowOctreeCache;
 };
 

@@ -62,7 +62,7 @@ QString LightingConfig::Describe() const
 LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& in,
                                              LumelBuffer** buffers, int bufferCount, Permission* p, WorkManager* work)
     : lumelsPerMeter(config.lumelsPerMeter), lumelsPerCentimetre(config.lumelsPerCentimetre),
-      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), boundedShadowLeaves(config.boundedShadowLeaves), permission(p), scene(in.scene), lumelBuffers(buffers),
+      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), boundedShadowLeaves(config.boundedShadowLeaves), tilesPerAtlasShard(config.tilesPerAtlasShard), permission(p), scene(in.scene), lumelBuffers(buffers),
       lumelBufferCount(bufferCount), invalidationCount(in.invalidationCount), lightingMode(in.lightingMode),
       lightMapManager(in.lightMapManager), lightSources(in.lightSources), roomConnections(in.roomConnections),
       pool(work)
@@ -522,6 +522,22 @@ LumelBuffer* UpdateLightingWork::GetLumelBuffer() const
     return context->lumelBuffers[i];
 }
 
+int UpdateLightingWork::GetAtlasShard() const
+{
+    const int i = runner ? runner->GetWorkerIndex() : GetWorkerIndex();
+    return context && context->atlasShards > 1 && i >= 0 ? i % context->atlasShards : -1;
+}
+
+void LightingUpdateContext::ChooseAtlasShards(double lumels)
+{
+    // A shard's last tile is left part full: sharded only while each worker's part of the run
+    // fills several tiles (16: some 6 % more tiles at most), so a small run packs as before.
+    const double tiles = lightMapManager ? lumels / (double(lightMapManager->GetTileWidth()) * lightMapManager->GetTileHeight()) : 0;
+    const int most = std::min(lumelBufferCount, LightMapManager::kShards);
+    const int wanted = tilesPerAtlasShard > 0 ? int(std::min<double>(most, tiles / tilesPerAtlasShard)) : most;
+    atlasShards = wanted > 1 ? wanted : 0;
+}
+
 bool UpdateLightingWork::ShouldStop() const
 {
     return IsCancelled() || (runner && runner->IsCancelled()) || (context && context->IsRevoked());
@@ -718,8 +734,12 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<UpdateLightingWork*> items;
     items.reserve(costs.size());
-    for (const auto& [cost, item] : costs)
+    double lumels = 0;
+    for (const auto& [cost, item] : costs) {
         items.push_back(item);
+        lumels += cost;
+    }
+    context->ChooseAtlasShards(lumels);
     context->SetMeshItems(std::move(items));
     // The runners are queued once the list is set, so that each is woken once (a wake-up costs
     // the waker some 15 us on a virtual machine: the first runner starts meanwhile).

@@ -47,6 +47,9 @@ struct LightingConfig {
     // The shadow snapshot's octree keeps small leaves whatever the plan's size (off: the threshold
     // doubles per level, as in the scene's own octree; the same answers, kept to compare with).
     bool boundedShadowLeaves = true;
+    // The tiles a run's lumels fill per atlas shard its workers place into (one shard per worker
+    // at most; a run of fewer than two shards' tiles places as one). 0: a shard per worker.
+    double tilesPerAtlasShard = 16;
     QString Describe() const;
 };
 
@@ -192,6 +195,7 @@ public:
     bool useIntersectionTests;
     bool backFacesBlock = true;
     bool boundedShadowLeaves = true;
+    double tilesPerAtlasShard;  // the configuration's
     Permission* permission;
     SceneNode* scene;
     LumelBuffer** lumelBuffers;
@@ -204,6 +208,12 @@ public:
     std::unordered_map<int, std::vector<const LightSourceNode*>> lightsReaching;
     WorkManager* pool;
     mutable LightingRunClock clock;
+    // How many atlas shards the run's workers place into (LightMapManager::AllocateRegion): one
+    // per worker when the run's lumels fill many tiles, so that the workers do not queue on one
+    // atlas; 0 for a run of a few tiles, whose regions go to the first tile that takes them.
+    int atlasShards = 0;
+    // Set once the run's mesh costs (its lumels) are known, before any runner is queued.
+    void ChooseAtlasShards(double lumels);
 
     // What a shadow ray needs of one mesh, taken when the run starts: the workers then read no
     // node state (transforms, boxes, materials) that would make them queue for its locks.
@@ -311,6 +321,8 @@ public:
     void Run() override;
     // The buffer of the worker running this item.
     LumelBuffer* GetLumelBuffer() const;
+    // The atlas shard this item's regions go to (-1: none).
+    int GetAtlasShard() const;
     // Cancelled or the run's permission revoked.
     bool ShouldStop() const;
 

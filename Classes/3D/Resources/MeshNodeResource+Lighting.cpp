@@ -561,7 +561,7 @@ bool MeshNodeResourceInstanceData::UpdateLighting_LightMapping(UpdateLightingWor
         }
         if (!region.container || region.width != uint32_t(width) || region.height != uint32_t(height)) {
             manager->BeginAllocation();
-            region = manager->AllocateRegion(uint32_t(width), uint32_t(height));
+            region = manager->AllocateRegion(uint32_t(width), uint32_t(height), item->GetAtlasShard());
             manager->EndAllocation();
             validTile = region.container;
             regionsChanged = true;

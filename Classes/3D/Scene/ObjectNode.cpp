@@ -261,11 +261,17 @@ AABB ObjectNode::ComputeAABB_Recursive()
 void ObjectNode::InvalidateAABB()
 {
     const ObjectNode* from = nullptr;
+    const ObjectNode* top = nullptr;
+    const ObjectNode* belowTop = nullptr;
     for (ObjectNode* n = this; n; from = n, n = n->parent) {
         n->clearFlag(SubtreeAABBValid);
         if (SubNodeCullIndex* index = n->cullIndex.load(std::memory_order_acquire))
             index->Changed(from);
+        top = n, belowTop = from;
     }
+    // The scene's lighting walk keeps the boxes of the root's other sub-nodes.
+    if (SceneNode* scene = GetSceneNode(); scene && top == scene)
+        scene->OnSubtreeBoxChanged(belowTop);
 }
 
 bool ObjectNode::IsInAcceptedRooms(const RoomIdSet& acceptedRooms) const

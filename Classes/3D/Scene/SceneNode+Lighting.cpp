@@ -11,10 +11,13 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 void SceneNode::LockLightingUpdates()
@@ -181,11 +184,7 @@ bool lightingPlaneOutside(const AABB& b, const OcclusionPlane& p)
 // Each node's box in world space with its subtree's, and where its subtree ends, in walk order:
 // computed once bottom-up, so that the walk costs the scene's size rather than size times depth.
 // A leaf answers its own subtree box (a handle's box is that of what it stands for).
-struct LightingWalkBox {
-    ObjectNode* node = nullptr;
-    AABB box;
-    size_t end = 0;
-};
+using LightingWalkBox = SceneNode::LightingWalkBox;
 
 AABB lightingCollectBoxes(ObjectNode* node, const pilTransform3D<float>& parentWorld, std::vector<LightingWalkBox>& out)
 {
@@ -240,6 +239,7 @@ void lightingFrustumVisit(const std::vector<LightingWalkBox>& boxes, const std::
 // whole scene down to its leaves. What is marked does not depend on the tree's shape.
 class LightingVolumeIndex {
 public:
+    using LightingWalkBox = SceneNode::LightingWalkBox;
     explicit LightingVolumeIndex(const std::vector<LightingWalkBox>& walk) : boxes(walk)
     {
         for (uint32_t i = 0; i < boxes.size(); ++i)
@@ -263,6 +263,7 @@ public:
             if (marked[i])
                 boxes[i].node->IncrementModificationCount(false);
     }
+    const std::vector<char>& Marked() const { return marked; }
 
 private:
     struct Branch {
@@ -355,6 +356,54 @@ private:
     std::vector<Branch> nodes;
 };
 
+// Many volumes shared out over the pool's workers: each item marks every k-th volume with an
+// index of its own over the same boxes (read only meanwhile). The union of their marks is the
+// batch's, so the nodes marked and the order of their bumps are those of one index.
+class LightingMarkWork : public Work {
+public:
+    LightingMarkWork(const std::vector<SceneNode::LightingWalkBox>& b, const std::vector<std::vector<OcclusionPlane>>& v,
+                     size_t first, size_t step, std::vector<char>& out)
+        : boxes(b), volumes(v), first(first), step(step), out(out)
+    {
+    }
+    void Run() override
+    {
+        LightingVolumeIndex index(boxes);
+        for (size_t i = first; i < volumes.size(); i += step)
+            index.mark(volumes[i]);
+        out = index.Marked();
+    }
+
+private:
+    const std::vector<SceneNode::LightingWalkBox>& boxes;
+    const std::vector<std::vector<OcclusionPlane>>& volumes;
+    size_t first, step;
+    std::vector<char>& out;
+};
+
+void lightingMarkShared(const std::vector<SceneNode::LightingWalkBox>& boxes,
+                        const std::vector<std::vector<OcclusionPlane>>& volumes, size_t parts)
+{
+    WorkManager& pool = WorkManager::Shared();
+    std::vector<std::vector<char>> marks(parts);
+    const char group = 0;
+    for (size_t k = 1; k < parts; ++k) {
+        auto* item = new LightingMarkWork(boxes, volumes, k, parts, marks[k]);
+        item->SetGroup(&group);
+        pool.AddWork(item);
+    }
+    LightingMarkWork(boxes, volumes, 0, parts, marks[0]).Run();
+    while (!pool.WaitForGroup(&group, std::chrono::milliseconds(50))) {
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        bool any = false;
+        for (size_t k = 0; k < parts && !any; ++k)
+            any = marks[k][i] != 0;
+        if (any)
+            boxes[i].node->IncrementModificationCount(false);
+    }
+}
+
 // The room a node stands in comes down the walk (its own or its nearest ancestor's), rather than
 // being looked up the parents again at every node.
 void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms, int parentRoom)
@@ -377,6 +426,78 @@ void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms, int parentR
 }
 }  // namespace
 
+void SceneNode::OnSubtreeBoxChanged(const ObjectNode* subNode)
+{
+    std::lock_guard<std::mutex> g(lightingBoxMutex);
+    if (subNode)
+        lightingBoxesChanged.insert(subNode);
+    else
+        lightingBoxListChanged = true;
+}
+
+// The root's entry, then each sub-node's stretch in list order (the stencil sub-nodes after the
+// others), as one walk from the root gives it: a stretch whose sub-node is still in the list and
+// whose boxes did not change is copied, every other one walked again. A sub-node that joined is
+// among the changed ones, so a new node at a gone one's address is walked too.
+const std::vector<SceneNode::LightingWalkBox>& SceneNode::lightingWalkBoxes()
+{
+    std::unordered_set<const ObjectNode*> changed;
+    bool listChanged;
+    {
+        std::lock_guard<std::mutex> g(lightingBoxMutex);
+        changed.swap(lightingBoxesChanged);
+        listChanged = lightingBoxListChanged;
+        lightingBoxListChanged = false;
+    }
+    const pilTransform3D<float> rootWorld = pilTransform3D<float>::Identity() * GetTransform();
+    ObjectNode* first = GetSubNodes().GetFirst();
+    ObjectNode* firstStencil = GetStencilSubNodes().GetFirst();
+    if (!first && !firstStencil) {
+        lightingWalk.clear();
+        lightingWalkStretches.clear();
+        lightingCollectBoxes(this, pilTransform3D<float>::Identity(), lightingWalk);
+        lightingWalkKept = false;  // a leaf's box is its whole subtree's: nothing to keep
+        return lightingWalk;
+    }
+    if (lightingWalkKept && !listChanged && changed.empty() && lightingWalkRootTransform == rootWorld)
+        return lightingWalk;
+    const bool keep = lightingWalkKept && lightingWalkRootTransform == rootWorld;
+    std::unordered_map<const ObjectNode*, size_t> stretchOf;
+    if (keep)
+        for (size_t i = 0; i < lightingWalkStretches.size(); ++i)
+            stretchOf.emplace(lightingWalkStretches[i].subNode, i);
+    std::vector<LightingWalkBox> walk;
+    walk.reserve(lightingWalk.size() + 1024);
+    std::vector<LightingWalkStretch> stretches;
+    walk.emplace_back();
+    AABB box;
+    AddToAABB(box, pilTransform3D<float>::Identity());
+    for (ObjectNode* list : {first, firstStencil})
+        for (ObjectNode* n = list; n; n = n->GetNext()) {
+            const size_t begin = walk.size();
+            auto kept = keep && !changed.count(n) ? stretchOf.find(n) : stretchOf.end();
+            if (kept != stretchOf.end()) {
+                const LightingWalkStretch& old = lightingWalkStretches[kept->second];
+                for (size_t i = old.begin; i < old.end; ++i) {
+                    walk.push_back(lightingWalk[i]);
+                    walk.back().end = lightingWalk[i].end - old.begin + begin;
+                }
+                box.Merge(lightingWalk[old.begin].box);
+            } else {
+                box.Merge(lightingCollectBoxes(n, rootWorld, walk));
+            }
+            stretches.push_back({n, begin, walk.size()});
+        }
+    walk[0].node = this;
+    walk[0].box = box;
+    walk[0].end = walk.size();
+    lightingWalk.swap(walk);
+    lightingWalkStretches.swap(stretches);
+    lightingWalkRootTransform = rootWorld;
+    lightingWalkKept = true;
+    return lightingWalk;
+}
+
 void SceneNode::InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& planes)
 {
     InvalidateLightingByFrustums({planes});
@@ -388,8 +509,7 @@ void SceneNode::InvalidateLightingByFrustums(const std::vector<std::vector<Occlu
 {
     {
         std::lock_guard<std::mutex> g(lightingMutex);
-        std::vector<LightingWalkBox> boxes;
-        lightingCollectBoxes(this, pilTransform3D<float>::Identity(), boxes);
+        const std::vector<LightingWalkBox>& boxes = lightingWalkBoxes();
         // A few volumes walk the boxes in order; the tree pays for its building from a handful on.
         constexpr size_t kWalkedVolumes = 4;
         if (volumes.size() <= kWalkedVolumes) {
@@ -400,10 +520,20 @@ void SceneNode::InvalidateLightingByFrustums(const std::vector<std::vector<Occlu
                 if (marked[i])
                     boxes[i].node->IncrementModificationCount(false);
         } else {
-            LightingVolumeIndex index(boxes);
-            for (const std::vector<OcclusionPlane>& planes : volumes)
-                index.mark(planes);
-            index.bumpMarked();
+            // Shared out from some hundreds of volumes on (a batch of thousands held the write
+            // lock for over half a second, the workers idle), at most eight parts: each part's
+            // index holds some bytes per box.
+            constexpr size_t kVolumesPerPart = 128, kMostParts = 8;
+            const size_t parts = std::min({kMostParts, size_t(std::max(1, WorkManager::Shared().GetWorkerCount())),
+                                           volumes.size() / kVolumesPerPart});
+            if (parts > 1) {
+                lightingMarkShared(boxes, volumes, parts);
+            } else {
+                LightingVolumeIndex index(boxes);
+                for (const std::vector<OcclusionPlane>& planes : volumes)
+                    index.mark(planes);
+                index.bumpMarked();
+            }
         }
         ++invalidationCount;
     }

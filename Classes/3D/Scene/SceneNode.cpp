@@ -401,8 +401,12 @@ int SceneNode::ContainsMember(const ObjectNode* ancestor, const ObjectNode* cand
 
 void SceneNode::AddMember(const ObjectNode* node)
 {
-    std::lock_guard<std::mutex> g(memberMutex);
-    members.insert(node);
+    {
+        std::lock_guard<std::mutex> g(memberMutex);
+        members.insert(node);
+    }
+    if (node->GetParent() == this)
+        OnSubtreeBoxChanged(node);  // perhaps at the address of one gone: its boxes are new
 }
 
 void SceneNode::RemoveMember(const ObjectNode* node)

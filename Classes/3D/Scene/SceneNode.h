@@ -227,6 +227,16 @@ public:
     // walk of the scene. Both under the scene's write lock.
     void InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& planes);
     void InvalidateLightingByFrustums(const std::vector<std::vector<OcclusionPlane>>& volumes);
+    // A box below the root's sub-node changed, or the sub-node joined (null: the root's lists or
+    // its own box): the walk of the frustum invalidations works that sub-node's boxes out again at
+    // its next call and keeps the others'.
+    void OnSubtreeBoxChanged(const ObjectNode* subNode);
+    // One node of that walk: its world box with its subtree's, and where its subtree ends.
+    struct LightingWalkBox {
+        ObjectNode* node = nullptr;
+        AABB box;
+        size_t end = 0;
+    };
     void InvalidateLightingByRoomId(int roomId);
     void OnLightingInvalidated(const AABB& box, int roomId);
     // A light moved (itself or with what carries it, such as the camera): every baked map is stale;
@@ -432,6 +442,23 @@ private:
     // A message or batch of volumes taken off the queue and still being applied (under
     // lightingMutex): until it is done the queue is not settled.
     int lightingInFlight = 0;
+    // The frustum invalidations' walk of the scene's boxes, kept between calls (under
+    // lightingMutex and the write lock), in walk order, and the stretch of it each sub-node of
+    // the root holds. The
+    // sub-nodes whose boxes changed since are walked again (under lightingBoxMutex).
+    struct LightingWalkStretch {
+        const ObjectNode* subNode = nullptr;
+        size_t begin = 0, end = 0;
+    };
+    std::vector<LightingWalkBox> lightingWalk;
+    std::vector<LightingWalkStretch> lightingWalkStretches;
+    pilTransform3D<float> lightingWalkRootTransform;
+    bool lightingWalkKept = false;
+    std::mutex lightingBoxMutex;
+    std::unordered_set<const ObjectNode*> lightingBoxesChanged;
+    bool lightingBoxListChanged = true;
+    // The walk brought up to date with the changes since the last call.
+    const std::vector<LightingWalkBox>& lightingWalkBoxes();
     std::atomic<ObjectNode*> activeCamera{nullptr};
     ReadWriteLock lock;
     unsigned int lightingLockCount = 0;

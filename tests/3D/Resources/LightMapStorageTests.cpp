@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
+#include <set>
+#include <thread>
 #include <random>
 #include <vector>
 
@@ -301,6 +304,77 @@ TEST(LightMapAtlas, ManySmallRectanglesArePlacedInStepsLinearInTheirCount)
     EXPECT_GE(manyTiles, 7 * fewTiles);
     EXPECT_GE(fewSteps, 8000u);
     EXPECT_LE(double(manySteps) / double(fewSteps), 8 * 1.5) << fewSteps << " then " << manySteps;
+}
+
+// Threads placing each into a shard of its own: every region lies in a tile of that shard alone
+// and apart from the others in it; a placement without a shard takes free space in any shard's
+// tile before a new tile opens; space given back in a shard's tile is taken again there; a
+// shard whose last tile went opens a new one.
+TEST(LightMapAtlas, ShardsPlaceSideBySideIntoTilesOfTheirOwn)
+{
+    constexpr int kThreads = 6, kEach = 3000;
+    LightMapManager manager;
+    std::vector<std::vector<LightMapRegion>> placed(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 rng(unsigned(t + 1));
+            std::uniform_int_distribution<uint32_t> side(4, 60);
+            for (int i = 0; i < kEach; ++i)
+                placed[size_t(t)].push_back(manager.AllocateRegion(side(rng), side(rng), t));
+        });
+    for (std::thread& t : threads)
+        t.join();
+    std::map<const LightMapContainer*, int> shardOf;
+    std::map<LightMapContainer*, std::vector<const LightMapRegion*>> inTile;
+    for (int t = 0; t < kThreads; ++t)
+        for (const LightMapRegion& r : placed[size_t(t)]) {
+            ASSERT_NE(r.container, nullptr);
+            ASSERT_TRUE(manager.IsValidContainer(r.container));
+            EXPECT_EQ(shardOf.emplace(r.container, t).first->second, t) << "a tile of two shards";
+            inTile[r.container].push_back(&r);
+        }
+    EXPECT_EQ(int(inTile.size()), manager.GetContainerCount());
+    for (const auto& [tile, regions] : inTile) {
+        EXPECT_EQ(tile->GetRetainCount(), int(regions.size()));
+        for (size_t i = 0; i < regions.size(); ++i)
+            for (size_t k = i + 1; k < regions.size(); ++k) {
+                const LightMapRegion &a = *regions[i], &b = *regions[k];
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                ASSERT_TRUE(apart) << "overlap in a tile of shard " << shardOf[tile];
+            }
+    }
+
+    // Space given back in shard 2's first tile: the same size goes to the same place, from
+    // shard 2 as from a placement without a shard.
+    const LightMapRegion& some = placed[2][10];
+    const LightMapContainer* tile = some.container;
+    const PackedRect where{some.x, some.y, some.width, some.height};
+    const int tiles = manager.GetContainerCount();
+    placed[2][10] = LightMapRegion();
+    LightMapRegion again = manager.AllocateRegion(where.width, where.height, 2);
+    EXPECT_EQ(again.container, tile);
+    EXPECT_EQ(PackedRect({again.x, again.y, again.width, again.height}), where);
+    again = LightMapRegion();
+    LightMapRegion unsharded = manager.AllocateRegion(where.width, where.height);
+    EXPECT_EQ(manager.GetContainerCount(), tiles);
+    EXPECT_TRUE(shardOf.count(unsharded.container)) << "a new tile while the shards' tiles had room";
+
+    // Shard 4's tiles all go with their regions; its next placement opens a tile of its own.
+    std::set<const LightMapContainer*> ofFour;
+    for (const LightMapRegion& r : placed[4])
+        ofFour.insert(r.container);
+    placed[4].clear();
+    EXPECT_EQ(manager.GetContainerCount(), tiles - int(ofFour.size()));
+    LightMapRegion fresh = manager.AllocateRegion(30, 30, 4);
+    ASSERT_NE(fresh.container, nullptr);
+    for (int t = 0; t < kThreads; ++t)
+        for (const LightMapRegion& r : placed[size_t(t)])
+            ASSERT_NE(r.container, fresh.container) << "shard 4 placed into a tile of shard " << t;
+    EXPECT_EQ(fresh.x, 0u);
+    EXPECT_EQ(fresh.y, 0u);
+    EXPECT_EQ(manager.GetContainerCount(), tiles - int(ofFour.size()) + 1);
 }
 
 TEST(LightMapTiles, AFreshTileShowsItsPattern)

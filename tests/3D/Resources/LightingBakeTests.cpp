@@ -330,14 +330,16 @@ private:
 // However many workers share a bake, and however a big mesh's rows are shared among them, every
 // triangle's region holds the same lumels: the flat, with one floor under it big enough to be
 // lit in bands by idle workers. The shadow snapshot's octree, with small leaves or with the
-// threshold doubling per level, answers the same rays, so the lumels do not move either.
+// threshold doubling per level, answers the same rays, so the lumels do not move either; nor do
+// they when each worker places its regions into tiles of its own (atlas shards), where no two
+// regions of a tile overlap either.
 TEST_F(LightingBake, OneAndFourWorkersAndEitherShadowOctreeBakeTheSameLightMaps)
 {
     struct Baked {
         SceneNode* scene;
         lightflat::Flat flat;
     };
-    auto make = [](int workers, bool boundedLeaves) {
+    auto make = [](int workers, bool boundedLeaves, bool sharded = false) {
         Baked b{SceneNode::CreateInstance(nullptr, false, nullptr), lightflat::Build(5, 2)};
         b.scene->SetRedrawDelegate(nullptr);
         b.scene->SetProperty("lightingMode", 2);
@@ -351,18 +353,22 @@ TEST_F(LightingBake, OneAndFourWorkersAndEitherShadowOctreeBakeTheSameLightMaps)
         WorkManager pool(workers);
         LightingConfig config = ConfigForMode(1);
         config.boundedShadowLeaves = boundedLeaves;
+        if (sharded)
+            config.tilesPerAtlasShard = 0;
         EXPECT_TRUE(RunLightMapComputation(b.scene, pool, &config));
         b.scene->RevokePermissions();
         return b;
     };
     struct Case {
         int workers;
-        bool boundedLeaves;
+        bool boundedLeaves, sharded;
     };
     Baked one = make(1, true);
-    for (const Case c : {Case{4, true}, Case{1, false}}) {
-        SCOPED_TRACE(testing::Message() << c.workers << " workers, bounded leaves " << c.boundedLeaves);
-        Baked other = make(c.workers, c.boundedLeaves);
+    for (const Case c : {Case{4, true, false}, Case{1, false, false}, Case{4, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, bounded leaves " << c.boundedLeaves << ", sharded "
+                                        << c.sharded);
+        Baked other = make(c.workers, c.boundedLeaves, c.sharded);
+        std::map<const LightMapContainer*, std::vector<const LightMapRegion*>> inTile;
         ASSERT_EQ(one.flat.meshes.size(), other.flat.meshes.size());
         size_t compared = 0;
         RegionBytes bytesOfOne, bytesOfOther;
@@ -380,10 +386,19 @@ TEST_F(LightingBake, OneAndFourWorkersAndEitherShadowOctreeBakeTheSameLightMaps)
                     EXPECT_EQ(a[t].corners[k][1], b[t].corners[k][1]);
                 }
                 EXPECT_EQ(bytesOfOne(a[t]), bytesOfOther(b[t])) << "mesh " << m << " triangle " << t;
+                inTile[b[t].container].push_back(&b[t]);
                 ++compared;
             }
         }
         EXPECT_GT(compared, 1000u);
+        for (const auto& [tile, regions] : inTile)
+            for (size_t i = 0; i < regions.size(); ++i)
+                for (size_t k = i + 1; k < regions.size(); ++k) {
+                    const LightMapRegion &p = *regions[i], &q = *regions[k];
+                    ASSERT_TRUE(p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
+                                q.y + q.height <= p.y)
+                        << "regions overlap in a tile";
+                }
         other.scene->Delete();
     }
     one.scene->Delete();

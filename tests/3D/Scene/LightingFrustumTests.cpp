@@ -228,7 +228,8 @@ ObjectNode* frustumGridTree(FrustumCube* cube)
 }  // namespace
 
 // Many volumes at once mark each node once, and exactly the nodes that one walk per volume marks:
-// on the rows of nested groups and on a grid wide enough for the batch's index to prune.
+// on the rows of nested groups and on a grid wide enough for the batch's index to prune, and with
+// the volumes shared out over the pool's workers.
 TEST_F(LightingFrustum, ABatchMarksEveryNodeAnyOfItsVolumesMeetsOnce)
 {
     {
@@ -242,7 +243,8 @@ TEST_F(LightingFrustum, ABatchMarksEveryNodeAnyOfItsVolumesMeetsOnce)
     frustumAllNodes(scene, all);
     ASSERT_GT(all.size(), 1300u);
     FrustumVolumeSource source(71);
-    for (int size : {1, 2, 5, 17, 60}) {
+    // 600: shared out over the pool's workers.
+    for (int size : {1, 2, 5, 17, 60, 600}) {
         SCOPED_TRACE(testing::Message() << size << " volumes");
         std::vector<std::vector<OcclusionPlane>> volumes;
         for (int i = 0; i < size; ++i)
@@ -262,6 +264,80 @@ TEST_F(LightingFrustum, ABatchMarksEveryNodeAnyOfItsVolumesMeetsOnce)
     const auto before = frustumCounts(all);
     scene->InvalidateLightingByFrustums(edges);
     frustumExpectUnionMarkedOnce(all, before, expected);
+}
+
+// The walk's boxes are kept between calls and follow the scene: after a sub-node of the root
+// moves, a node deep below one moves, nodes appear under the root and below it, a sub-node of the
+// root goes and another takes its place (perhaps at its address) and a stencil sub-node of the
+// root appears, every call marks what a plain walk marks.
+TEST_F(LightingFrustum, TheKeptBoxesFollowNodesThatMoveAppearAndGo)
+{
+    auto translation = [](float x, float y) { return pilTransform3D<float>::Translation({x, y, 0}); };
+    // A group with a cube one level down, lifted 2.
+    auto group = [&](float x) {
+        ObjectNode* g = ObjectNode::Create();
+        g->SetTransform(translation(x, 0));
+        ObjectNode* inner = ObjectNode::Create();
+        inner->SetTransform(translation(0, 2));
+        inner->AddSubNode(ObjectNode::Create(&cube), false);
+        g->AddSubNode(inner, false);
+        return g;
+    };
+    std::vector<ObjectNode*> groups;
+    {
+        ObjectNodeWriteContext w(scene);
+        for (int i = 0; i < 4; ++i) {
+            groups.push_back(group(40 + 10.0f * float(i)));
+            w.InsertSubNode(scene, groups.back());
+        }
+    }
+    const std::vector<std::vector<OcclusionPlane>> volumes = {
+        {{1, 0, 0, -45}}, {{-1, 0, 0, 45}}, {{0, 1, 0, -1.5f}}, {{1, 0, 0, -55}, {-1, 0, 0, 65}}, {{0, -1, 0, -4}}};
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ObjectNodeWriteContext w(scene);
+        std::vector<ObjectNode*> all;
+        frustumAllNodes(scene, all);
+        for (const std::vector<OcclusionPlane>& planes : volumes) {
+            std::map<ObjectNode*, int> expected;
+            frustumReferenceWalk(scene, pilTransform3D<float>::Identity(), planes, &expected);
+            const auto before = frustumCounts(all);
+            invalidate(planes);
+            for (ObjectNode* n : all)
+                EXPECT_EQ(n->GetModificationCount() - before.at(n), unsigned(expected.count(n) ? expected[n] : 0))
+                    << "node " << n << ", volume " << (&planes - volumes.data());
+        }
+    };
+    check("the first walk");
+    check("nothing changed");
+    ObjectNodeWriteContext(scene).SetTransform(groups[0], translation(60, 0));
+    check("a sub-node of the root moved");
+    ObjectNodeWriteContext(scene).SetTransform(groups[1]->GetSubNodes().GetFirst(), translation(0, -6));
+    check("a node below one moved");
+    ObjectNodeWriteContext(scene).InsertSubNode(scene, group(48));
+    check("a sub-node of the root appeared");
+    {
+        ObjectNode* cubeNode = ObjectNode::Create(&cube);
+        cubeNode->SetTransform(translation(0, -8));
+        ObjectNodeWriteContext(scene).InsertSubNode(groups[2]->GetSubNodes().GetFirst(), cubeNode);
+    }
+    check("a node below one appeared");
+    {
+        ObjectNodeWriteContext w(scene);
+        w.RemoveSubNode(scene, groups[3]);
+        groups[3]->Delete();
+        groups[3] = group(44);
+        w.InsertSubNode(scene, groups[3]);
+    }
+    check("a sub-node of the root went and another came");
+    {
+        ObjectNode* stencil = ObjectNode::Create(&cube);
+        stencil->SetTransform(translation(46, -8));
+        ObjectNodeWriteContext(scene).InsertStencilSubNode(scene, stencil);
+    }
+    check("a stencil sub-node of the root appeared");
+    ObjectNodeWriteContext(scene).SetTransform(rows[1], translation(50, 0));
+    check("a row below the first sub-node moved");
 }
 
 // Box messages for two lights, posted while lighting is locked, reach the nodes a plain walk of
