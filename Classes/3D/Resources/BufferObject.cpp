@@ -5,6 +5,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -18,6 +19,105 @@ void printBLIC()
 }
 
 }  // namespace
+
+namespace BufferStorage {
+namespace {
+constexpr uint32_t kStep = 16;  // size classes of 16 bytes; keeps blocks 16-byte aligned
+constexpr int kClasses = int(LargestPooled / kStep);
+constexpr size_t kSlabBytes = size_t(256) * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool {
+    std::mutex mutex;
+    FreeBlock* free[kClasses] = {};
+    uint8_t* bump = nullptr;
+    uint8_t* bumpEnd = nullptr;
+    std::vector<void*> slabs;
+    size_t inUse = 0;
+    size_t freeBlocks = 0;
+
+    // With no block in use every slab goes back: a scene's peak is not held for ever.
+    void releaseAll()
+    {
+        for (void* slab : slabs)
+            std::free(slab);
+        slabs.clear();
+        std::fill(std::begin(free), std::end(free), nullptr);
+        bump = bumpEnd = nullptr;
+        freeBlocks = 0;
+    }
+};
+
+Pool& pool()
+{
+    static Pool* p = new Pool;  // buffers die on any thread, until the end of the process
+    return *p;
+}
+
+int classOf(uint32_t bytes) { return int((bytes + kStep - 1) / kStep) - 1; }
+}  // namespace
+
+void* Allocate(uint32_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    if (bytes > LargestPooled)
+        return std::malloc(bytes);
+    const int c = classOf(bytes);
+    const size_t blockBytes = size_t(c + 1) * kStep;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> g(p.mutex);
+    if (FreeBlock* b = p.free[c]) {
+        p.free[c] = b->next;
+        --p.freeBlocks;
+        ++p.inUse;
+        return b;
+    }
+    if (size_t(p.bumpEnd - p.bump) < blockBytes) {
+        auto* slab = static_cast<uint8_t*>(std::malloc(kSlabBytes));
+        if (!slab)
+            return nullptr;
+        p.slabs.push_back(slab);
+        p.bump = slab;
+        p.bumpEnd = slab + kSlabBytes;
+    }
+    void* b = p.bump;
+    p.bump += blockBytes;
+    ++p.inUse;
+    return b;
+}
+
+void Free(void* block, uint32_t bytes)
+{
+    if (!block)
+        return;
+    if (bytes > LargestPooled) {
+        std::free(block);
+        return;
+    }
+    Pool& p = pool();
+    std::lock_guard<std::mutex> g(p.mutex);
+    if (--p.inUse == 0) {
+        p.releaseAll();
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(block);
+    const int c = classOf(bytes);
+    b->next = p.free[c];
+    p.free[c] = b;
+    ++p.freeBlocks;
+}
+
+Counts GetCounts()
+{
+    Pool& p = pool();
+    std::lock_guard<std::mutex> g(p.mutex);
+    return {p.slabs.size(), p.inUse, p.freeBlocks};
+}
+}  // namespace BufferStorage
 
 std::mutex& BufferObject::Mutex()
 {
@@ -84,7 +184,7 @@ void BufferObject::giveUpShare(bool destroying)
     if (!counter) {
         if (destroying)
             fw::logf("%s - %@ == NULL", "~BufferObject", "this->retainCount");
-        std::free(storage);
+        BufferStorage::Free(storage, size);
     } else if (*counter <= 0) {
         delete counter;
         FreeStorage();
@@ -129,8 +229,8 @@ void BufferObject::Resize(uint32_t byteSize)
             return;
         if (readers + writer + binds != 0)
             printBLIC();
-        std::free(storage);
-        storage = byteSize ? static_cast<uint8_t*>(std::malloc(byteSize)) : nullptr;
+        BufferStorage::Free(storage, size);
+        storage = static_cast<uint8_t*>(BufferStorage::Allocate(byteSize));
         size = storage ? byteSize : 0;
     }
     MarkModified();
@@ -260,7 +360,7 @@ void BufferObject::FreeStorage()
         printBLIC();
     delete offsetTable;
     offsetTable = nullptr;
-    std::free(storage);
+    BufferStorage::Free(storage, size);
     storage = nullptr;
     size = 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 TEST(BufferObject, LocksAndBindings)
 {
@@ -73,6 +74,99 @@ TEST(BufferObject, WriterWaitsForReadersWithoutSpinning)
     b->UnlockRead();
     writer.join();
     EXPECT_TRUE(wrote.load());
+}
+
+namespace {
+// Every byte of a buffer's storage set to its mark.
+void mark(BufferObject& b, uint8_t mark)
+{
+    auto* data = static_cast<uint8_t*>(b.LockWrite());
+    ASSERT_NE(data, nullptr);
+    std::memset(data, mark, b.GetSize());
+    b.UnlockWrite(true);
+}
+bool holdsMark(BufferObject& b, uint8_t mark)
+{
+    const auto* data = static_cast<const uint8_t*>(b.LockRead());
+    bool all = data != nullptr;
+    for (uint32_t i = 0; all && i < b.GetSize(); ++i)
+        all = data[i] == mark;
+    b.UnlockRead();
+    return all;
+}
+}  // namespace
+
+TEST(BufferStorage, ABlockInUseIsNeverHandedOutAgain)
+{
+    // Storage kept by one buffer while others of many sizes come and go, some at the same size,
+    // some shared: each keeps what it wrote; the pool gives everything back once nothing uses it.
+    const BufferStorage::Counts start = BufferStorage::GetCounts();
+    std::unique_ptr<BufferObject> held(BufferObject_Fallback::Create());
+    held->Resize(192);
+    mark(*held, 0xA5);
+    std::unique_ptr<BufferObject> large(BufferObject_Fallback::Create());
+    large->Resize(BufferStorage::LargestPooled + 1);
+    mark(*large, 0x3C);
+    std::vector<std::unique_ptr<BufferObject>> others;
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t bytes : {16u, 180u, 192u, 200u, 1000u, 4096u}) {
+            others.emplace_back(BufferObject_Fallback::Create());
+            others.back()->Resize(bytes);
+            mark(*others.back(), uint8_t(others.size()));
+        }
+        // A sharer keeps the storage after its owner is gone.
+        std::unique_ptr<BufferObject> sharer(new BufferObject_Fallback(*static_cast<BufferObject_Fallback*>(others.back().get())));
+        others.back().reset();
+        others.back() = std::move(sharer);
+        for (size_t i = 0; i < others.size(); i += 2)
+            if (others[i])
+                others[i]->Resize(others[i]->GetSize() == 192 ? 176 : 0);  // freed or made anew
+        for (size_t i = 0; i < others.size(); ++i)
+            if (others[i] && others[i]->GetSize())
+                mark(*others[i], uint8_t(100 + i));
+        for (size_t i = 0; i < others.size(); ++i) {
+            if (others[i] && others[i]->GetSize()) {
+                EXPECT_TRUE(holdsMark(*others[i], uint8_t(100 + i))) << "buffer " << i << " round " << round;
+            }
+        }
+        EXPECT_TRUE(holdsMark(*held, 0xA5)) << "round " << round;
+        EXPECT_TRUE(holdsMark(*large, 0x3C));
+    }
+    others.clear();
+    large.reset();
+    EXPECT_EQ(BufferStorage::GetCounts().blocksInUse, start.blocksInUse + 1);
+    held.reset();
+    const BufferStorage::Counts end = BufferStorage::GetCounts();
+    EXPECT_EQ(end.blocksInUse, start.blocksInUse);
+    if (start.blocksInUse == 0) {
+        EXPECT_EQ(end.slabs, 0u) << "the slabs go back with the last block";
+        EXPECT_EQ(end.freeBlocks, 0u);
+    }
+}
+
+TEST(BufferStorage, AFreedBlockServesTheNextOfItsSize)
+{
+    std::unique_ptr<BufferObject> keep(BufferObject_Fallback::Create());
+    keep->Resize(64);  // holds the pool open
+    std::unique_ptr<BufferObject> a(BufferObject_Fallback::Create());
+    a->Resize(192);
+    void* was = a->LockRead();
+    a->UnlockRead();
+    const BufferStorage::Counts before = BufferStorage::GetCounts();
+    a.reset();
+    EXPECT_EQ(BufferStorage::GetCounts().freeBlocks, before.freeBlocks + 1);
+    std::unique_ptr<BufferObject> b(BufferObject_Fallback::Create());
+    b->Resize(190);  // the same size class
+    EXPECT_EQ(b->LockRead(), was);
+    b->UnlockRead();
+    const BufferStorage::Counts after = BufferStorage::GetCounts();
+    EXPECT_EQ(after.freeBlocks, before.freeBlocks);
+    EXPECT_EQ(after.slabs, before.slabs);
+    // Another size takes a block of its own.
+    std::unique_ptr<BufferObject> c(BufferObject_Fallback::Create());
+    c->Resize(320);
+    EXPECT_NE(c->LockRead(), was);
+    c->UnlockRead();
 }
 
 TEST(RenderBufferDescriptor, LayoutTable)
