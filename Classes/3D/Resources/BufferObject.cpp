@@ -24,30 +24,59 @@ namespace BufferStorage {
 namespace {
 constexpr uint32_t kStep = 16;  // size classes of 16 bytes; keeps blocks 16-byte aligned
 constexpr int kClasses = int(LargestPooled / kStep);
+// Slabs are aligned to their size, so a block finds its slab's header from its address.
 constexpr size_t kSlabBytes = size_t(256) * 1024;
+constexpr size_t kHeaderBytes = 16;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
+struct SlabHeader {
+    size_t live;  // blocks of the slab in use
+};
+
+SlabHeader* slabOf(const void* block)
+{
+    return reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kSlabBytes - 1));
+}
+
 struct Pool {
     std::mutex mutex;
     FreeBlock* free[kClasses] = {};
-    uint8_t* bump = nullptr;
+    uint8_t* bump = nullptr;  // in the newest slab, which is never given back while it fills
     uint8_t* bumpEnd = nullptr;
     std::vector<void*> slabs;
     size_t inUse = 0;
     size_t freeBlocks = 0;
+    size_t emptySlabs = 0;  // of the older ones, no block in use
 
-    // With no block in use every slab goes back: a scene's peak is not held for ever.
-    void releaseAll()
+    bool isBumpSlab(const SlabHeader* h) const { return bump && slabOf(bump - 1) == h; }
+
+    // The free blocks of emptied slabs leave the lists and their slabs go back to the heap: the
+    // blocks a closed preview freed are not held for ever.
+    void sweep()
     {
-        for (void* slab : slabs)
+        for (FreeBlock*& head : free) {
+            FreeBlock** at = &head;
+            while (FreeBlock* b = *at) {
+                const SlabHeader* h = slabOf(b);
+                if (h->live == 0 && !isBumpSlab(h)) {
+                    *at = b->next;
+                    --freeBlocks;
+                } else {
+                    at = &b->next;
+                }
+            }
+        }
+        std::erase_if(slabs, [this](void* slab) {
+            auto* h = static_cast<SlabHeader*>(slab);
+            if (h->live != 0 || isBumpSlab(h))
+                return false;
             std::free(slab);
-        slabs.clear();
-        std::fill(std::begin(free), std::end(free), nullptr);
-        bump = bumpEnd = nullptr;
-        freeBlocks = 0;
+            return true;
+        });
+        emptySlabs = 0;
     }
 };
 
@@ -74,19 +103,26 @@ void* Allocate(uint32_t bytes)
         p.free[c] = b->next;
         --p.freeBlocks;
         ++p.inUse;
+        SlabHeader* h = slabOf(b);
+        if (h->live++ == 0 && !p.isBumpSlab(h))
+            --p.emptySlabs;
         return b;
     }
     if (size_t(p.bumpEnd - p.bump) < blockBytes) {
-        auto* slab = static_cast<uint8_t*>(std::malloc(kSlabBytes));
+        if (p.bump && slabOf(p.bump - 1)->live == 0)
+            ++p.emptySlabs;  // the slab filled before becomes an older one
+        auto* slab = static_cast<uint8_t*>(std::aligned_alloc(kSlabBytes, kSlabBytes));
         if (!slab)
             return nullptr;
         p.slabs.push_back(slab);
-        p.bump = slab;
+        reinterpret_cast<SlabHeader*>(slab)->live = 0;
+        p.bump = slab + kHeaderBytes;
         p.bumpEnd = slab + kSlabBytes;
     }
     void* b = p.bump;
     p.bump += blockBytes;
     ++p.inUse;
+    ++slabOf(b)->live;
     return b;
 }
 
@@ -100,15 +136,15 @@ void Free(void* block, uint32_t bytes)
     }
     Pool& p = pool();
     std::lock_guard<std::mutex> g(p.mutex);
-    if (--p.inUse == 0) {
-        p.releaseAll();
-        return;
-    }
     auto* b = static_cast<FreeBlock*>(block);
     const int c = classOf(bytes);
     b->next = p.free[c];
     p.free[c] = b;
     ++p.freeBlocks;
+    --p.inUse;
+    SlabHeader* h = slabOf(b);
+    if (--h->live == 0 && !p.isBumpSlab(h) && ++p.emptySlabs >= EmptySlabsKept)
+        p.sweep();
 }
 
 Counts GetCounts()

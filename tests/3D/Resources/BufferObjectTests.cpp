@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -138,10 +139,38 @@ TEST(BufferStorage, ABlockInUseIsNeverHandedOutAgain)
     held.reset();
     const BufferStorage::Counts end = BufferStorage::GetCounts();
     EXPECT_EQ(end.blocksInUse, start.blocksInUse);
-    if (start.blocksInUse == 0) {
-        EXPECT_EQ(end.slabs, 0u) << "the slabs go back with the last block";
-        EXPECT_EQ(end.freeBlocks, 0u);
+    EXPECT_LE(end.slabs, std::max(start.slabs, BufferStorage::EmptySlabsKept + 1));
+}
+
+TEST(BufferStorage, SlabsEmptiedWhileOthersLiveGoBack)
+{
+    // One buffer made first lives on while the many made after it (a preview's, twelve
+    // megabytes of them) are dropped: the slabs that held them go back to the heap.
+    std::unique_ptr<BufferObject> held(BufferObject_Fallback::Create());
+    held->Resize(256);
+    mark(*held, 0x5A);
+    const BufferStorage::Counts before = BufferStorage::GetCounts();
+    std::vector<std::unique_ptr<BufferObject>> preview;
+    for (int i = 0; i < 100000; ++i) {
+        preview.emplace_back(BufferObject_Fallback::Create());
+        preview.back()->Resize(i % 2 ? 96 : 160);
     }
+    EXPECT_GT(BufferStorage::GetCounts().slabs, before.slabs + 2 * BufferStorage::EmptySlabsKept);
+    // Dropped in an order that empties no slab until most of them are gone.
+    for (size_t i = 0; i < preview.size(); i += 2)
+        preview[i].reset();
+    for (size_t i = 1; i < preview.size(); i += 2)
+        preview[i].reset();
+    const BufferStorage::Counts after = BufferStorage::GetCounts();
+    EXPECT_EQ(after.blocksInUse, before.blocksInUse);
+    EXPECT_LE(after.slabs, before.slabs + BufferStorage::EmptySlabsKept + 1);
+    EXPECT_TRUE(holdsMark(*held, 0x5A));
+    // What is still on the free lists is handed out sound.
+    std::unique_ptr<BufferObject> next(BufferObject_Fallback::Create());
+    next->Resize(96);
+    mark(*next, 0x11);
+    EXPECT_TRUE(holdsMark(*held, 0x5A));
+    EXPECT_TRUE(holdsMark(*next, 0x11));
 }
 
 TEST(BufferStorage, AFreedBlockServesTheNextOfItsSize)
