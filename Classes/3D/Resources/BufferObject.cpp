@@ -3,11 +3,13 @@
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <typeinfo>
 
 namespace {
@@ -32,9 +34,12 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+struct Pool;
 struct SlabHeader {
+    Pool* pool;   // whose lists its free blocks go on, whichever thread frees them
     size_t live;  // blocks of the slab in use
 };
+static_assert(sizeof(SlabHeader) <= 16);
 
 SlabHeader* slabOf(const void* block)
 {
@@ -80,10 +85,19 @@ struct Pool {
     }
 };
 
+// The main thread's scenes and the workers' (light-map runs adding attributes to meshes) fill
+// slabs of their own, so that blocks a worker keeps do not pin the slabs of a scene the main
+// thread dropped. Both live until the end of the process: buffers die on any thread.
+Pool* pools()
+{
+    static Pool* both = new Pool[2];
+    return both;
+}
+
 Pool& pool()
 {
-    static Pool* p = new Pool;  // buffers die on any thread, until the end of the process
-    return *p;
+    static const std::thread::id first = std::this_thread::get_id();
+    return pools()[fw::RunLoop::isMainThread() || std::this_thread::get_id() == first ? 0 : 1];
 }
 
 int classOf(uint32_t bytes) { return int((bytes + kStep - 1) / kStep) - 1; }
@@ -115,6 +129,7 @@ void* Allocate(uint32_t bytes)
         if (!slab)
             return nullptr;
         p.slabs.push_back(slab);
+        reinterpret_cast<SlabHeader*>(slab)->pool = &p;
         reinterpret_cast<SlabHeader*>(slab)->live = 0;
         p.bump = slab + kHeaderBytes;
         p.bumpEnd = slab + kSlabBytes;
@@ -134,7 +149,7 @@ void Free(void* block, uint32_t bytes)
         std::free(block);
         return;
     }
-    Pool& p = pool();
+    Pool& p = *slabOf(block)->pool;
     std::lock_guard<std::mutex> g(p.mutex);
     auto* b = static_cast<FreeBlock*>(block);
     const int c = classOf(bytes);
@@ -149,9 +164,15 @@ void Free(void* block, uint32_t bytes)
 
 Counts GetCounts()
 {
-    Pool& p = pool();
-    std::lock_guard<std::mutex> g(p.mutex);
-    return {p.slabs.size(), p.inUse, p.freeBlocks};
+    Counts all;
+    for (int i = 0; i < 2; ++i) {
+        Pool& p = pools()[i];
+        std::lock_guard<std::mutex> g(p.mutex);
+        all.slabs += p.slabs.size();
+        all.blocksInUse += p.inUse;
+        all.freeBlocks += p.freeBlocks;
+    }
+    return all;
 }
 }  // namespace BufferStorage
 

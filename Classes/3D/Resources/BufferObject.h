@@ -95,7 +95,8 @@ private:
 // wall's side is a few hundred bytes), made and dropped by the hundred thousand as a preview
 // opens and closes: blocks up to LargestPooled bytes are cut from shared slabs and a freed block
 // is handed out again for the next one of its size; once EmptySlabsKept slabs hold no block in
-// use, those go back to the heap. Larger storage is the heap's.
+// use, those go back to the heap. The main thread and the scene workers cut from slabs of their
+// own. Larger storage is the heap's.
 namespace BufferStorage {
 constexpr uint32_t LargestPooled = 4096;
 constexpr size_t EmptySlabsKept = 16;  // of 256 KB each

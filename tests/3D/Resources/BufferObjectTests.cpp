@@ -173,6 +173,42 @@ TEST(BufferStorage, SlabsEmptiedWhileOthersLiveGoBack)
     EXPECT_TRUE(holdsMark(*next, 0x11));
 }
 
+TEST(BufferStorage, AWorkersBlocksComeFromSlabsOfTheirOwn)
+{
+    // A block the main thread frees serves the main thread again, not a worker, whichever thread
+    // frees it; a worker's block freed on the main thread goes back to the workers' slabs.
+    std::unique_ptr<BufferObject> keep(BufferObject_Fallback::Create());
+    keep->Resize(64);  // holds the main thread's slab
+    auto address = [](BufferObject& b) {
+        void* at = b.LockRead();
+        b.UnlockRead();
+        return at;
+    };
+    std::unique_ptr<BufferObject> mainMade(BufferObject_Fallback::Create());
+    mainMade->Resize(208);
+    void* mainBlock = address(*mainMade);
+    std::unique_ptr<BufferObject> workerMade;
+    void* workerBlock = nullptr;
+    void* workerAfterMainFreed = nullptr;
+    std::thread([&] {
+        workerMade.reset(BufferObject_Fallback::Create());
+        workerMade->Resize(208);
+        workerBlock = address(*workerMade);
+        mainMade.reset();  // freed on the worker
+        std::unique_ptr<BufferObject> again(BufferObject_Fallback::Create());
+        again->Resize(208);
+        workerAfterMainFreed = address(*again);
+    }).join();
+    EXPECT_NE(workerAfterMainFreed, mainBlock) << "the main thread's block went to a worker";
+    std::unique_ptr<BufferObject> mainAgain(BufferObject_Fallback::Create());
+    mainAgain->Resize(208);
+    EXPECT_EQ(address(*mainAgain), mainBlock);
+    workerMade.reset();  // a worker's block freed on the main thread
+    std::unique_ptr<BufferObject> mainThird(BufferObject_Fallback::Create());
+    mainThird->Resize(208);
+    EXPECT_NE(address(*mainThird), workerBlock);
+}
+
 TEST(BufferStorage, AFreedBlockServesTheNextOfItsSize)
 {
     std::unique_ptr<BufferObject> keep(BufferObject_Fallback::Create());
