@@ -12,6 +12,7 @@
 
 #include "GLBenchApp.h"
 #include "Classes/3D/Containers/AssemblyContainer.h"
+#include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/GLView.h"
@@ -233,6 +234,11 @@ void gridOpen(benchmark::State& state, bool withSnapshot)
         state.ResumeTiming();
     }
     state.counters["walls"] = double(2 * state.range(0) * (state.range(0) + 1));
+    // What the render buffers' slabs hold with the sheet closed again (the document's own scene
+    // and the blocks its preview freed).
+    const BufferStorage::Counts storage = BufferStorage::GetCounts();
+    state.counters["slabs_MB"] = double(storage.slabs) * 0.25;
+    state.counters["free_blocks"] = double(storage.freeBlocks);
     // The two parts of the time: the sheet made (its preview built), then the events until the
     // preview has painted.
     state.counters["open_s"] = benchmark::Counter(opening, benchmark::Counter::kAvgIterations);

@@ -306,13 +306,25 @@ void MConfig::_invalidatePattern()
 // ---------------------------------------------------------------------------
 // 3D use
 
+const QString& MConfig::_pathIn3DUse() const
+{
+    const fw::Dictionary* p = properties_.get();
+    if (pathMemo_.properties != p || pathMemo_.stamp != p->stamp()) {
+        pathMemo_.path = hasIncompletePath() ? incompletePath() : QString();
+        pathMemo_.properties = p;
+        pathMemo_.stamp = p->stamp();
+    }
+    return pathMemo_.path;
+}
+
 void MConfig::retainIn3DUse()
 {
     std::lock_guard<std::recursive_mutex> l(useLock_);
     ++useCount3D_;
-    if (document_ && hasIncompletePath())
-        if (MaterialCache* cache = cacheOf(document_))
-            cache->mcRetainIncompletePath(incompletePath());
+    if (document_)
+        if (const QString& path = _pathIn3DUse(); !path.isNull())
+            if (MaterialCache* cache = cacheOf(document_))
+                cache->mcRetainIncompletePath(path);
     if (useCount3D_ == 1)
         _applyTextureToMaterial();
 }
@@ -343,9 +355,10 @@ void MConfig::releaseIn3DUse()
         _invalidatePattern();
         dropped = material_->takeSceneMaterial();
     }
-    if (document_ && hasIncompletePath())
-        if (MaterialCache* cache = cacheOf(document_))
-            cache->mcReleaseIncompletePath(incompletePath());
+    if (document_)
+        if (const QString& path = _pathIn3DUse(); !path.isNull())
+            if (MaterialCache* cache = cacheOf(document_))
+                cache->mcReleaseIncompletePath(path);
 }
 
 void TempMConfig::releaseIn3DUse()

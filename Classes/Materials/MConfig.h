@@ -146,6 +146,10 @@ protected:
     void _applyEverythingToMaterial();
     float _float(const char* key) const;
     void _invalidatePattern();
+    // The texture path a 3D use retains in the cache (null without one), read anew only after the
+    // properties were written: every material node of a scene retains its configuration.
+    // Under useLock_.
+    const QString& _pathIn3DUse() const;
 
     IMaterialDocument* document_ = nullptr;
     fw::Ref<fw::Dictionary> properties_;
@@ -156,6 +160,12 @@ protected:
     // One retain or release together with binding or unbinding the texture is one step for the
     // scene threads that hold the configuration.
     mutable std::recursive_mutex useLock_;
+    struct PathMemo {
+        const fw::Dictionary* properties = nullptr;
+        quint64 stamp = 0;
+        QString path;
+    };
+    mutable PathMemo pathMemo_;
 };
 
 // A configuration that lives in the table only for a while (the materials of a model being

@@ -114,6 +114,34 @@ TEST_F(MConfigTest, UseCountBindsTextureAndHoldsItInTheCache)
     EXPECT_TRUE(cache()->prototypes().empty());
 }
 
+TEST_F(MConfigTest, UsesFollowThePathWrittenStraightIntoTheProperties)
+{
+    // Each use reads the path the properties hold now, also after a write that bypasses the
+    // configuration's own setters (a reader or updater writing its dictionary).
+    MConfig* c = addConfig("Brick", "Textures:Bricks/Brick1.png");
+    c->retainIn3DUse();
+    c->properties()->setObject(QString("Textures:Stone/Slate1.png"), "incompletePath");
+    c->retainIn3DUse();
+    auto counterOf = [&](const QString& path) {
+        for (const MaterialCache::Entry& e : cache()->prototypes())
+            if (e.incompletePath == path)
+                return e.counter;
+        return 0;
+    };
+    EXPECT_EQ(counterOf("Textures:Bricks/Brick1.png"), 1);
+    EXPECT_EQ(counterOf("Textures:Stone/Slate1.png"), 1);
+    c->releaseIn3DUse();
+    EXPECT_EQ(counterOf("Textures:Stone/Slate1.png"), 0) << "released where the last use went";
+    // No path at all: a use retains nothing.
+    c->properties()->setObject(kNoMConfigIncompletePath, "incompletePath");
+    c->retainIn3DUse();
+    c->releaseIn3DUse();
+    EXPECT_EQ(counterOf("Textures:Bricks/Brick1.png"), 1);
+    c->properties()->setObject(QString("Textures:Bricks/Brick1.png"), "incompletePath");
+    c->releaseIn3DUse();
+    EXPECT_TRUE(cache()->prototypes().empty());
+}
+
 TEST_F(MConfigTest, OverReleaseIsLoggedAndLeavesSharedTextureAlone)
 {
     MConfig* a = addConfig("A", "Textures:Bricks/Brick1.png");

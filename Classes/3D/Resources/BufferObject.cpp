@@ -3,10 +3,13 @@
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <typeinfo>
 
 namespace {
@@ -18,6 +21,160 @@ void printBLIC()
 }
 
 }  // namespace
+
+namespace BufferStorage {
+namespace {
+constexpr uint32_t kStep = 16;  // size classes of 16 bytes; keeps blocks 16-byte aligned
+constexpr int kClasses = int(LargestPooled / kStep);
+// Slabs are aligned to their size, so a block finds its slab's header from its address.
+constexpr size_t kSlabBytes = size_t(256) * 1024;
+constexpr size_t kHeaderBytes = 16;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool;
+struct SlabHeader {
+    Pool* pool;   // whose lists its free blocks go on, whichever thread frees them
+    size_t live;  // blocks of the slab in use
+};
+static_assert(sizeof(SlabHeader) <= 16);
+
+SlabHeader* slabOf(const void* block)
+{
+    return reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kSlabBytes - 1));
+}
+
+struct Pool {
+    std::mutex mutex;
+    FreeBlock* free[kClasses] = {};
+    uint8_t* bump = nullptr;  // in the newest slab, which is never given back while it fills
+    uint8_t* bumpEnd = nullptr;
+    std::vector<void*> slabs;
+    size_t inUse = 0;
+    size_t freeBlocks = 0;
+    size_t emptySlabs = 0;  // of the older ones, no block in use
+
+    bool isBumpSlab(const SlabHeader* h) const { return bump && slabOf(bump - 1) == h; }
+
+    // The free blocks of emptied slabs leave the lists and their slabs go back to the heap: the
+    // blocks a closed preview freed are not held for ever.
+    void sweep()
+    {
+        for (FreeBlock*& head : free) {
+            FreeBlock** at = &head;
+            while (FreeBlock* b = *at) {
+                const SlabHeader* h = slabOf(b);
+                if (h->live == 0 && !isBumpSlab(h)) {
+                    *at = b->next;
+                    --freeBlocks;
+                } else {
+                    at = &b->next;
+                }
+            }
+        }
+        std::erase_if(slabs, [this](void* slab) {
+            auto* h = static_cast<SlabHeader*>(slab);
+            if (h->live != 0 || isBumpSlab(h))
+                return false;
+            std::free(slab);
+            return true;
+        });
+        emptySlabs = 0;
+    }
+};
+
+// The main thread's scenes and the workers' (light-map runs adding attributes to meshes) fill
+// slabs of their own, so that blocks a worker keeps do not pin the slabs of a scene the main
+// thread dropped. Both live until the end of the process: buffers die on any thread.
+Pool* pools()
+{
+    static Pool* both = new Pool[2];
+    return both;
+}
+
+Pool& pool()
+{
+    static const std::thread::id first = std::this_thread::get_id();
+    return pools()[fw::RunLoop::isMainThread() || std::this_thread::get_id() == first ? 0 : 1];
+}
+
+int classOf(uint32_t bytes) { return int((bytes + kStep - 1) / kStep) - 1; }
+}  // namespace
+
+void* Allocate(uint32_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    if (bytes > LargestPooled)
+        return std::malloc(bytes);
+    const int c = classOf(bytes);
+    const size_t blockBytes = size_t(c + 1) * kStep;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> g(p.mutex);
+    if (FreeBlock* b = p.free[c]) {
+        p.free[c] = b->next;
+        --p.freeBlocks;
+        ++p.inUse;
+        SlabHeader* h = slabOf(b);
+        if (h->live++ == 0 && !p.isBumpSlab(h))
+            --p.emptySlabs;
+        return b;
+    }
+    if (size_t(p.bumpEnd - p.bump) < blockBytes) {
+        if (p.bump && slabOf(p.bump - 1)->live == 0)
+            ++p.emptySlabs;  // the slab filled before becomes an older one
+        auto* slab = static_cast<uint8_t*>(std::aligned_alloc(kSlabBytes, kSlabBytes));
+        if (!slab)
+            return nullptr;
+        p.slabs.push_back(slab);
+        reinterpret_cast<SlabHeader*>(slab)->pool = &p;
+        reinterpret_cast<SlabHeader*>(slab)->live = 0;
+        p.bump = slab + kHeaderBytes;
+        p.bumpEnd = slab + kSlabBytes;
+    }
+    void* b = p.bump;
+    p.bump += blockBytes;
+    ++p.inUse;
+    ++slabOf(b)->live;
+    return b;
+}
+
+void Free(void* block, uint32_t bytes)
+{
+    if (!block)
+        return;
+    if (bytes > LargestPooled) {
+        std::free(block);
+        return;
+    }
+    Pool& p = *slabOf(block)->pool;
+    std::lock_guard<std::mutex> g(p.mutex);
+    auto* b = static_cast<FreeBlock*>(block);
+    const int c = classOf(bytes);
+    b->next = p.free[c];
+    p.free[c] = b;
+    ++p.freeBlocks;
+    --p.inUse;
+    SlabHeader* h = slabOf(b);
+    if (--h->live == 0 && !p.isBumpSlab(h) && ++p.emptySlabs >= EmptySlabsKept)
+        p.sweep();
+}
+
+Counts GetCounts()
+{
+    Counts all;
+    for (int i = 0; i < 2; ++i) {
+        Pool& p = pools()[i];
+        std::lock_guard<std::mutex> g(p.mutex);
+        all.slabs += p.slabs.size();
+        all.blocksInUse += p.inUse;
+        all.freeBlocks += p.freeBlocks;
+    }
+    return all;
+}
+}  // namespace BufferStorage
 
 std::mutex& BufferObject::Mutex()
 {
@@ -84,7 +241,7 @@ void BufferObject::giveUpShare(bool destroying)
     if (!counter) {
         if (destroying)
             fw::logf("%s - %@ == NULL", "~BufferObject", "this->retainCount");
-        std::free(storage);
+        BufferStorage::Free(storage, size);
     } else if (*counter <= 0) {
         delete counter;
         FreeStorage();
@@ -129,8 +286,8 @@ void BufferObject::Resize(uint32_t byteSize)
             return;
         if (readers + writer + binds != 0)
             printBLIC();
-        std::free(storage);
-        storage = byteSize ? static_cast<uint8_t*>(std::malloc(byteSize)) : nullptr;
+        BufferStorage::Free(storage, size);
+        storage = static_cast<uint8_t*>(BufferStorage::Allocate(byteSize));
         size = storage ? byteSize : 0;
     }
     MarkModified();
@@ -260,7 +417,7 @@ void BufferObject::FreeStorage()
         printBLIC();
     delete offsetTable;
     offsetTable = nullptr;
-    std::free(storage);
+    BufferStorage::Free(storage, size);
     storage = nullptr;
     size = 0;
 }

@@ -91,6 +91,26 @@ private:
     uint32_t size = 0;
 };
 
+// Where the storage of render buffers comes from. A scene holds a few small buffers per mesh (a
+// wall's side is a few hundred bytes), made and dropped by the hundred thousand as a preview
+// opens and closes: blocks up to LargestPooled bytes are cut from shared slabs and a freed block
+// is handed out again for the next one of its size; once EmptySlabsKept slabs hold no block in
+// use, those go back to the heap. The main thread and the scene workers cut from slabs of their
+// own. Larger storage is the heap's.
+namespace BufferStorage {
+constexpr uint32_t LargestPooled = 4096;
+constexpr size_t EmptySlabsKept = 16;  // of 256 KB each
+void* Allocate(uint32_t bytes);
+// bytes as allocated.
+void Free(void* block, uint32_t bytes);
+struct Counts {
+    size_t slabs = 0;
+    size_t blocksInUse = 0;
+    size_t freeBlocks = 0;  // waiting to be handed out again
+};
+Counts GetCounts();
+}  // namespace BufferStorage
+
 // Blocks in client memory, handed to GL as client arrays: the kind every render buffer uses.
 class BufferObject_Fallback : public BufferObject {
 public:

@@ -20,6 +20,18 @@ float* block(BufferObject* buffer, void* data, int index)
     return index < 0 ? nullptr : static_cast<float*>(buffer->GetArrayPointer(index, data));
 }
 
+// An instance's own buffer: none while its layout holds no attribute (most meshes never get one of
+// their own), laid out as the resource's otherwise.
+BufferObject* layoutInstanceBuffer(const RenderBufferDescriptor& wanted, BufferObject* buffer,
+                                   RenderBufferDescriptor& updated, bool carryOver)
+{
+    if (!buffer && wanted.ByteSize() == 0) {
+        updated = RenderBufferDescriptor::With(wanted.vertexCount, wanted.flags);
+        return nullptr;
+    }
+    return LayoutRenderBuffer(wanted, buffer, updated, carryOver);
+}
+
 void printLine(const char* text)
 {
     std::fputs(text, stdout);
@@ -95,7 +107,7 @@ MeshNodeResourceInstanceData* MeshNodeResource::CreateInstanceData(ObjectNode* o
                                                                    const RenderBufferDescriptor& descriptor)
 {
     auto* data = new MeshNodeResourceInstanceData(this, owner);
-    data->SetRenderBuffer(LayoutRenderBuffer(descriptor, nullptr, data->Descriptor(), false));
+    data->SetRenderBuffer(layoutInstanceBuffer(descriptor, nullptr, data->Descriptor(), false));
     return data;
 }
 
@@ -211,7 +223,8 @@ void MeshNodeResource::buildTriangleOctree(const float* positions, uint32_t n)
     TriangleOctree::Build(triangleOctree);
 }
 
-void MeshNodeResource::writePositions(uint32_t n, const Vertex3f* corners, bool reverse)
+template <typename Corner>
+void MeshNodeResource::writePositions(uint32_t n, Corner corner, bool reverse)
 {
     if (n != renderBufferDescriptor.vertexCount)
         renderBuffer = LayoutRenderBuffer(RenderBufferDescriptor::With(n, renderBufferDescriptor.flags), renderBuffer,
@@ -224,7 +237,7 @@ void MeshNodeResource::writePositions(uint32_t n, const Vertex3f* corners, bool 
     bounds = AABB::Empty();
     for (uint32_t t = 0; 3 * t + 2 < n; ++t)
         for (int k = 0; k < 3; ++k) {
-            const Vertex3f& c = corners[3 * t + (reverse ? 2 - k : k)];
+            const Vertex3f c = corner(3 * t + (reverse ? 2 - k : k));
             bounds.Extend(c);
             if (pos) {
                 float* o = pos + 3 * (3 * t + k);
@@ -257,18 +270,15 @@ void MeshNodeResource::writePositions(uint32_t n, const Vertex3f* corners, bool 
 
 void MeshNodeResource::SetVertexPositions(uint32_t n, const float* positions, bool reverse)
 {
-    std::vector<Vertex3f> corners(n);
-    for (uint32_t i = 0; i < n; ++i)
-        corners[i] = {positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]};
-    writePositions(n, corners.data(), reverse);
+    writePositions(
+        n, [positions](uint32_t i) { return Vertex3f{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]}; },
+        reverse);
 }
 
 void MeshNodeResource::SetVertexPositions(uint32_t n, const float* plan, const float* heights, bool reverse)
 {
-    std::vector<Vertex3f> corners(n);
-    for (uint32_t i = 0; i < n; ++i)
-        corners[i] = {plan[2 * i], heights[i], plan[2 * i + 1]};
-    writePositions(n, corners.data(), reverse);
+    writePositions(
+        n, [plan, heights](uint32_t i) { return Vertex3f{plan[2 * i], heights[i], plan[2 * i + 1]}; }, reverse);
 }
 
 void MeshNodeResource::UpdateProjectedTexCoords(const pilTransform3D<float>& t)
@@ -402,9 +412,9 @@ void MeshNodeResourceInstanceData::afterPositionsChanged()
 {
     MeshNodeResource* r = GetMeshResource();
     if (r->GetDescriptor().vertexCount != renderBufferDescriptor.vertexCount)
-        renderBuffer = LayoutRenderBuffer(RenderBufferDescriptor::With(r->GetDescriptor().vertexCount,
-                                                                       RenderBufferDescriptor::DataPerTriangle),
-                                          renderBuffer, renderBufferDescriptor, true);
+        renderBuffer = layoutInstanceBuffer(RenderBufferDescriptor::With(r->GetDescriptor().vertexCount,
+                                                                         RenderBufferDescriptor::DataPerTriangle),
+                                            renderBuffer, renderBufferDescriptor, true);
     if (renderBufferDescriptor.Has(RenderBufferDescriptor::Normals))
         fw::logf("%s - %@", "SetVertexPositions", "HIER");
 }
@@ -459,7 +469,9 @@ void MeshNodeResourceInstanceData::Render(RenderContextAccess& ctx)
         pushBoundBufferObject(ctx, false, false);
         return;
     }
-    if (!renderBuffer || !ctx.PushBufferObject(renderBuffer)) {
+    // Without attributes of its own the instance draws the resource's alone.
+    const bool own = renderBuffer || renderBufferDescriptor.ByteSize() != 0;
+    if (own && (!renderBuffer || !ctx.PushBufferObject(renderBuffer))) {
         pushBoundBufferObject(ctx, false, false);
         ctx.SetErrorOccurred();
         return;
@@ -491,7 +503,8 @@ void MeshNodeResourceInstanceData::Render(RenderContextAccess& ctx)
         state.SetTexture2D(3, false);
     }
     pushBoundBufferObject(ctx, ownDiffuse, ownDetail);
-    ctx.PopBufferObject();
+    if (own)
+        ctx.PopBufferObject();
 }
 
 void MeshNodeResourceInstanceData::pushBoundBufferObject(RenderContextAccess& ctx, bool ownDiffuse, bool ownDetail)

@@ -91,7 +91,9 @@ public:
     void SetRenderFlags(uint32_t f) { renderFlags = f; }
 
 private:
-    void writePositions(uint32_t n, const Vertex3f* corners, bool reverse);
+    // corner(i) is the i-th corner as written, before any reversal.
+    template <typename Corner>
+    void writePositions(uint32_t n, Corner corner, bool reverse);
     void buildTriangleOctree(const float* positions, uint32_t n);
     void dropTriangleOctree();
 

@@ -104,6 +104,7 @@ BufferObject* LayoutRenderBuffer(const RenderBufferDescriptor& wanted, BufferObj
     int64_t offsets[6];
     blockOffsets(d, offsets);
     int next = 0;
+    buffer->OffsetTable().reserve(size_t(std::count_if(std::begin(offsets), std::end(offsets), [](int64_t o) { return o >= 0; })));
     for (int i = 0; i < 6; ++i)
         if (offsets[i] >= 0) {
             d.*kBlocks[i].index = next++;

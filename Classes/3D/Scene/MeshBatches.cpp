@@ -428,7 +428,8 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
             return drawn;  // draws nothing
         const RenderBufferDescriptor& id = data->GetDescriptor();
         const RenderBufferDescriptor& rd = resource->GetDescriptor();
-        if (!ib || !rb || rd.vertexCount == 0 || id.vertexCount != rd.vertexCount)
+        // An instance without attributes of its own has no buffer: it draws the resource's alone.
+        if ((!ib && id.ByteSize() != 0) || !rb || rd.vertexCount == 0 || id.vertexCount != rd.vertexCount)
             return kNodeByNode;
         // The arrays and texture units MeshNodeResourceInstanceData::Render would hand GL.
         const uint32_t mode = lit == modified ? w.context.lightingMode : 0;
@@ -455,7 +456,7 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
             w.failed = true;
             return drawn;
         }
-        if (!ib->Bind()) {
+        if (ib && !ib->Bind()) {
             rb->Unbind();
             w.failed = true;
             return drawn;
@@ -527,7 +528,8 @@ int MeshBatches::walkNode(ObjectNode* n, Walk& w)
         } else {
             add(false, nullptr, nullptr);
         }
-        ib->Unbind();
+        if (ib)
+            ib->Unbind();
         rb->Unbind();
         return drawn;
     }

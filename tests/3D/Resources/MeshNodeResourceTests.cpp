@@ -283,5 +283,10 @@ TEST(MeshNodeResource, InstancePositionsLogOnlyOverNormalsOfTheirOwn)
         EXPECT_EQ(data->GetDescriptor().vertexCount, c.written);
         const uint32_t laidOut = c.written == 6 ? c.instanceFlags : uint32_t(RenderBufferDescriptor::DataPerTriangle);
         EXPECT_EQ(data->GetDescriptor().flags, laidOut);
+        // An instance made without attributes of its own has no buffer for them, also after new corners.
+        if (c.instanceFlags == RenderBufferDescriptor::DataPerTriangle)
+            EXPECT_EQ(data->GetRenderBuffer(), nullptr);
+        else
+            EXPECT_NE(data->GetRenderBuffer(), nullptr);
     }
 }
