@@ -11,6 +11,7 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -356,49 +357,57 @@ private:
     std::vector<Branch> nodes;
 };
 
-// Many volumes shared out over the pool's workers: each item marks every k-th volume with an
-// index of its own over the same boxes (read only meanwhile). The union of their marks is the
-// batch's, so the nodes marked and the order of their bumps are those of one index.
-class LightingMarkWork : public Work {
-public:
-    LightingMarkWork(const std::vector<SceneNode::LightingWalkBox>& b, const std::vector<std::vector<OcclusionPlane>>& v,
-                     size_t first, size_t step, std::vector<char>& out)
-        : boxes(b), volumes(v), first(first), step(step), out(out)
-    {
-    }
-    void Run() override
-    {
-        LightingVolumeIndex index(boxes);
-        for (size_t i = first; i < volumes.size(); i += step)
-            index.mark(volumes[i]);
-        out = index.Marked();
-    }
-
-private:
+// Many volumes shared out in parts: each part marks every k-th volume with an index of its own
+// over the same boxes (read only meanwhile). The union of their marks is the batch's, so the nodes
+// marked and the order of their bumps are those of one index. The parts are claimed from a counter
+// by the pool's workers and by the caller alike; the caller then takes back the items still queued
+// rather than wait for them to start: the pool is shared with other scenes' bakes, and this runs
+// under the scene's write lock, which the frames wait for.
+struct LightingMarkParts {
     const std::vector<SceneNode::LightingWalkBox>& boxes;
     const std::vector<std::vector<OcclusionPlane>>& volumes;
-    size_t first, step;
-    std::vector<char>& out;
+    std::vector<std::vector<char>> marks;
+    std::atomic<size_t> next{0};
+
+    void runClaimed()
+    {
+        for (size_t k; (k = next.fetch_add(1)) < marks.size();) {
+            LightingVolumeIndex index(boxes);
+            for (size_t i = k; i < volumes.size(); i += marks.size())
+                index.mark(volumes[i]);
+            marks[k] = index.Marked();
+        }
+    }
+};
+
+class LightingMarkWork : public Work {
+public:
+    explicit LightingMarkWork(LightingMarkParts& p) : parts(p) {}
+    void Run() override { parts.runClaimed(); }
+
+private:
+    LightingMarkParts& parts;
 };
 
 void lightingMarkShared(const std::vector<SceneNode::LightingWalkBox>& boxes,
                         const std::vector<std::vector<OcclusionPlane>>& volumes, size_t parts)
 {
     WorkManager& pool = WorkManager::Shared();
-    std::vector<std::vector<char>> marks(parts);
+    LightingMarkParts shared{boxes, volumes, std::vector<std::vector<char>>(parts)};
     const char group = 0;
     for (size_t k = 1; k < parts; ++k) {
-        auto* item = new LightingMarkWork(boxes, volumes, k, parts, marks[k]);
+        auto* item = new LightingMarkWork(shared);
         item->SetGroup(&group);
         pool.AddWork(item);
     }
-    LightingMarkWork(boxes, volumes, 0, parts, marks[0]).Run();
+    shared.runClaimed();
+    pool.CancelGroup(&group);  // what is still queued would find no part left
     while (!pool.WaitForGroup(&group, std::chrono::milliseconds(50))) {
     }
     for (size_t i = 0; i < boxes.size(); ++i) {
         bool any = false;
         for (size_t k = 0; k < parts && !any; ++k)
-            any = marks[k][i] != 0;
+            any = shared.marks[k][i] != 0;
         if (any)
             boxes[i].node->IncrementModificationCount(false);
     }

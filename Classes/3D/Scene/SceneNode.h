@@ -444,8 +444,8 @@ private:
     int lightingInFlight = 0;
     // The frustum invalidations' walk of the scene's boxes, kept between calls (under
     // lightingMutex and the write lock), in walk order, and the stretch of it each sub-node of
-    // the root holds. The
-    // sub-nodes whose boxes changed since are walked again (under lightingBoxMutex).
+    // the root holds. The sub-nodes whose boxes changed since are walked again (under
+    // lightingBoxMutex).
     struct LightingWalkStretch {
         const ObjectNode* subNode = nullptr;
         size_t begin = 0, end = 0;
