@@ -56,6 +56,10 @@ struct RunLoop::Impl {
     std::atomic<bool> attached{false};
     std::mutex pumpMutex;
     QObject* pump = nullptr;
+    // A pump call is queued and has not begun: further wakes add nothing to Qt's queue, since that
+    // call runs everything queued so far (thousands of performs would otherwise each post an event
+    // and wake the dispatcher).
+    std::atomic<bool> pumpPosted{false};
     QTimer* qtTimer = nullptr;
     // The nested Qt loop runFor waits in (main thread only): work run or a wake ends it.
     QEventLoop* waitLoop = nullptr;
@@ -113,6 +117,7 @@ void RunLoop::attachToQtEventLoop()
         std::lock_guard<std::mutex> g(d->pumpMutex);
         d->pump = nullptr;
         d->qtTimer = nullptr;
+        d->pumpPosted = false;  // what was queued for it goes with it
     });
     {
         std::lock_guard<std::mutex> g(rl.d->pumpMutex);
@@ -163,9 +168,21 @@ void wakeMain(RunLoop::Impl* d)
         d->woken = true;
     }
     d->wake.notify_all();
+    if (d->pumpPosted.exchange(true))
+        return;
     std::lock_guard<std::mutex> g(d->pumpMutex);
-    if (d->pump)
-        QMetaObject::invokeMethod(d->pump, [] { RunLoop::main().runDue(); }, Qt::QueuedConnection);
+    if (!d->pump) {
+        d->pumpPosted = false;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        d->pump,
+        [d] {
+            // Cleared before the queue is read: work added from here on posts again.
+            d->pumpPosted = false;
+            RunLoop::main().runDue();
+        },
+        Qt::QueuedConnection);
 }
 }  // namespace
 
