@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <mutex>
 #include <thread>
 #include <tuple>
 
@@ -24,8 +23,7 @@ namespace {
 
 bool cameraBenchIdle(SceneNode* scene)
 {
-    std::lock_guard<std::mutex> g(scene->GetModificationQueue().mutex);
-    return scene->GetModificationQueue().messages.IsEmpty() && scene->GetLightingLockCount() == 0 &&
+    return scene->AreModificationsApplied() && scene->GetLightingLockCount() == 0 &&
            scene->GetLightingMessageCount() == 0;
 }
 

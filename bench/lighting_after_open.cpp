@@ -90,10 +90,12 @@ QString packageOf(int rooms)
     return saved[rooms] = ok ? path : QString();
 }
 
-// Every invalidation the scene was told of has been lit, with baking on and nothing queued.
+// Every change posted to the scene has been applied and every invalidation it was told of lit,
+// with baking on and nothing queued.
 bool lit(SceneNode* scene)
 {
-    return scene->GetProperty(QStringLiteral("lightingMode"), 0) == 2 && scene->GetLightingMessageCount() == 0 &&
+    return scene->GetProperty(QStringLiteral("lightingMode"), 0) == 2 && scene->AreModificationsApplied() &&
+           scene->GetLightingMessageCount() == 0 &&
            scene->GetProcessedInvalidationCount() == scene->GetInvalidationCount();
 }
 

@@ -49,17 +49,8 @@ FlatScene& flatScene()
         s->SetProperty("lightingMode", 2);
         for (ObjectNode* n : f.flat.nodes)
             s->InsertSubNode(s, n);
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> g(s->GetModificationQueue().mutex);
-                if (s->GetModificationQueue().messages.IsEmpty() && s->GetLightingLockCount() == 0 &&
-                    s->GetLightingMessageCount() == 0)
-                    break;
-            }
+        while (!(s->AreModificationsApplied() && s->GetLightingLockCount() == 0 && s->GetLightingMessageCount() == 0))
             std::this_thread::yield();
-        }
-        s->GetLock().ReserveWriteLock();
-        s->GetLock().ReleaseWriteLockReservation();
         return f;
     }();
     return built;

@@ -33,16 +33,8 @@ public:
 // Until the worker has applied everything posted so far.
 void waitApplied(SceneNode* scene)
 {
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> g(scene->GetModificationQueue().mutex);
-            if (scene->GetModificationQueue().messages.IsEmpty())
-                break;
-        }
+    while (!scene->AreModificationsApplied())
         std::this_thread::yield();
-    }
-    scene->GetLock().ReserveWriteLock();  // the worker gives it back after its last message
-    scene->GetLock().ReleaseWriteLockReservation();
 }
 
 SceneNode* makeScene(std::vector<BenchNode*>& nodes, int count)

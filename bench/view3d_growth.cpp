@@ -172,9 +172,8 @@ void growthFrames(benchmark::State& state, GrowthView kind, bool clientArrays = 
         SceneNode* graph = doc->buildingScene()->sceneNode();
         const double start = fw::monotonicSeconds();
         const bool baked = fw::RunLoop::main().runFor(300, [&] {
-            MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
-            std::lock_guard<std::mutex> g(q.mutex);
-            return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0 && graph->GetLightingMessageCount() == 0;
+            return graph->AreModificationsApplied() && graph->GetLightingLockCount() == 0 &&
+                   graph->GetLightingMessageCount() == 0;
         }, 0.05);
         if (!baked) {
             state.SkipWithError("the lighting did not settle in five minutes");

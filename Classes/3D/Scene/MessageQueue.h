@@ -85,8 +85,13 @@ public:
     pilLinkedList<M> messages;
     bool running = false;
     int holdCount = 0;
+    // Messages the worker took off the list and has not finished applying: while the last one is
+    // applied the list is already empty.
+    int taken = 0;
 
     bool IsEmptyOrHeld() const { return messages.IsEmpty() || holdCount > 0; }
+    // Nothing waits in the list and nothing taken from it is still being applied.
+    bool IsAllApplied() const { return messages.IsEmpty() && taken == 0; }
     bool IsWorkerThread() const { return worker.get_id() == std::this_thread::get_id(); }
 
 private:

@@ -226,6 +226,25 @@ void SceneNode::PostModificationMessage(SceneModificationMessage* message)
     modificationQueue.Post(message, true);
 }
 
+bool SceneNode::AreModificationsApplied()
+{
+    std::lock_guard<std::mutex> g(modificationQueue.mutex);
+    return modificationQueue.IsAllApplied();
+}
+
+bool SceneNode::AreAllMessagesApplied()
+{
+    if (!AreModificationsApplied())
+        return false;
+    {
+        std::lock_guard<std::mutex> g(propertyQueue.mutex);
+        if (!propertyQueue.IsAllApplied())
+            return false;
+    }
+    std::lock_guard<std::mutex> g(viewMutex);
+    return viewMessages.IsEmpty() && viewTaken == 0;
+}
+
 void SceneNode::InsertSubNode(ObjectNode* parent, ObjectNode* node)
 {
     if (node)

@@ -54,6 +54,7 @@ void SceneNode::ModificationQueueLoop()
         forwardRedrawRequest();
         auto* m = static_cast<SceneModificationMessage*>(q.messages.GetFirst());
         q.messages.Remove(m);
+        ++q.taken;
         takeQueuedDelete(m);
         for (SceneModificationMessage* queued : queuedDeletes)
             m->Broadcast(queued);
@@ -86,6 +87,8 @@ void SceneNode::ModificationQueueLoop()
             }
         });
         delete m;
+        std::lock_guard<std::mutex> g(q.mutex);
+        --q.taken;
     }
     if (holdsLightingLock)
         UnlockLightingUpdates();
@@ -102,6 +105,7 @@ void SceneNode::PropertyQueueLoop()
             return;
         SceneMessage* m = q.messages.GetFirst();
         q.messages.Remove(m);
+        ++q.taken;
         l.unlock();
 
         underReservation("PropertyQueueLoop", [&] {
@@ -110,6 +114,8 @@ void SceneNode::PropertyQueueLoop()
                 m->Apply(this);
         });
         delete m;
+        l.lock();
+        --q.taken;
     }
 }
 
@@ -125,6 +131,7 @@ void SceneNode::ViewThreadLoop()
                 return;
             m = viewMessages.GetFirst();
             viewMessages.Remove(m);
+            ++viewTaken;
         }
         lock.LockPriorityRead();
         ObjectNode* target = m->GetTargetCamera();
@@ -142,6 +149,8 @@ void SceneNode::ViewThreadLoop()
         }
         delete m;
         lock.UnlockPriorityRead();
+        std::lock_guard<std::mutex> g(viewMutex);
+        --viewTaken;
     }
 }
 

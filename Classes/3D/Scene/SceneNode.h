@@ -162,6 +162,11 @@ public:
     void ResetCameraState(fw::Object* sceneObject);
     void InvalidateRoomConnections();
     void PostModificationMessage(SceneModificationMessage* message);
+    // Every modification posted so far has been applied: none waits in the queue and none the
+    // worker took is still being applied.
+    bool AreModificationsApplied();
+    // The same of the modification, property-query and camera queues together.
+    bool AreAllMessagesApplied();
 
     // Camera messages for the view thread.
     void SetCameraTransform(const pilTransform3D<float>& transform);
@@ -420,6 +425,7 @@ private:
     MessageQueue<SceneMessage> propertyQueue;
     std::mutex viewMutex;
     pilLinkedList<ViewModificationMessage> viewMessages;
+    int viewTaken = 0;  // taken off viewMessages and still being applied (under viewMutex)
     std::mutex lightingMutex;
     pilLinkedList<SceneMessage> lightingMessages;
     int lightingUncompacted = 0;  // messages at the end of the list not yet compacted

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -447,13 +446,11 @@ TEST(CameraMoveLighting, MarksEverythingOnlyWhereTheSceneBakes)
             w.InsertSubNode(scene, apart);
         }
         scene->SetProperty(QString("lightingMode"), c.lightingMode);
-        // Until the camera's insertion (which, with its light, invalidates everything) is applied:
-        // the queue is empty and its last message let go of the lock, then what it posted is done.
+        // Until the camera's insertion (which, with its light, invalidates everything) is applied,
+        // then what it posted is done.
         ASSERT_TRUE(fw::RunLoop::main().runFor(10, [&] {
-            std::lock_guard<std::mutex> g(scene->GetModificationQueue().mutex);
-            return scene->GetModificationQueue().messages.IsEmpty() && scene->GetLightingLockCount() == 0;
+            return scene->AreModificationsApplied() && scene->GetLightingLockCount() == 0;
         }));
-        { ObjectNodeWriteContext w(scene); }
         ASSERT_TRUE(lightingMessagesApplied(scene));
         const unsigned int nearBefore = inCameraRoom->GetModificationCount();
         const unsigned int apartBefore = apart->GetModificationCount();

@@ -1,5 +1,6 @@
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Scene/SceneMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -38,6 +42,27 @@ public:
 
 private:
     ObjectNode* target;
+};
+
+// A modification whose application waits until the test lets it go.
+class LatchedModification final : public SceneModificationMessage {
+public:
+    LatchedModification(SceneNode* scene, std::promise<void>& entered, std::shared_future<void> release)
+        : SceneModificationMessage(scene, nullptr), entered(entered), release(std::move(release))
+    {
+    }
+    void Apply(SceneNode*) override
+    {
+        entered.set_value();
+        release.wait();
+    }
+    bool IsSupersededBy(const SceneModificationMessage&) const override { return false; }
+    QString GetTypeString() const override { return "Latched"; }
+    int GetMessageType() const override { return -1; }
+
+private:
+    std::promise<void>& entered;
+    std::shared_future<void> release;
 };
 
 struct SceneThreads : ::testing::Test {
@@ -80,6 +105,35 @@ TEST_F(SceneThreads, LightingMessagesWaitForTheLightingLock)
     scene->UnlockLightingUpdates();
     EXPECT_TRUE(log.contains("UnlockLightingUpdates - Prevented SceneNode::lightingLockCount to become < 0 ( SceneNode )"));
     EXPECT_EQ(scene->GetLightingLockCount(), 0u);
+}
+
+// The worker takes a message off the queue before applying it: while it is applied the queue is
+// empty, and yet not everything posted is applied.
+TEST_F(SceneThreads, AModificationStillBeingAppliedIsNotApplied)
+{
+    std::promise<void> entered, release;
+    bool released = false;
+    auto letGo = [&] {
+        if (!released)
+            release.set_value();
+        released = true;
+    };
+    struct LetGoAtExit {
+        std::function<void()> letGo;
+        ~LetGoAtExit() { letGo(); }  // the worker is never left waiting, whatever failed
+    } atExit{letGo};
+    scene->PostModificationMessage(new LatchedModification(scene, entered, release.get_future().share()));
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "the worker never applied the message";
+    {
+        MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
+        std::lock_guard<std::mutex> g(q.mutex);
+        EXPECT_TRUE(q.messages.IsEmpty());
+    }
+    EXPECT_FALSE(scene->AreModificationsApplied()) << "the message being applied counts as applied";
+    letGo();
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->AreModificationsApplied(); }))
+        << "the message's application ended and it still counts as being applied";
 }
 
 TEST_F(SceneThreads, AThrowingMessageNeitherEndsTheThreadNorKeepsTheLock)

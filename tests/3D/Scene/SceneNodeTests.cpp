@@ -61,30 +61,14 @@ struct SceneRoot : ::testing::Test {
         }
         EXPECT_EQ(TestNode::alive, 0);
     }
-    // Waits (pumping the main run loop) until the modification queue is empty and idle.
-    void settle()
-    {
-        fw::RunLoop::main().runFor(5, [&] {
-            MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
-            std::lock_guard<std::mutex> g(q.mutex);
-            return q.messages.IsEmpty() && scene->GetLightingLockCount() == 0;
-        });
-        // The worker may still be applying the last message it took.
-        ObjectNodeReadContext r(scene);
-        r.Clear();
-        scene->GetLock().ReserveWriteLock();
-        scene->GetLock().ReleaseWriteLockReservation();
-    }
+    // Waits (pumping the main run loop) until every modification posted is applied.
+    void settle() { settleWithLightingLocks(0); }
     // Until the queue is applied and the lighting lock count is the given one.
     void settleWithLightingLocks(unsigned int count)
     {
         fw::RunLoop::main().runFor(5, [&] {
-            MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
-            std::lock_guard<std::mutex> g(q.mutex);
-            return q.messages.IsEmpty() && scene->GetLightingLockCount() == count;
+            return scene->AreModificationsApplied() && scene->GetLightingLockCount() == count;
         });
-        scene->GetLock().ReserveWriteLock();
-        scene->GetLock().ReleaseWriteLockReservation();
     }
     int queued()
     {
