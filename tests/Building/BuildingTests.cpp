@@ -179,8 +179,8 @@ TEST_F(BuildingTest, DeletedFloorStaysAliveUntilTheEventEnds)
         building->deleteFloorAndDontSetupUndo(gone.lock().get(), a, false);
     }
     EXPECT_FALSE(gone.expired());
-    fw::RunLoop::main().runFor(0.05);
-    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return gone.expired(); }))
+        << "the deleted floor was still alive 5 s after its event";
 }
 
 TEST_F(BuildingTest, SelectingFloors)

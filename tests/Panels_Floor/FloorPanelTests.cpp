@@ -547,8 +547,9 @@ TEST_F(FloorPanelTest, ClosingTheDocumentWithTheSheetOpenTakesTheSheetDown)
     addStorey(ground);
     open();
     doc->close();
-    fw::RunLoop::main().runFor(0.05);
-    EXPECT_EQ(FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc.get())), nullptr);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] {
+        return FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc.get())) == nullptr;
+    })) << "the floor sheet was still open 5 s after its document closed";
     panel = nullptr;
 }
 

@@ -465,7 +465,9 @@ TEST(CameraMoveLighting, MarksEverythingOnlyWhereTheSceneBakes)
             return there;
         });
         ASSERT_TRUE(moved);
-        fw::RunLoop::main().runFor(0.2);  // the view thread posts after it moved the camera
+        // The view thread posts after it moved the camera: until its message is applied.
+        ASSERT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->AreAllMessagesApplied(); }))
+            << "the camera messages were still being applied after 5 s";
         if (c.bakeAfterMove)
             scene->SetProperty(QString("lightingMode"), 2);
         ASSERT_TRUE(lightingMessagesApplied(scene));
