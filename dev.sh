@@ -59,7 +59,7 @@ build() {
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
 # Longest first, so that the folders run at once share the cores evenly.
-TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core Graphics"
+TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core Graphics Base"
 # The folders whose tests are shared out between several processes (GoogleTest sharding, each case
 # in exactly one of them), so that no one process sets the length of the run: folder:processes.
 TSAN_SHARDS="${TSAN_SHARDS:-Application:4 3D_Containers:2 3D_Scene:2}"
