@@ -1,16 +1,20 @@
+#include "Classes/3D/Scene/GetPropertyMessage.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Scene/SceneMessage.h"
 #include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ViewModificationMessage.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "SceneTestSupport.h"
+#include "tests/support/SceneSettle.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -63,6 +67,33 @@ public:
 private:
     std::promise<void>& entered;
     std::shared_future<void> release;
+};
+
+// A camera message and a property query that take a while to apply (the query under the scene's
+// write reservation, the camera message under a priority read lock).
+class SlowCameraMessage final : public ViewModificationMessage {
+public:
+    explicit SlowCameraMessage(std::atomic<bool>& applied) : ViewModificationMessage(nullptr), applied(applied) {}
+    void Apply(SceneNode*) override
+    {
+        // Longer than the query: the scene's lock, which the query holds, says nothing of it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        applied = true;
+    }
+
+private:
+    std::atomic<bool>& applied;
+};
+
+class SlowPropertyQuery final : public GetPropertyMessage {
+public:
+    explicit SlowPropertyQuery(fw::Object* delegate) : GetPropertyMessage(nullptr, "this", delegate, "answer:") {}
+    void Apply(SceneNode* scene) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Answer(scene);
+    }
+    int GetMessageType() const override { return -1; }
 };
 
 struct SceneThreads : ::testing::Test {
@@ -134,6 +165,19 @@ TEST_F(SceneThreads, AModificationStillBeingAppliedIsNotApplied)
     letGo();
     EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->AreModificationsApplied(); }))
         << "the message's application ended and it still counts as being applied";
+}
+
+// Settled, the scene has applied its camera messages and answered its property queries on the
+// main thread, not only applied its modifications.
+TEST_F(SceneThreads, SettlingWaitsForCameraMessagesAndPropertyAnswers)
+{
+    std::atomic<bool> cameraApplied{false};
+    scene->PostViewMessage(new SlowCameraMessage(cameraApplied));
+    scene->PostPropertyMessage(new SlowPropertyQuery(receiver.get()));
+    settleScene(scene);
+    EXPECT_TRUE(cameraApplied.load()) << "settled before the camera message was applied";
+    EXPECT_EQ(receiver->answers.load(), 1) << "settled before the property query was answered";
+    EXPECT_EQ(receiver->lastAnswer, scene);
 }
 
 TEST_F(SceneThreads, AThrowingMessageNeitherEndsTheThreadNorKeepsTheLock)
