@@ -185,7 +185,10 @@ TEST_F(ImportPanelTest, CancelLeavesNoFilesMaterialsOrUndoStep)
     ImportController* panel = open();
     ASSERT_TRUE(panel);
     panel->doEndSheetCancel(nullptr);
-    fw::RunLoop::main().runFor(0.05);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] {
+        return !ImportPanels::importPanelOf(doc.get()) && !doc->mainWindowController()->window()->attachedSheet() &&
+               !doc->materialConfig()->containsTemporaryConfigs();
+    })) << "the cancelled import sheet was not taken down in 5 s";
     EXPECT_FALSE(ImportPanels::importPanelOf(doc.get()));
     EXPECT_EQ(doc->mainWindowController()->window()->attachedSheet(), nullptr);
     EXPECT_FALSE(doc->materialConfig()->containsTemporaryConfigs());
@@ -365,8 +368,8 @@ TEST_F(ImportPanelTest, ClosingTheDocumentClosesItsImportPanel)
     ASSERT_TRUE(panel);
     EXPECT_EQ(doc->mainWindowController()->window()->attachedSheet(), panel->window());
     doc->close();
-    fw::RunLoop::main().runFor(0.05);
-    EXPECT_FALSE(ImportPanels::importPanelOf(doc.get()));
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return !ImportPanels::importPanelOf(doc.get()); }))
+        << "the import sheet was still open 5 s after its document closed";
     doc = nullptr;
 }
 
