@@ -91,6 +91,11 @@ TEST_F(RoadLargePlan, AGridOfFiveThousandRoomsSeenFromAboveIsLitAlikeEverywhere)
         constexpr double kLong = 300;
         QElapsedTimer clock;
         clock.start();
+        // Where the time goes (selecting and deselecting the whole plan take the longest).
+        const auto step = [&](const char* what) {
+            std::printf("%.1f s after the launch: %s\n", clock.elapsed() / 1000.0, what);
+            std::fflush(stdout);
+        };
         ASSERT_TRUE(d.waitUntil([&] { return documentCount() == 1; }, kLong)) << "the grid did not open";
         doc = document(0);
         ASSERT_TRUE(d.waitForWindow(documentWindow(doc), kLong)) << "the grid's window did not show";
@@ -101,12 +106,14 @@ TEST_F(RoadLargePlan, AGridOfFiveThousandRoomsSeenFromAboveIsLitAlikeEverywhere)
         ASSERT_TRUE(d.waitUntil([&] { return lit(d, s); }, kLong)) << "the lighting after the open did not finish in " << kLong << " s";
         std::printf("lit %.1f s after the launch, %d light-map tiles\n", clock.elapsed() / 1000.0,
                     d.onMain([&] { return s->GetLightMapManager() ? s->GetLightMapManager()->GetContainerCount() : -1; }));
+        std::fflush(stdout);
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadLargePlan-opened"));
         // Everything selected and flown round: the camera ends facing the plan's middle.
         const QRect plan = d.planAreaRect(doc);
         d.clickAt(plan.topLeft() + QPoint(8, 8));
         d.keyChord(QStringLiteral("Ctrl+A"));
         ASSERT_TRUE(d.waitUntil([&] { return selectionCount(d) > 17000; }, kLong)) << "Select All selected " << selectionCount(d);
+        step("all selected");
         ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("View"), QStringLiteral("Fly Around Selection")));
         CameraRep* cam = camera(d);
         ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return cam->isAnimating(); }); }, kLong)) << "no fly round began";
@@ -114,10 +121,12 @@ TEST_F(RoadLargePlan, AGridOfFiveThousandRoomsSeenFromAboveIsLitAlikeEverywhere)
         ASSERT_TRUE(d.waitUntil([&] { return !d.onMain([&] { return cam->isAnimating(); }); }, kLong)) << "the fly round did not end";
         roadWaitForStillCamera(d, doc);
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadLargePlan-flown"));
+        step("flown round");
         // Nothing selected (the selection's outlines would cross the picture), then up into the
         // air with the fly panel: its bird's-eye button, then its height slider held up.
         d.clickAt(plan.topLeft() + QPoint(8, 8));
         ASSERT_TRUE(d.waitUntil([&] { return selectionCount(d) == 0; }, kLong)) << "a click on empty plan left " << selectionCount(d) << " selected";
+        step("nothing selected");
         NavSegments* segments = d.onMain([&]() -> NavSegments* {
             auto* w = doc->mainWindowController() ? doc->mainWindowController()->window() : nullptr;
             return roadFindView<NavSegments>(w ? w->contentView() : nullptr);
