@@ -19,7 +19,7 @@
 #include "Classes/3D/Scene/WorkManager.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
-#include "tests/Application/GridPlan.h"
+#include "tests/Application/GridPackage.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
@@ -80,14 +80,7 @@ QString packageOf(int rooms)
     if (it != saved.end())
         return it->second;
     const QString path = QDir(folder->path()).filePath(QStringLiteral("Grid%1.domovia").arg(rooms));
-    auto doc = fw::make<MyDocument>();
-    doc->init();
-    doc->documentDidLoad();
-    drawGrid(doc->building()->selectedFloor(), rooms, rooms);
-    const bool ok = doc->saveToURL(path);
-    doc->close();
-    fw::RunLoop::main().runDue();
-    return saved[rooms] = ok ? path : QString();
+    return saved[rooms] = saveGridPackage(path, rooms) ? path : QString();
 }
 
 // Every change posted to the scene has been applied and every invalidation it was told of lit,

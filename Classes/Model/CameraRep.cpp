@@ -463,9 +463,8 @@ void CameraRep::calculateSortLevel(AccessorServices*) { setSortLevel(1000000); }
 namespace {
 bool cameraIsFirstSelected(CameraRep* camera, AccessorServices* accessor, size_t* count)
 {
-    const auto selection = accessor ? accessor->newSelection() : std::vector<fw::Ref<GraphicsBaseObject>>();
-    *count = selection.size();
-    return !selection.empty() && selection.front().get() == camera;
+    *count = accessor ? accessor->newSelectionCount() : 0;
+    return *count > 0 && accessor->firstOfNewSelection() == static_cast<fw::Object*>(camera);
 }
 }  // namespace
 

@@ -201,9 +201,9 @@ bool Gap::isLightEmitter()
 namespace {
 bool isFirstSelected(Gap* gap, AccessorServices* a, size_t* count)
 {
-    const auto selection = a ? a->newSelection() : std::vector<fw::Ref<GraphicsBaseObject>>();
-    *count = selection.size();
-    return !selection.empty() && selection.front().get() == gap;
+    // Asked for every moved item: no copy of the selection.
+    *count = a ? a->newSelectionCount() : 0;
+    return *count > 0 && a->firstOfNewSelection() == static_cast<fw::Object*>(gap);
 }
 }  // namespace
 

@@ -351,8 +351,8 @@ int GraphicsBaseObject::checkPointInHandle(fw::Point point, fw::Point* andOffset
 {
     if (!accessor || !inView)
         return -1;
-    const auto selection = accessor->newSelection();
-    if (selection.size() != 1 || selection.front().get() != this)
+    // Asked for every item under the pointer: the count and the first item, not a copy of the selection.
+    if (accessor->newSelectionCount() != 1 || accessor->firstOfNewSelection() != static_cast<fw::Object*>(this))
         return -1;
     const float z = inView->zoomFactor();
     return _checkPointInHandles(resizeHandlePositions(z), point, andOffset, z);

@@ -40,6 +40,7 @@ public:
     const QString& wallUnique() const { return _wallUnique; }  // null when undocked
 
     bool isEqual(const fw::Object* other) const override;
+    size_t hash() const override { return 0; }  // equal ones alike, as sets need
     QString description() const override { return logString(); }
 
 private:

@@ -110,6 +110,7 @@ public:
     static fw::Ref<fw::Array> selectables(const fw::Array& identifiers, AccessorDoc& accessor);
 
     bool isEqual(const fw::Object* other) const override;
+    size_t hash() const override { return 0; }  // equal ones alike, as sets need
     QString description() const override;
 
 private:

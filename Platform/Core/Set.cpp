@@ -1,33 +1,52 @@
 #include "Platform/Core/Set.h"
 
+#include <algorithm>
+
 namespace fw {
 
 FW_DEFINE_CLASS(Set, Object, Archivable)
 FW_DEFINE_CLASS(CountedSet, Object, NotArchivable)
 
-bool Set::containsObject(const Value& v) const
-{
-    for (const auto& e : items_)
-        if (e == v)
-            return true;
-    return false;
-}
+bool Set::containsObject(const Value& v) const { return index_.find(v) != index_.end(); }
 
 void Set::addObject(const Value& v)
 {
-    if (!v.isNull() && !containsObject(v))
+    if (!v.isNull() && index_.insert(v).second)
         items_.push_back(v);
 }
 
 void Set::removeObject(const Value& v)
 {
-    const Value keep = v;
-    std::erase_if(items_, [&](const Value& e) { return e == keep; });
+    const auto it = index_.find(v);
+    if (it == index_.end())
+        return;
+    const Value keep = *it;  // v may be one of the items
+    index_.erase(it);
+    // The same object first: equality asks each item otherwise.
+    auto at = std::find_if(items_.begin(), items_.end(), [&](const Value& e) {
+        return e.type() == Value::Type::Object && e.toObject() == keep.toObject() && keep.toObject();
+    });
+    if (at == items_.end())
+        at = std::find_if(items_.begin(), items_.end(), [&](const Value& e) { return e == keep; });
+    if (at != items_.end())
+        items_.erase(at);
+}
+
+void Set::minusSet(const Set& o)
+{
+    if (&o == this) {
+        removeAllObjects();
+        return;
+    }
+    // One pass, whatever the number taken out.
+    std::erase_if(items_, [&](const Value& e) { return o.containsObject(e); });
+    std::erase_if(index_, [&](const Value& e) { return o.containsObject(e); });
 }
 
 void Set::intersectSet(const Set& o)
 {
     std::erase_if(items_, [&](const Value& e) { return !o.containsObject(e); });
+    std::erase_if(index_, [&](const Value& e) { return !o.containsObject(e); });
 }
 
 bool Set::isSubsetOfSet(const Set& o) const

@@ -1,9 +1,12 @@
 #pragma once
-// Sets of values (insertion ordered, unique by equality) and counted sets.
+// Sets of values (insertion ordered, unique by equality) and counted sets. A set looks its values
+// up by their hash, so every class that answers equality of its own answers a hash that equal
+// objects share.
 
 #include "Platform/Core/Array.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace fw {
@@ -18,9 +21,13 @@ public:
     bool containsObject(const Value& v) const;
     void addObject(const Value& v);
     void removeObject(const Value& v);
-    void removeAllObjects() { items_.clear(); }
+    void removeAllObjects()
+    {
+        items_.clear();
+        index_.clear();
+    }
     void unionSet(const Set& o) { for (const auto& v : o.items_) addObject(v); }
-    void minusSet(const Set& o) { for (const auto& v : o.items_) removeObject(v); }
+    void minusSet(const Set& o);
     void intersectSet(const Set& o);
     bool isSubsetOfSet(const Set& o) const;
     bool intersectsSet(const Set& o) const;
@@ -31,10 +38,12 @@ public:
     std::vector<Value>::const_iterator end() const { return items_.end(); }
 
     bool isEqual(const Object* other) const override;
+    size_t hash() const override { return size_t(count()); }
     QString description() const override;
 
 private:
     std::vector<Value> items_;
+    std::unordered_set<Value, ValueHash> index_;  // the same values, for look-ups
 };
 
 class CountedSet : public Object {

@@ -254,3 +254,28 @@ TEST(Layering, OnlyTheApplicationNamesItsDocument)
     EXPECT_TRUE(bad.isEmpty()) << "name the document through DocumentHandle or the layer's own interface:\n"
                                << bad.join('\n').toStdString();
 }
+
+// Sets look values up by their hash: a class that answers equality of its own must answer a hash
+// that equal objects share (counted per file: each override of isEqual beside one of hash).
+TEST(SourceRules, EveryClassWithEqualityOfItsOwnAnswersAHash)
+{
+    static const QRegularExpression equality(QStringLiteral("\\bisEqual\\s*\\(\\s*const\\s+(fw::)?Object\\s*\\*[^)]*\\)\\s*const\\s+override"));
+    static const QRegularExpression hash(QStringLiteral("\\bhash\\s*\\(\\s*\\)\\s*const\\s+override"));
+    const QString root = sourceRoot();
+    QStringList bad;
+    int withEquality = 0;
+    for (const char* folder : {"Platform", "Classes", "OrvaneKit"})
+        for (const QString& path : checkoutFilesUnder(folder, {"*.h", "*.cpp", "*.hpp"})) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(f.readAll());
+            const qsizetype equal = text.count(equality), hashed = text.count(hash);
+            withEquality += int(equal);
+            if (equal > hashed)
+                bad << QDir(root).relativeFilePath(path);
+        }
+    ASSERT_GT(withEquality, 5) << "no override of isEqual was found";
+    EXPECT_TRUE(bad.isEmpty()) << "override hash() beside isEqual (equal objects, equal hashes):\n"
+                               << bad.join('\n').toStdString();
+}

@@ -603,3 +603,61 @@ TEST(Collections, SetsAndCountedSets)
     EXPECT_FALSE(c.containsObject("w"));
     EXPECT_EQ(c.count(), 1);
 }
+
+// A set finds its values by equality as before it kept a hash of them: numbers of other kinds,
+// strings, arrays equal by contents, the same object; it keeps the order values came in through
+// removals, and taking a set of thousands out of another is one pass.
+TEST(Collections, ASetFindsEqualValuesOfEveryKindAndKeepsTheirOrder)
+{
+    const fw::Ref<fw::Array> list = fw::make<fw::Array>(std::vector<fw::Value>{1, "x"});
+    const fw::Ref<fw::Array> sameList = fw::make<fw::Array>(std::vector<fw::Value>{1.0, "x"});
+    const fw::Ref<fw::Object> item = fw::make<fw::Object>();
+    fw::Set s{3, "a", fw::Value(list), fw::Value(item), 2.5};
+    struct Case {
+        const char* what;
+        fw::Value value;
+        bool found;
+    };
+    const Case cases[] = {
+        {"an integer as a double", 3.0, true},
+        {"a float", fw::Value(2.5f), true},
+        {"another number", 4, false},
+        {"the string", fw::Value(QStringLiteral("a")), true},
+        {"another string", "b", false},
+        {"an array equal by contents", fw::Value(sameList), true},
+        {"the same object", fw::Value(item), true},
+        {"an object like it", fw::Value(fw::make<fw::Object>()), false},
+        {"NaN", std::nan(""), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s.containsObject(c.value), c.found) << c.what;
+    s.addObject(3.0);
+    s.addObject(fw::Value(sameList));
+    EXPECT_EQ(s.count(), 5) << "an equal value was added again";
+    s.removeObject(fw::Value(sameList));
+    s.removeObject(3.0);
+    EXPECT_FALSE(s.containsObject(fw::Value(list)));
+    EXPECT_FALSE(s.containsObject(3));
+    ASSERT_EQ(s.count(), 3);
+    EXPECT_EQ(s.values()[0], fw::Value("a"));
+    EXPECT_EQ(s.values()[1], fw::Value(item));
+    EXPECT_EQ(s.values()[2], fw::Value(2.5));
+    s.addObject(3);
+    EXPECT_EQ(s.values().back(), fw::Value(3)) << "a value added again goes to the end";
+
+    fw::Set many, odd;
+    for (int i = 0; i < 20000; ++i) {
+        many.addObject(i);
+        if (i % 2)
+            odd.addObject(double(i));
+    }
+    many.minusSet(odd);
+    ASSERT_EQ(many.count(), 10000);
+    EXPECT_TRUE(many.containsObject(19998));
+    EXPECT_FALSE(many.containsObject(19999));
+    EXPECT_EQ(many.values()[1], fw::Value(2));
+    many.intersectSet(fw::Set{2, 3, 4});
+    EXPECT_EQ(many.count(), 2);
+    EXPECT_TRUE(fw::Set({fw::Value(fw::make<fw::Set>(fw::Set{1, 2}))}).containsObject(fw::Value(fw::make<fw::Set>(fw::Set{2, 1}))))
+        << "a set within a set is found by its contents";
+}

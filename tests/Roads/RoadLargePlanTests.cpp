@@ -5,7 +5,7 @@
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 #include "RoadWidgets.h"
-#include "tests/Application/GridPlan.h"
+#include "tests/Application/GridPackage.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/LightMapManager.h"
@@ -39,14 +39,7 @@ protected:
     {
         // A document without a window: its close notes the missing 3D containers of every item.
         fw::LogCapture quiet;
-        auto doc = fw::make<MyDocument>();
-        doc->init();
-        doc->documentDidLoad();
-        drawGrid(doc->building()->selectedFloor(), rooms, rooms);
-        const bool ok = doc->saveToURL(path);
-        doc->close();
-        fw::RunLoop::main().runDue();
-        return ok;
+        return saveGridPackage(path, rooms);
     }
     SceneNode* scene(RoadDriver& d)
     {
@@ -60,18 +53,8 @@ protected:
                    s->GetProcessedInvalidationCount() == s->GetInvalidationCount();
         });
     }
-    QRect view3D(RoadDriver& d)
-    {
-        fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });
-        return view ? d.screenRect(view) : QRect();
-    }
-    int selectionCount(RoadDriver& d)
-    {
-        return d.onMain([&] {
-            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-            return a.newSelection ? int(a.newSelection->count()) : 0;
-        });
-    }
+    QRect view3D(RoadDriver& d) { return roadView3DRect(d, doc); }
+    int selectionCount(RoadDriver& d) { return roadSelectionCount(d, doc); }
     CameraRep* camera(RoadDriver& d)
     {
         return d.onMain([&] { return dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get()); });

@@ -47,18 +47,8 @@ protected:
     }
     fw::Point cameraCenter(RoadDriver& d) { return roadCameraCenter(d, doc); }
     float cameraTurn(RoadDriver& d) { return roadCameraTurn(d, doc); }
-    QRect view3D(RoadDriver& d)
-    {
-        fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });
-        return view ? d.screenRect(view) : QRect();
-    }
-    int selectionCount(RoadDriver& d)
-    {
-        return d.onMain([&] {
-            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-            return a.newSelection ? int(a.newSelection->count()) : 0;
-        });
-    }
+    QRect view3D(RoadDriver& d) { return roadView3DRect(d, doc); }
+    int selectionCount(RoadDriver& d) { return roadSelectionCount(d, doc); }
     void waitForStillCamera(RoadDriver& d) { roadWaitForStillCamera(d, doc); }
     // The first view of the class in the document window.
     template <class T>

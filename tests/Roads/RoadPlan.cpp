@@ -2,6 +2,7 @@
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/ToolbarController.h"
+#include "Classes/3D/View/MainGLView.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/CameraRep.h"
@@ -110,6 +111,20 @@ bool roadCopyPackage(const QString& from, const QString& to)
             return false;
     }
     return true;
+}
+
+QRect roadView3DRect(RoadDriver& d, MyDocument* doc)
+{
+    fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });
+    return view ? d.screenRect(view) : QRect();
+}
+
+int roadSelectionCount(RoadDriver& d, MyDocument* doc)
+{
+    return d.onMain([&] {
+        AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+        return a.newSelection ? int(a.newSelection->count()) : 0;
+    });
 }
 
 fw::Point roadCameraCenter(RoadDriver& d, MyDocument* doc)

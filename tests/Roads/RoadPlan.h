@@ -34,5 +34,9 @@ bool roadCopyPackage(const QString& from, const QString& to);
 // The document's camera: where it stands in the plan and its turn (degrees).
 fw::Point roadCameraCenter(RoadDriver& d, MyDocument* doc);
 float roadCameraTurn(RoadDriver& d, MyDocument* doc);
+// The document window's 3D view on screen (empty when it has none).
+QRect roadView3DRect(RoadDriver& d, MyDocument* doc);
+// How many items the document's selection holds.
+int roadSelectionCount(RoadDriver& d, MyDocument* doc);
 // Until the camera keeps still: two reads a moment apart agree.
 void roadWaitForStillCamera(RoadDriver& d, MyDocument* doc);

@@ -28,6 +28,7 @@ public:
     fw::Ref<fw::Dictionary> makeEncodeDictionary() const;
     bool isEqualToBgItemCPDesc(const BgItemCPDesc* other) const;
     bool isEqual(const fw::Object* other) const override;
+    size_t hash() const override { return 0; }  // equal ones alike, as sets need
     QString descriptionForLogging() const;
     void applyToBgItem(BgItem* item, bool identicalID) const;
 
@@ -71,6 +72,7 @@ public:
     fw::Array* itemCPDescs() const { return _itemCPDescs.get(); }
     bool isEqualToBgLayerCPDesc(const BgLayerCPDesc* other) const;
     bool isEqual(const fw::Object* other) const override;
+    size_t hash() const override { return 0; }  // equal ones alike, as sets need
 
 private:
     QString _unique;
