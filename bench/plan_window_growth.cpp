@@ -200,6 +200,22 @@ void SelectionRectStep_WindowOpen(benchmark::State& state)
     turnLoop();
     state.SetComplexityN(wallCount(int(state.range(0))));
 }
+// Edit ▸ Select All and a deselection of the whole plan, each followed by its events (the
+// inspector, the 3D view's marks, the plan's redraw).
+void SelectAllThenNone_WindowOpen(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    GridWindow* w = prepared(state, false);
+    if (!w)
+        return;
+    for (auto _ : state) {
+        w->view->selectAll();
+        turnLoop();
+        w->view->deselectAll();
+        turnLoop();
+    }
+    state.SetComplexityN(wallCount(int(state.range(0))));
+}
 void Baseline_DragStepFullPass(benchmark::State& state) { dragSteps(state, true); }
 void MouseUp_WindowOpen(benchmark::State& state) { mouseUps(state, false); }
 void Baseline_MouseUpFullPass(benchmark::State& state) { mouseUps(state, true); }
@@ -209,6 +225,7 @@ void Baseline_MouseUpIndexRebuilt(benchmark::State& state) { mouseUps(state, fal
 
 BENCHMARK(DragStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(SelectionRectStep_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(SelectAllThenNone_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK(Baseline_DragStepFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(MouseUp_WindowOpen)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 BENCHMARK(Baseline_MouseUpFullPass)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();

@@ -209,21 +209,14 @@ bool Scene::doGetIgnoreFE0Meshes()
 
 // --- visible objects -----------------------------------------------------------------------
 
-bool Scene::_ceiling_includedBySet(fw::Object* ceiling, const fw::Array& items)
+bool Scene::_ceiling_includedBySet(fw::Object* ceiling, const std::unordered_set<const fw::Object*>& items)
 {
     auto* surface = dynamic_cast<CSelectable*>(ceiling);
     Room* room = surface ? surface->room() : nullptr;
     if (!room)
         return true;
     for (const RoomWallRef& wall : room->walls()) {
-        auto* object = dynamic_cast<fw::Object*>(wall.get());
-        bool found = false;
-        for (const fw::Value& v : items)
-            if (v.toObject() == object) {
-                found = true;
-                break;
-            }
-        if (!found)
+        if (!items.count(dynamic_cast<fw::Object*>(wall.get())))
             return false;
     }
     return true;
@@ -232,16 +225,18 @@ bool Scene::_ceiling_includedBySet(fw::Object* ceiling, const fw::Array& items)
 fw::Ref<fw::Array> Scene::_filteredVisibleItems_accessor(const fw::Array& items, AccessorDoc& accessor)
 {
     auto result = fw::make<fw::Array>();
-    std::unordered_set<fw::Object*> seen;
+    std::unordered_set<const fw::Object*> seen;
     auto add = [&](fw::Object* o) {
         if (o && seen.insert(o).second)
             result->addObject(fw::Value(o));
     };
     for (const fw::Value& v : items)
         add(v.toObject());
+    // The items given, looked up by every wall of every ceiling (the ceilings join after).
+    const std::unordered_set<const fw::Object*> given = seen;
     if (fw::Array* ceilings = accessor.behaviour ? accessor.behaviour->CeilingsInFloor() : nullptr)
         for (const fw::Value& c : *ceilings)
-            if (_ceiling_includedBySet(c.toObject(), items))
+            if (_ceiling_includedBySet(c.toObject(), given))
                 add(c.toObject());
     return result;
 }

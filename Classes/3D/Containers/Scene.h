@@ -15,6 +15,8 @@
 #include "Classes/Model/IDocumentScene.h"
 #include "Platform/Core/Object.h"
 
+#include <unordered_set>
+
 #include <memory>
 
 class IModelDocument;
@@ -147,7 +149,7 @@ protected:
 
 private:
     fw::Ref<fw::Array> _filteredVisibleItems_accessor(const fw::Array& items, AccessorDoc& accessor);
-    static bool _ceiling_includedBySet(fw::Object* ceiling, const fw::Array& items);
+    static bool _ceiling_includedBySet(fw::Object* ceiling, const std::unordered_set<const fw::Object*>& items);
     void _createObjectNode_accessor(const fw::Array& details, AccessorFloor& accessor, double height);
     void _onMaterialDroppedOnObjectNode_accessor(IMaterialDragInfo& info, AccessorDoc& accessor);
     void __beginUpdateItems(const fw::Array& items);

@@ -8,7 +8,8 @@ InspectorObjectNodeSet::InspectorObjectNodeSet(ObjectNode* node) { AddObject(nod
 InspectorObjectNodeSet::InspectorObjectNodeSet(InspectorObjectNodeSet& source)
 {
     for (int i = 0; i < source.objects.GetCount(); ++i)
-        objects.AppendUnique(source.objects.At(i));
+        if (members.insert(source.objects.At(i)).second)
+            objects.Append(source.objects.At(i));
     for (int i = 0; i < source.ownedHandles.GetCount(); ++i)
         ownedHandles.AppendUnique(source.ownedHandles.At(i));
     source.ownedHandles.Clear();
@@ -26,15 +27,16 @@ bool InspectorObjectNodeSet::isHandle(const ObjectNode* node) { return node && n
 
 void InspectorObjectNodeSet::AddObject(ObjectNode* node)
 {
-    if (!objects.AppendUnique(node))
+    if (!members.insert(node).second)
         return;
+    objects.Append(node);
     if (isHandle(node))
         ownedHandles.AppendUnique(node);
 }
 
 void InspectorObjectNodeSet::RemoveObject(ObjectNode* node)
 {
-    if (!objects.Remove(node))
+    if (members.erase(node) == 0 || !objects.Remove(node))
         fw::logf("%s - %@", "Remove", QStringLiteral("removing from ExpandableSet failed"));
     if (!ownedHandles.Contains(node))
         return;
@@ -60,11 +62,12 @@ void InspectorObjectNodeSet::ClearObjects()
     }
     ownedHandles.Clear();
     objects.Clear();
+    members.clear();
 }
 
 bool InspectorObjectNodeSet::Contains(const ObjectNode* node) const
 {
-    return objects.Contains(const_cast<ObjectNode*>(node));
+    return members.count(node) != 0;
 }
 
 ObjectNode* InspectorObjectNodeSet::operator[](int index) const
@@ -84,11 +87,9 @@ bool InspectorObjectNodeSet::operator==(const InspectorObjectNodeSet& other) con
 {
     if (objects.GetCount() != other.objects.GetCount())
         return false;
+    // Each holds every node once: equal counts and one side within the other.
     for (int i = 0; i < objects.GetCount(); ++i)
-        if (!other.objects.Contains(objects.At(i)))
-            return false;
-    for (int i = 0; i < other.objects.GetCount(); ++i)
-        if (!objects.Contains(other.objects.At(i)))
+        if (!other.members.count(objects.At(i)))
             return false;
     return true;
 }

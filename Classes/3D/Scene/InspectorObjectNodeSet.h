@@ -7,6 +7,8 @@
 
 #include <QtCore/QString>
 
+#include <unordered_set>
+
 class ObjectNode;
 
 class InspectorObjectNodeSet {
@@ -35,4 +37,7 @@ private:
     static bool isHandle(const ObjectNode* node);
     ExpandableSet<ObjectNode*> objects;
     ExpandableSet<ObjectNode*> ownedHandles;
+    // The same nodes as objects, for membership: a selection of thousands is built and compared
+    // in one pass each, not by a search of the list per node.
+    std::unordered_set<const ObjectNode*> members;
 };
