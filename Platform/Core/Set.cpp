@@ -22,13 +22,8 @@ void Set::removeObject(const Value& v)
         return;
     const Value keep = *it;  // v may be one of the items
     index_.erase(it);
-    // The same object first: equality asks each item otherwise.
-    auto at = std::find_if(items_.begin(), items_.end(), [&](const Value& e) {
-        return e.type() == Value::Type::Object && e.toObject() == keep.toObject() && keep.toObject();
-    });
-    if (at == items_.end())
-        at = std::find_if(items_.begin(), items_.end(), [&](const Value& e) { return e == keep; });
-    if (at != items_.end())
+    // The values are unique: the first equal one is the one taken out of the index.
+    if (const auto at = std::find(items_.begin(), items_.end(), keep); at != items_.end())
         items_.erase(at);
 }
 

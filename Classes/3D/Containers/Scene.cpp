@@ -232,11 +232,11 @@ fw::Ref<fw::Array> Scene::_filteredVisibleItems_accessor(const fw::Array& items,
     };
     for (const fw::Value& v : items)
         add(v.toObject());
-    // The items given, looked up by every wall of every ceiling (the ceilings join after).
-    const std::unordered_set<const fw::Object*> given = seen;
+    // Every wall of every ceiling is looked up among the items given; the ceilings that join the
+    // set meanwhile are no walls, so they change no answer.
     if (fw::Array* ceilings = accessor.behaviour ? accessor.behaviour->CeilingsInFloor() : nullptr)
         for (const fw::Value& c : *ceilings)
-            if (_ceiling_includedBySet(c.toObject(), given))
+            if (_ceiling_includedBySet(c.toObject(), seen))
                 add(c.toObject());
     return result;
 }
