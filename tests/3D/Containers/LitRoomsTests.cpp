@@ -47,6 +47,9 @@ void bakeGraph(SceneNode* graph)
     ASSERT_TRUE(fw::RunLoop::main().runFor(30, [&] { return graph->GetLightingLockCount() == 0; }));
     graph->InvalidateAllLighting();
     settleGraph(graph);
+    // The invalidations (this one, and the shadow volumes of the lights just changed) are marked by
+    // the lighting thread, a while after they came: a bake before that finds its maps still valid.
+    ASSERT_TRUE(fw::RunLoop::main().runFor(30, [&] { return graph->GetLightingMessageCount() == 0; }));
     graph->MakePermission();
     WorkManager pool(2);
     ASSERT_TRUE(RunLightMapComputation(graph, pool));
