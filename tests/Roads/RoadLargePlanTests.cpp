@@ -45,11 +45,13 @@ protected:
     {
         return d.onMain([&]() -> SceneNode* { return doc->buildingScene() ? doc->buildingScene()->sceneNode() : nullptr; });
     }
-    // Every invalidation the scene was told of has been lit, with baking on and nothing queued.
+    // Every invalidation the scene was told of has been lit, with baking on and nothing queued:
+    // no message is waiting that would bring another (an insertion, the camera's move).
     bool lit(RoadDriver& d, SceneNode* s)
     {
         return d.onMain([&] {
-            return s->GetProperty(QStringLiteral("lightingMode"), 0) == 2 && s->GetLightingMessageCount() == 0 &&
+            return s->AreAllMessagesApplied() && s->GetProperty(QStringLiteral("lightingMode"), 0) == 2 &&
+                   s->GetLightingMessageCount() == 0 &&
                    s->GetProcessedInvalidationCount() == s->GetInvalidationCount();
         });
     }
