@@ -415,6 +415,45 @@ TEST_F(RoadMenus, EveryItemOfTheSharePullDownActsAndAPictureWithNoViewerSaysSo)
     });
 }
 
+// Each menu of the menu bar opens with Alt and its underlined letter, shows its items over the
+// window and goes with Escape.
+TEST_F(RoadMenus, EachMenuOpensWithAltAndItsUnderlinedLetter)
+{
+    drive([&](RoadDriver& d) {
+        doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const QImage before = d.grabScreen();
+        const struct {
+            char letter;
+            const char* title;
+            const char* firstItem;
+        } rows[] = {{'F', "File", "New"}, {'E', "Edit", "Undo"}, {'V', "View", "2D Only"}, {'B', "Building", nullptr}, {'H', "Help", nullptr}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.title);
+            QMenu* menu = d.openMenuByMnemonic(QLatin1Char(row.letter));
+            ASSERT_NE(menu, nullptr) << "Alt+" << row.letter << " opened no menu";
+            const QString title = d.onMain([&] { return menu->title().remove(QLatin1Char('&')); });
+            EXPECT_EQ(title, QString::fromLatin1(row.title));
+            if (row.firstItem)
+                EXPECT_FALSE(d.menuItemRect(menu, QString::fromUtf8(row.firstItem)).isEmpty()) << "no item " << row.firstItem;
+            // What a person sees: the menu drawn over the window where the window was before.
+            const QRect shown = d.screenRect(QPointer<QWidget>(menu));
+            ASSERT_FALSE(shown.isEmpty());
+            const QImage open = d.grabScreen();
+            int changed = 0;
+            for (int y = shown.top(); y <= shown.bottom(); y += 3)
+                for (int x = shown.left(); x <= shown.right(); x += 3)
+                    changed += open.pixel(x, y) != before.pixel(x, y);
+            EXPECT_GT(changed, (shown.width() / 3) * (shown.height() / 3) / 10) << "the menu is not on the screen";
+            if (row.letter == 'F')
+                RoadDriver::saveShot(open, QStringLiteral("RoadMenus-alt-file"));
+            d.keyChord(QStringLiteral("Escape"));
+            ASSERT_TRUE(d.waitUntil([&] { return !d.onMain([&] { return menu->isVisible(); }); })) << "Escape left it open";
+        }
+        EXPECT_TRUE(d.isShownOnScreen(documentWindow(doc)));
+    });
+}
+
 TEST_F(RoadMenus, TheToolbarsButtonsOfThePanelsCanBeClicked)
 {
     drive([&](RoadDriver& d) {
