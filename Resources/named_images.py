@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's named images (selection handles and cursors) as PNG files at 1x and 2x.
+"""Draws the program's named images (selection handles, cursors, the pane switch's icons) as PNG files
+at 1x and 2x.
 
 Each picture is a list of layers, each a signed-distance shape (negative inside, in points, y down from
 the top left) and a colour; pixels are sampled 4 x 4 times. Run from anywhere; writes next to this file:
@@ -143,6 +144,18 @@ def resize_diagonal(degrees):
     return outlined(double_arrow(21, 10, 10, degrees))
 
 
+def library_icon():
+    """The library's tab: a catalogue of four tiles."""
+    grey = (70, 70, 70, 255)
+    return [(grown(rect(x, y, x + 4, y + 4), 0.5), grey) for x in (2.5, 9.5) for y in (2.5, 9.5)]
+
+
+def inspector_icon():
+    """The inspector's tab: an i in a ring."""
+    grey = (70, 70, 70, 255)
+    return [(union(ring(8, 8, 6.2, 1.4), circle(8, 4.9, 1.05), seg(8, 7.4, 8, 11.4, 0.85)), grey)]
+
+
 PICTURES = {
     "Handle": (16, 16, handle()),
     "RotateHandle": (16, 16, rotate_handle()),
@@ -155,6 +168,8 @@ PICTURES = {
     # North-west edge (top-left corner) to south-east, and north-east to south-west.
     "ResizeCursorNW": (20, 20, resize_diagonal(45)),
     "ResizeCursorNE": (20, 20, resize_diagonal(-45)),
+    "SwitchIcon_Library": (16, 16, library_icon()),
+    "SwitchIcon_Inspector": (16, 16, inspector_icon()),
 }
 
 

@@ -1,5 +1,8 @@
 #include "Classes/Application/GUILayout.h"
 
+#include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Scene/SceneNode.h"
+
 #include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
@@ -357,8 +360,9 @@ void GUILayoutFacade::_changeIndex(AccessorDoc& accessor)
     _newGUILayout();
     _document->_blInitContainerSet();
     _document->_blInitFacades(accessor);
-    // The scene's redraw hook comes with the 3D view.
-    fw::logMissing("-[GUILayoutFacade _changeIndex:] (SceneNode redrawDelegate)");
+    // The rebuilt 3D view is told of the scene's redraws through the scene object, as at the start.
+    if (BuildingScene* scene = _document->buildingScene(); scene && scene->sceneNode())
+        scene->sceneNode()->SetRedrawDelegate(scene);
     if (content) {
         content->setHidden(false);
         content->setNeedsDisplay(true);

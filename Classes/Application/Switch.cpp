@@ -422,6 +422,8 @@ void SwitchArea::documentDidLoad_switchController(AccessorDoc&, SwitchController
     for (qsizetype i = 0; i < components.size() && i < segmentCount(); ++i) {
         const QString& key = components[i];
         setLabel(fw::Bundle::mainBundle().localizedString(key, QString()), i);
+        // The segment shows its icon alone: the name comes up under the pointer.
+        setToolTip(labelForSegment(i), i);
         const char* icon = key == GUIPrefs::LibraryTab ? "SwitchIcon_Library" : key == GUIPrefs::InspectorTab ? "SwitchIcon_Inspector" : nullptr;
         if (!icon) {
             fw::logf("%s - %@ : %@", "saIconForKey", "unknown key", key);
