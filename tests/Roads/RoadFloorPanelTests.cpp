@@ -158,6 +158,47 @@ TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
     });
 }
 
+// A name typed into the open level's Name field and OK: the toolbar's floor pop-up shows it beside
+// the level's place, and
+// Edit > Undo gives the storey its old name back.
+TEST_F(RoadFloorPanel, AStoreyRenamedInTheSheetShowsItsNameOnTheToolbar)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
+        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
+        const QString was = d.popUpTitle(floors);
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")));
+        QWidget* sheet = d.waitForDialog(30);
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        // The open level's Name field: the one field that says the level's name in grey.
+        const QRect name = d.onMain([&] {
+            for (QLineEdit* e : sheet->findChildren<QLineEdit*>())
+                if (e->isVisible() && !e->isReadOnly() && e->text().isEmpty() && e->placeholderText() == was)
+                    return QRect(e->mapToGlobal(QPoint()), e->size());
+            return QRect();
+        });
+        ASSERT_FALSE(name.isEmpty()) << "no Name field saying " << was.toStdString();
+        d.clickAt(name.center());
+        d.typeText(QStringLiteral("Cellar"));
+        d.keyChord(QStringLiteral("Tab"));
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-renamed"));
+        const QRect ok = d.dialogButton(sheet, QStringLiteral("OK"));
+        ASSERT_FALSE(ok.isEmpty());
+        d.clickAt(ok.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        // The level keeps its place's name, with the given one beside it.
+        EXPECT_TRUE(d.waitUntil([&] { return d.popUpTitle(floors) == was + QStringLiteral(" (Cellar)"); }, 30))
+            << "the floor pop-up shows " << d.popUpTitle(floors).toStdString();
+        EXPECT_EQ(d.onMain([&] { return doc->building()->selectedFloor()->name(); }), QStringLiteral("Cellar"));
+
+        d.keyChord(QStringLiteral("Ctrl+Z"));
+        EXPECT_TRUE(d.waitUntil([&] { return d.popUpTitle(floors) == was; }, 30))
+            << "after Undo the floor pop-up shows " << d.popUpTitle(floors).toStdString();
+    });
+}
+
 TEST_F(RoadFloorPanel, AWallHeightTypedInTheSheetRaisesTheStoreysOwnWallsInThePreview)
 {
     drive([&](RoadDriver& d) {
