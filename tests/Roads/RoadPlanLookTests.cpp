@@ -38,6 +38,13 @@ int wallsOn(RoadDriver& d, MyDocument* doc, const QString& floorUnique = QString
     });
 }
 
+// A room drawn with the wall tool, its four walls on the selected floor.
+bool roomDrawn(RoadDriver& d, MyDocument* doc, fw::Point topLeft, double w, double h)
+{
+    roadDrawRoom(d, doc, topLeft, w, h);
+    return d.waitUntil([&] { return wallsOn(d, doc) == 4; });
+}
+
 QStringList floorUniques(RoadDriver& d, MyDocument* doc)
 {
     return d.onMain([&] {
@@ -252,8 +259,7 @@ TEST_F(RoadPlanLook, TheDoorWindowAndStairToolsShowAHintOverThePlanBeforeTheClic
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
         const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, o, 500, 400);
-        ASSERT_TRUE(d.waitUntil([&] { return planLook::wallsOn(d, doc) == 4; })) << "the room was not drawn";
+        ASSERT_TRUE(planLook::roomDrawn(d, doc, o, 500, 400)) << "the room was not drawn";
         struct Step {
             const char* tool;
             fw::Point over;
@@ -294,8 +300,7 @@ TEST_F(RoadPlanLook, TheToolbarsPlanStylePopUpChangesHowThePlanIsDrawn)
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
         const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, o, 400, 300);
-        ASSERT_TRUE(d.waitUntil([&] { return planLook::wallsOn(d, doc) == 4; })) << "the room was not drawn";
+        ASSERT_TRUE(planLook::roomDrawn(d, doc, o, 400, 300)) << "the room was not drawn";
         // A window in the right wall: the styles fill its symbol each in their own way.
         d.clickAt(roadToolButton(d, doc, QStringLiteral("WindowTool")).center());
         const QPoint windowAt = d.planPointToScreen(doc, fw::Point(o.x + 400, o.y + 150));
@@ -354,8 +359,7 @@ TEST_F(RoadPlanLook, AFloorMaterialHeldOverARoomShowsInItsFloorBeforeTheDrop)
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
         const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, o, 400, 300);
-        ASSERT_TRUE(d.waitUntil([&] { return planLook::wallsOn(d, doc) == 4; })) << "the room was not drawn";
+        ASSERT_TRUE(planLook::roomDrawn(d, doc, o, 400, 300)) << "the room was not drawn";
         ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Material Gallery…")));
         ASSERT_TRUE(d.waitUntil([&] {
             VKPanelFacade* f = VKPanelFacade::existingForDocument(doc);
