@@ -1,8 +1,8 @@
 // What the plan shows as a person works on it: warning bubbles where drawn walls cross or lie on top
-// of each other, the floor below drawn faintly under an upper storey, walls copied on one storey and
-// pasted onto another, the hints of the door, window and stair tools while they are over the plan, a
-// material from the gallery held over a room showing in its floor before the drop, and the toolbar's
-// plan style pop-up changing how the walls are drawn.
+// of each other and at a wall too short in an opened plan, the floor below drawn faintly under an
+// upper storey, walls copied on one storey and pasted onto another, the hints of the door, window and
+// stair tools while they are over the plan, a material from the gallery held over a room showing in
+// its floor before the drop, and the toolbar's plan style pop-up changing how the plan is drawn.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -10,6 +10,9 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Materials/Gallery/MaterialGallery.h"
 #include "Classes/Materials/Gallery/MaterialGalleryController.h"
@@ -19,7 +22,12 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/UI/PopUpButton.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 
 #include <QtWidgets/QMenu>
 
@@ -191,6 +199,53 @@ TEST_F(RoadPlanLook, WallsThatCrossOrLieOnTopOfEachOtherShowAWarningBubble)
         const QImage back = d.waitForScreen([&](const QImage& s) { return planLook::bubblePixels(s, plan) == 0; });
         RoadDriver::saveShot(back, QStringLiteral("RoadPlanLook-warnings-undone"));
         EXPECT_EQ(planLook::bubblePixels(back, plan), 0) << "a bubble stayed after its walls went";
+    });
+}
+
+namespace planLook {
+// A saved plan whose chain of walls holds one of 4 mm: the wall tool never makes one that short (a
+// click that near lands on the node), a document from elsewhere may hold one.
+bool saveShortWallPackage(const QString& path)
+{
+    fw::LogCapture quiet;  // a document without a window notes the 3D containers it lacks
+    auto doc = fw::make<MyDocument>();
+    doc->init();
+    doc->documentDidLoad();
+    {
+        AccessorFloor accessor(doc->building()->selectedFloor(), AccessorReason::EditCommand, true);
+        std::vector<Node*> nodes;
+        for (const fw::Point p : {fw::Point(0, 0), fw::Point(300, 0), fw::Point(300.4, 0), fw::Point(300.4, 250)})
+            nodes.push_back(static_cast<Node*>(FloorItemFactory::createNode(p, nullptr, 250, false, accessor)));
+        for (size_t i = 0; i + 1 < nodes.size(); ++i)
+            FloorItemFactory::createWall(nodes[i], nodes[i + 1], nullptr, false, accessor);
+    }
+    const bool ok = doc->saveToURL(path);
+    doc->close();
+    fw::RunLoop::main().runDue();
+    return ok;
+}
+}  // namespace planLook
+
+TEST_F(RoadPlanLook, AnOpenedPlanWithAWallTooShortShowsItsBubble)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Short wall.domovia"));
+    ASSERT_TRUE(planLook::saveShortWallPackage(path)) << "the plan did not save";
+    launch({path});
+    drive([&](RoadDriver& d) {
+        ASSERT_TRUE(d.waitUntil([&] { return documentCount() == 1; })) << "the plan did not open";
+        MyDocument* doc = document(0);
+        ASSERT_TRUE(d.waitForWindow(documentWindow(doc))) << "its window did not show";
+        ASSERT_EQ(planLook::wallsOn(d, doc), 3);
+        const QRect plan = d.planAreaRect(doc);
+        const QImage shot = d.waitForScreen([&](const QImage& s) { return planLook::bubblePixels(s, plan) > 200; });
+        RoadDriver::saveShot(shot, QStringLiteral("RoadPlanLook-too-short"));
+        EXPECT_GT(planLook::bubblePixels(shot, plan), 200) << "no bubble at the wall of 4 mm";
+        // The bubble stands at the short wall, not elsewhere.
+        const QPoint at = d.planPointToScreen(doc, fw::Point(300, 0));
+        const QRect near(at - QPoint(40, 120), QSize(500, 160));
+        EXPECT_GT(planLook::bubblePixels(shot, near), 200) << "the bubble is not by the short wall";
     });
 }
 
