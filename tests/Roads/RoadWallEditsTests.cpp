@@ -162,17 +162,27 @@ void wallEditsDragNode(RoadDriver& d, MyDocument* doc, fw::Point node, QPoint to
 
 }  // namespace
 
-class RoadWallEdits : public RoadTest {};
+class RoadWallEdits : public RoadTest {
+protected:
+    // A blank document with a 400 × 300 cm room drawn at (x, 250) from the plan's origin o.
+    MyDocument* startWithRoom(RoadDriver& d, double x, fw::Point* o)
+    {
+        MyDocument* doc = openBlankDocument(d);
+        if (!doc)
+            return nullptr;
+        *o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, fw::Point(o->x + x, o->y + 250), 400, 300);
+        return d.waitUntil([&] { return wallEditsWallCount(d, doc) == 4; }) ? doc : nullptr;
+    }
+};
 
 TEST_F(RoadWallEdits, AChainStartsInsideAWallEndsOnANodeAndTheAlignHandleChoosesItsSide)
 {
     drive([&](RoadDriver& d) {
-        MyDocument* doc = openBlankDocument(d);
-        ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
+        fw::Point o;
+        MyDocument* doc = startWithRoom(d, 0, &o);
+        ASSERT_NE(doc, nullptr) << "no document with its room";
         const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
-        roadDrawRoom(d, doc, at(0, 250), 400, 300);
-        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 4; })) << "the room was not drawn";
         const QImage room = d.grabScreen();
 
         // From the middle of the top wall up, across, and down onto the room's top right corner.
@@ -245,12 +255,10 @@ TEST_F(RoadWallEdits, AChainStartsInsideAWallEndsOnANodeAndTheAlignHandleChooses
 TEST_F(RoadWallEdits, DraggedWallEndsConnectToTheNodeOrWallTheyAreDroppedOn)
 {
     drive([&](RoadDriver& d) {
-        MyDocument* doc = openBlankDocument(d);
-        ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
+        fw::Point o;
+        MyDocument* doc = startWithRoom(d, 200, &o);
+        ASSERT_NE(doc, nullptr) << "no document with its room";
         const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
-        roadDrawRoom(d, doc, at(200, 250), 400, 300);
-        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 4; })) << "the room was not drawn";
         wallEditsFreeWall(d, doc, at(800, 100), at(800, 300));
         wallEditsFreeWall(d, doc, at(0, 50), at(200, 50));
         ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 6 && wallEditsNodes(d, doc).size() == 8; }))
@@ -296,12 +304,10 @@ TEST_F(RoadWallEdits, DraggedWallEndsConnectToTheNodeOrWallTheyAreDroppedOn)
 TEST_F(RoadWallEdits, TheContextMenuSplitsAWallMergesANodeAndTurnsAWallOrARoomsWallsToTheOtherSide)
 {
     drive([&](RoadDriver& d) {
-        MyDocument* doc = openBlankDocument(d);
-        ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
+        fw::Point o;
+        MyDocument* doc = startWithRoom(d, 0, &o);
+        ASSERT_NE(doc, nullptr) << "no document with its room";
         const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
-        roadDrawRoom(d, doc, at(0, 250), 400, 300);
-        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 4; })) << "the room was not drawn";
         wallEditsClickPaper(d, doc, at(700, 500));
 
         // A wall's menu: its side and Split, no Merge. Split: two walls meet in its middle.
@@ -388,12 +394,10 @@ TEST_F(RoadWallEdits, TheContextMenuSplitsAWallMergesANodeAndTurnsAWallOrARoomsW
 TEST_F(RoadWallEdits, DraggedWallsAndNodesSnapAlongTheNormalToTheirNeighboursAndToTheFloorBelow)
 {
     drive([&](RoadDriver& d) {
-        MyDocument* doc = openBlankDocument(d);
-        ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
+        fw::Point o;
+        MyDocument* doc = startWithRoom(d, 0, &o);
+        ASSERT_NE(doc, nullptr) << "no document with its room";
         const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
-        roadDrawRoom(d, doc, at(0, 250), 400, 300);
-        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 4; })) << "the room was not drawn";
         wallEditsFreeWall(d, doc, at(700, 100), at(700, 300));
         ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 5; })) << "the free wall was not drawn";
         wallEditsClickPaper(d, doc, at(900, 500));
@@ -428,5 +432,52 @@ TEST_F(RoadWallEdits, DraggedWallsAndNodesSnapAlongTheNormalToTheirNeighboursAnd
         const auto far = wallEditsNodeNear(d, doc, at(700, 100), 3);
         ASSERT_TRUE(far);
         EXPECT_EQ(snapped->at.x, far->at.x) << "the end did not snap onto the line of its far end";
+    });
+}
+
+TEST_F(RoadWallEdits, ANodeDraggedOnAnUpperFloorSnapsToANodeOfTheFloorBelow)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
+        // A free wall on the ground floor, the floor duplicated from the toolbar's floor pop-up,
+        // and the copy of the wall deleted on the new floor: the floor below shows it faintly.
+        wallEditsFreeWall(d, doc, at(300, 100), at(300, 300));
+        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 1; })) << "the wall was not drawn";
+        const Floor* ground = d.onMain([&] { return doc->building()->selectedFloor(); });
+        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
+        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
+        ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return doc->building()->selectedFloor() != ground; }); }))
+            << "the new floor is not the one shown";
+        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 1; })) << "the new floor has no copy of the wall";
+        d.clickAt(d.planPointToScreen(doc, wallEditsOnBand(d, doc, at(300, 200))));
+        ASSERT_TRUE(d.waitUntil([&] { return roadSelectionCount(d, doc) == 1; })) << "the copy was not selected";
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Edit"), QStringLiteral("Delete")));
+        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 0; })) << "the copy was not deleted";
+
+        // A wall drawn on the new floor, its end dragged to a few cm beside the lower wall's end.
+        wallEditsFreeWall(d, doc, at(600, 100), at(600, 300));
+        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 1; })) << "the upper wall was not drawn";
+        wallEditsClickPaper(d, doc, at(900, 500));
+        const QImage before = d.grabScreen();
+        const QPoint lowerEnd = d.planPointToScreen(doc, at(300, 300));
+        wallEditsDragNode(d, doc, at(600, 300), lowerEnd + QPoint(4, 5));
+        ASSERT_TRUE(d.waitUntil([&] { return !wallEditsNodeNear(d, doc, at(600, 300), 2); })) << "the end did not move";
+        const auto moved = wallEditsNodeNear(d, doc, at(300, 300), 30);
+        ASSERT_TRUE(moved) << "the end is not near where it was dropped";
+        EXPECT_EQ(moved->at.x, o.x + 300) << "the end did not snap onto the lower floor's node";
+        EXPECT_EQ(moved->at.y, o.y + 300) << "the end did not snap onto the lower floor's node";
+        EXPECT_EQ(moved->walls, 1u);
+        EXPECT_EQ(wallEditsNodes(d, doc).size(), 2u);
+
+        // What a person sees: the upper wall now runs down to the lower wall's end.
+        wallEditsClickPaper(d, doc, at(900, 500));
+        const QPoint along = d.planPointToScreen(doc, wallEditsOnBand(d, doc, at(450, 200)));
+        const QImage after = d.waitForScreen([&](const QImage& s) { return s.pixel(along) != before.pixel(along); });
+        RoadDriver::saveShot(after, QStringLiteral("RoadWallEdits-floor-below-snap"));
+        EXPECT_NE(after.pixel(along), before.pixel(along)) << "the wall is not drawn to the lower floor's node";
     });
 }
