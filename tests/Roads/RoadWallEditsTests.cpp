@@ -249,6 +249,21 @@ TEST_F(RoadWallEdits, AChainStartsInsideAWallEndsOnANodeAndTheAlignHandleChooses
         RoadDriver::saveShot(aligned, QStringLiteral("RoadWallEdits-aligned"));
         EXPECT_NE(aligned.copy(wallEditsAround(d, doc, at(300, 50))), chain.copy(wallEditsAround(d, doc, at(300, 50))))
             << "the plan does not show the chain's new side";
+
+        // The other way round: from the room's bottom left corner down, across, and up into the
+        // middle of the bottom wall, which is split where the chain ends.
+        d.clickAt(roadToolButton(d, doc, QStringLiteral("WallTool")).center());
+        roadClickChain(d, doc, {at(0, 550), at(0, 750), at(200, 750), wallEditsOnBand(d, doc, at(200, 550))});
+        ASSERT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 12; }))
+            << wallEditsWallCount(d, doc) << " walls: the bottom wall split and three new ones are not there";
+        const auto start = wallEditsNodeNear(d, doc, at(0, 550)), end = wallEditsNodeNear(d, doc, at(200, 550));
+        ASSERT_TRUE(start && end) << "the chain does not begin on the corner and end in the wall";
+        EXPECT_EQ(start->walls, 3u) << "the chain does not start on the corner node";
+        EXPECT_EQ(end->walls, 3u) << "the chain's end does not join the two halves of the split wall";
+        const QPoint downWall = d.planPointToScreen(doc, at(100, 750));
+        const QImage second = d.waitForScreen([&](const QImage& s) { return s.pixel(downWall) != aligned.pixel(downWall); });
+        RoadDriver::saveShot(second, QStringLiteral("RoadWallEdits-chain-into-wall"));
+        EXPECT_NE(second.pixel(downWall), aligned.pixel(downWall)) << "the chain's wall across is not drawn";
     });
 }
 
