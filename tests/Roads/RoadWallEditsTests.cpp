@@ -324,6 +324,8 @@ TEST_F(RoadWallEdits, TheContextMenuSplitsAWallMergesANodeAndTurnsAWallOrARoomsW
         ASSERT_NE(doc, nullptr) << "no document with its room";
         const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
         wallEditsClickPaper(d, doc, at(700, 500));
+        const QRect topArea = wallEditsAround(d, doc, at(200, 250), 60);
+        const QImage whole = d.grabScreen();
 
         // A wall's menu: its side and Split, no Merge. Split: two walls meet in its middle.
         QMenu* menu = wallEditsContextMenu(d, doc, wallEditsOnBand(d, doc, at(100, 250)));
@@ -338,7 +340,10 @@ TEST_F(RoadWallEdits, TheContextMenuSplitsAWallMergesANodeAndTurnsAWallOrARoomsW
         ASSERT_TRUE(middle) << "the wall is not split in its middle";
         EXPECT_EQ(middle->walls, 2u);
         wallEditsClickPaper(d, doc, at(700, 500));
-        const QImage splitShot = d.grabScreen();
+        // What a person sees: the wall measured in two halves now.
+        const QImage splitShot = d.waitForScreen([&](const QImage& s) { return s.copy(topArea) != whole.copy(topArea); });
+        RoadDriver::saveShot(splitShot, QStringLiteral("RoadWallEdits-wall-split"));
+        EXPECT_NE(splitShot.copy(topArea), whole.copy(topArea)) << "the plan does not show the split";
 
         // The node's menu: Merge, no Split. Merge: one wall again.
         menu = wallEditsContextMenu(d, doc, middle->grip);
@@ -351,7 +356,8 @@ TEST_F(RoadWallEdits, TheContextMenuSplitsAWallMergesANodeAndTurnsAWallOrARoomsW
         EXPECT_TRUE(d.waitUntil([&] { return wallEditsWallCount(d, doc) == 4 && !wallEditsNodeNear(d, doc, at(200, 250)); }))
             << "Merge did not join the two walls";
         wallEditsClickPaper(d, doc, at(700, 500));
-        (void)splitShot;
+        const QImage merged = d.waitForScreen([&](const QImage& s) { return s.copy(topArea) != splitShot.copy(topArea); });
+        EXPECT_NE(merged.copy(topArea), splitShot.copy(topArea)) << "the plan still shows the split";
 
         // The room's menu: the side of all its walls (all outside now, all inside after), no Split or Merge.
         const std::vector<WallEditsWall> roomBefore = wallEditsWalls(d, doc);
