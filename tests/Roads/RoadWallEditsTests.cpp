@@ -412,7 +412,7 @@ TEST_F(RoadWallEdits, TheContextMenuSplitsAWallMergesANodeAndTurnsAWallOrARoomsW
     });
 }
 
-TEST_F(RoadWallEdits, DraggedWallsAndNodesSnapAlongTheNormalToTheirNeighboursAndToTheFloorBelow)
+TEST_F(RoadWallEdits, DraggedWallsAndNodesSnapAlongTheNormalAndToTheirNeighbours)
 {
     drive([&](RoadDriver& d) {
         fw::Point o;
