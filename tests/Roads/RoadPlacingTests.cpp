@@ -1,5 +1,6 @@
 // Placing furniture and openings on the plan, as a person does: a bed moved with the arrow keys,
-// turned by its handle in whole degrees, right angles and 5° steps, docked flush to a wall face; a door slid along its wall and into another; two beds moved and turned as
+// turned by its handle in whole degrees, right angles and 5° steps, docked flush to a level and a
+// slanted wall face; a door slid along its wall and into another; two beds moved and turned as
 // one; a bed glowing under the pointer and hit only where its symbol is painted.
 #include "RoadFixture.h"
 #include "RoadFurniture.h"
@@ -166,7 +167,7 @@ protected:
     QColor paper;
 };
 
-TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToAWall)
+TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToLevelAndSlantedWalls)
 {
     drive([&](RoadDriver& d) {
         // A room whose right wall is slanted, drawn at 200 %.
@@ -252,13 +253,13 @@ TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToAWall)
             ASSERT_TRUE(d.waitUntil([&] { return roadSelectionCount(d, doc) == 1; }));
         }
 
-        // Docked flush: dragged to 10 cm from the left wall's inner face, the side meets the face,
-        // no paper between them. (A bed dragged to the slanted wall neither turns nor docks yet.)
+        // Docked flush: dragged with a side 10 cm from the left wall's inner face, then from the
+        // slanted wall's; the bed turns along the wall, its side meets the face, no paper between.
         struct Dock {
             fw::Point a, b;  // the wall's central line, cm from o
             const char* what;
         };
-        const Dock docks[] = {{{0, 400}, {0, 0}, "docked-level"}};
+        const Dock docks[] = {{{0, 400}, {0, 0}, "docked-level"}, {{400, 0}, {600, 400}, "docked-slanted"}};
         for (const Dock& k : docks) {
             SCOPED_TRACE(k.what);
             const fw::Point a = at(k.a.x, k.a.y), b = at(k.b.x, k.b.y);
@@ -269,13 +270,20 @@ TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToAWall)
             const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2);
             if ((at(250, 200).x - mid.x) * in.x + (at(250, 200).y - mid.y) * in.y < 0)
                 in = fw::Point(-in.x, -in.y);
-            const double half = d.onMain([&] { Wall* w = wallFrom(doc, a, b); return w ? double(w->lineWidth()) / 2 : 0.0; });
-            ASSERT_GT(half, 1) << "no such wall";
+            // The inner face: where the wall's band ends going into the room (a wall drawn with
+            // the tool may lie to one side of its line).
+            double face = -40;
+            while (face < 40 && !inWall(d, doc, a, b, along(mid, in, face)))
+                face += 1;
+            while (face < 40 && inWall(d, doc, a, b, along(mid, in, face + 0.5)))
+                face += 0.5;
+            ASSERT_LT(face, 40) << "no such wall";
             bed = pieceNear(d, doc, at(250, 200));
-            // The unturned bed's corner nearest to the wall 10 cm from its face.
-            const double reach = std::fabs(in.x) * size.width / 2 + std::fabs(in.y) * size.height / 2;
-            const fw::Point to = along(mid, in, half + reach + 10);
-            const auto arrived = [&] { return std::hypot(pieceNear(d, doc, to)->centre.x - to.x, pieceNear(d, doc, to)->centre.y - to.y) < 60; };
+            // The unturned bed's side that runs nearest to the wall's way, 10 cm from the face.
+            const double reach = std::fabs(in.x) * size.width / 2;
+            const fw::Point to = along(mid, in, face + reach + 10);
+            // Docking may turn it and shift it along the face.
+            const auto arrived = [&] { return std::hypot(pieceNear(d, doc, to)->centre.x - to.x, pieceNear(d, doc, to)->centre.y - to.y) < 40; };
             // The pointer comes to rest on the bed, then drags it.
             const QPoint grip = d.planPointToScreen(doc, bed->centre);
             placingDeselect(d, doc, empty);
@@ -299,7 +307,7 @@ TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToAWall)
             placingDeselect(d, doc, empty);
             // On the screen: from the bed's middle toward the wall, nothing but bed and wall.
             const auto gapless = [&](const QImage& s) {
-                for (double cm = size.width / 2 - 10; cm <= size.width / 2 + half; cm += 1)
+                for (double cm = size.width / 2 - 10; cm <= size.width / 2 + 4; cm += 1)
                     if (drawnShare(d, doc, s, paper, along(bed->centre, in, -cm), 0.1) < 0.5)
                         return false;
                 return true;
