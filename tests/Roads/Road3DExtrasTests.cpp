@@ -6,6 +6,7 @@
 #include "RoadFixture.h"
 #include "RoadFurniture.h"
 #include "RoadPlan.h"
+#include "RoadWidgets.h"
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/PrintController.h"
@@ -34,14 +35,6 @@
 namespace {
 
 // The pop-up of the dialog that offers the item.
-QPointer<QWidget> extras3DComboOffering(QWidget* dialog, const QString& item)
-{
-    if (dialog)
-        for (QComboBox* c : dialog->findChildren<QComboBox*>())
-            if (c->isVisible() && c->findText(item) >= 0)
-                return c;
-    return nullptr;
-}
 
 // Pixels clearly darker than the paper: the plan's walls and lines.
 double extras3DDarkShare(const QImage& image, const QRect& area)
@@ -116,7 +109,7 @@ protected:
     // The sheet's pop-up that offers the item, set to it by mouse.
     bool choose(RoadDriver& d, QWidget* sheet, const QString& item)
     {
-        const QPointer<QWidget> popUp = d.onMain([&] { return extras3DComboOffering(sheet, item); });
+        const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> { return roadComboOffering(sheet, item); });
         if (!popUp)
             return false;
         if (d.popUpTitle(popUp) != item && !d.choosePopUpItem(popUp, item))

@@ -33,15 +33,7 @@
 
 class RoadFloorPanel : public RoadTest {
 protected:
-    QStringList floorUniques(RoadDriver& d, MyDocument* doc)
-    {
-        return d.onMain([&] {
-            QStringList out;
-            for (const fw::Value& v : *doc->building()->floors())
-                out << v.as<Floor>()->unique();
-            return out;
-        });
-    }
+    QStringList floorUniques(RoadDriver& d, MyDocument* doc) { return roadFloorUniques(d, doc); }
     float heightOf(RoadDriver& d, MyDocument* doc, const QString& unique)
     {
         return d.onMain([&] {

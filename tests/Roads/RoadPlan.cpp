@@ -113,6 +113,16 @@ bool roadCopyPackage(const QString& from, const QString& to)
     return true;
 }
 
+QStringList roadFloorUniques(RoadDriver& d, MyDocument* doc)
+{
+    return d.onMain([&] {
+        QStringList out;
+        for (const fw::Value& v : *doc->building()->floors())
+            out << v.as<Floor>()->unique();
+        return out;
+    });
+}
+
 QRect roadView3DRect(RoadDriver& d, MyDocument* doc)
 {
     fw::View* view = d.onMain([&]() -> fw::View* { return doc->glController() ? doc->glController()->glView() : nullptr; });

@@ -9,6 +9,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <vector>
 
@@ -36,6 +37,8 @@ fw::Point roadCameraCenter(RoadDriver& d, MyDocument* doc);
 float roadCameraTurn(RoadDriver& d, MyDocument* doc);
 // The document window's 3D view on screen (empty when it has none).
 QRect roadView3DRect(RoadDriver& d, MyDocument* doc);
+// The uniques of the building's floors, from the ground up.
+QStringList roadFloorUniques(RoadDriver& d, MyDocument* doc);
 // How many items the document's selection holds.
 int roadSelectionCount(RoadDriver& d, MyDocument* doc);
 // Until the camera keeps still: two reads a moment apart agree.

@@ -53,15 +53,6 @@ bool roomDrawn(RoadDriver& d, MyDocument* doc, fw::Point topLeft, double w, doub
     return d.waitUntil([&] { return wallsOn(d, doc) == 4; });
 }
 
-QStringList floorUniques(RoadDriver& d, MyDocument* doc)
-{
-    return d.onMain([&] {
-        QStringList out;
-        for (const fw::Value& v : *doc->building()->floors())
-            out << v.as<Floor>()->unique();
-        return out;
-    });
-}
 
 QString selectedFloorUnique(RoadDriver& d, MyDocument* doc)
 {
@@ -260,8 +251,8 @@ TEST_F(RoadPlanLook, TheFloorBelowShowsFaintlyAndWallsCopiedThereArePastedOntoTh
         const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
         ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
         ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
-        ASSERT_TRUE(d.waitUntil([&] { return planLook::floorUniques(d, doc).size() == 2; })) << "no second storey";
-        const QString upper = planLook::floorUniques(d, doc).value(1);
+        ASSERT_TRUE(d.waitUntil([&] { return roadFloorUniques(d, doc).size() == 2; })) << "no second storey";
+        const QString upper = roadFloorUniques(d, doc).value(1);
         ASSERT_NE(upper, ground);
         ASSERT_TRUE(planLook::chooseFloor(d, doc, upper)) << "the upper storey could not be chosen";
         const QRect topWall = planLook::screenOf(d, doc, fw::Point(o.x + 100, o.y - 30), fw::Point(o.x + 300, o.y + 30));

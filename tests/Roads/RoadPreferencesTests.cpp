@@ -69,12 +69,7 @@ protected:
     // The shown pop-up of the window that offers the item.
     QPointer<QWidget> popUpOffering(RoadDriver& d, QWidget* window, const QString& item)
     {
-        return d.onMain([&]() -> QWidget* {
-            for (QComboBox* c : window->findChildren<QComboBox*>())
-                if (c->isVisible() && c->findText(item) >= 0)
-                    return c;
-            return nullptr;
-        });
+        return d.onMain([&]() -> QWidget* { return roadComboOffering(window, item); });
     }
 };
 

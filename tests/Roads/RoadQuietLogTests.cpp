@@ -67,15 +67,6 @@ QStringList roadUnexpected(const QStringList& logged, const std::vector<std::pai
 
 
 // The pop-up of the dialog that offers the item.
-QPointer<QWidget> roadComboOffering(QWidget* dialog, const QString& item)
-{
-    if (dialog)
-        for (QComboBox* c : dialog->findChildren<QComboBox*>())
-            if (c->isVisible() && c->findText(item) >= 0)
-                return c;
-    return nullptr;
-}
-
 }  // namespace
 
 class RoadQuietLog : public RoadTest {
@@ -171,7 +162,7 @@ protected:
         QWidget* sheet = d.waitForDialog(15);
         if (!sheet)
             return nullptr;
-        const QPointer<QWidget> popUp = d.onMain([&] { return roadComboOffering(sheet, content); });
+        const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> { return roadComboOffering(sheet, content); });
         if (!popUp)
             return nullptr;
         if (d.popUpTitle(popUp) != content && !d.choosePopUpItem(popUp, content))

@@ -6,6 +6,7 @@
 
 #include <QtCore/QRect>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -32,5 +33,15 @@ T* roadFindView(fw::View* root)
     for (const auto& s : root->subviews())
         if (T* found = roadFindView<T>(s.get()))
             return found;
+    return nullptr;
+}
+
+// The first shown pop-up (combo box) of the window that offers the item; null for none.
+inline QComboBox* roadComboOffering(QWidget* window, const QString& item)
+{
+    if (window)
+        for (QComboBox* c : window->findChildren<QComboBox*>())
+            if (c->isVisible() && c->findText(item) >= 0)
+                return c;
     return nullptr;
 }
