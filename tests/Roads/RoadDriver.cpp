@@ -756,4 +756,15 @@ int colourCount(const QImage& image, const QRect& rect, int limit)
     return int(seen.size());
 }
 
+double changedShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0;
+    qint64 changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return double(changed) / (double(a.width()) * a.height());
+}
+
 }  // namespace roadpixels

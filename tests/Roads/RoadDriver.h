@@ -169,4 +169,7 @@ double shareOf(const QImage& image, const QRect& rect, QColor colour, int tolera
 QColor commonest(const QImage& image, const QRect& rect);
 // How many different colours the rectangle holds (counted up to limit).
 int colourCount(const QImage& image, const QRect& rect, int limit = 1000);
+// The share of pixels that differ between two pictures of the same place (0 when they do not match
+// in size).
+double changedShare(const QImage& a, const QImage& b);
 }  // namespace roadpixels

@@ -33,11 +33,7 @@ protected:
     // other than the paper.
     double drawnShare(RoadDriver& d, MyDocument* doc, const QImage& shot, fw::Point at, double sideCm)
     {
-        const QPoint a = d.planPointToScreen(doc, fw::Point(at.x - sideCm / 2, at.y - sideCm / 2));
-        const QPoint b = d.planPointToScreen(doc, fw::Point(at.x + sideCm / 2, at.y + sideCm / 2));
-        const QRect r = QRect(a, b).normalized();
-        // The drop shadow is nearly paper.
-        return 1.0 - roadpixels::shareOf(shot, r, paper, 40);
+        return roadDrawnShare(d, doc, shot, paper, at, sideCm);
     }
 
     // The piece is drawn at the place: its middle is covered, the band beside it that only the

@@ -5,8 +5,6 @@
 #include "RoadPlan.h"
 #include "RoadWidgets.h"
 
-#include "Classes/3D/Containers/BuildingScene.h"
-#include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/BarGL.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
@@ -19,20 +17,10 @@
 class RoadLamp : public RoadTest {};
 
 namespace {
-// Every invalidation the scene was told of has been baked, nothing left to bring more.
-bool lampLit(RoadDriver& d, MyDocument* doc)
-{
-    return d.onMain([&] {
-        SceneNode* s = doc->buildingScene() ? doc->buildingScene()->sceneNode() : nullptr;
-        return s && s->AreAllMessagesApplied() && s->GetProperty(QStringLiteral("lightingMode"), 0) == 2 &&
-               s->GetLightingMessageCount() == 0 && s->GetProcessedInvalidationCount() == s->GetInvalidationCount();
-    });
-}
-
 // The mean brightness of the 3D view once the light stands and the picture has stopped changing.
 double lampSettledBrightness(RoadDriver& d, MyDocument* doc, const QRect& view, const QString& shotName)
 {
-    if (!d.waitUntil([&] { return lampLit(d, doc); }, 300))
+    if (!d.waitUntil([&] { return roadSceneLit(d, doc); }, 300))
         return -1;
     QImage last = d.grab(view);
     for (int i = 0; i < 20; ++i) {

@@ -45,16 +45,6 @@ protected:
     {
         return d.onMain([&]() -> SceneNode* { return doc->buildingScene() ? doc->buildingScene()->sceneNode() : nullptr; });
     }
-    // Every invalidation the scene was told of has been lit, with baking on and nothing queued:
-    // no message is waiting that would bring another (an insertion, the camera's move).
-    bool lit(RoadDriver& d, SceneNode* s)
-    {
-        return d.onMain([&] {
-            return s->AreAllMessagesApplied() && s->GetProperty(QStringLiteral("lightingMode"), 0) == 2 &&
-                   s->GetLightingMessageCount() == 0 &&
-                   s->GetProcessedInvalidationCount() == s->GetInvalidationCount();
-        });
-    }
     QRect view3D(RoadDriver& d) { return roadView3DRect(d, doc); }
     int selectionCount(RoadDriver& d) { return roadSelectionCount(d, doc); }
     CameraRep* camera(RoadDriver& d)
@@ -88,7 +78,7 @@ TEST_F(RoadLargePlan, AGridOfFiveThousandRoomsSeenFromAboveIsLitAlikeEverywhere)
         ASSERT_FALSE(area.isEmpty());
         SceneNode* s = scene(d);
         ASSERT_NE(s, nullptr);
-        ASSERT_TRUE(d.waitUntil([&] { return lit(d, s); }, kLong)) << "the lighting after the open did not finish in " << kLong << " s";
+        ASSERT_TRUE(d.waitUntil([&] { return roadSceneLit(d, doc); }, kLong)) << "the lighting after the open did not finish in " << kLong << " s";
         std::printf("lit %.1f s after the launch, %d light-map tiles\n", clock.elapsed() / 1000.0,
                     d.onMain([&] { return s->GetLightMapManager() ? s->GetLightMapManager()->GetContainerCount() : -1; }));
         std::fflush(stdout);
@@ -150,7 +140,7 @@ TEST_F(RoadLargePlan, AGridOfFiveThousandRoomsSeenFromAboveIsLitAlikeEverywhere)
         d.release();
         ASSERT_TRUE(rose) << "the height slider left the eye at " << d.onMain([&] { return cam->height(); }) << " cm";
         roadWaitForStillCamera(d, doc);
-        ASSERT_TRUE(d.waitUntil([&] { return lit(d, s); }, kLong)) << "the lighting did not finish in " << kLong << " s";
+        ASSERT_TRUE(d.waitUntil([&] { return roadSceneLit(d, doc); }, kLong)) << "the lighting did not finish in " << kLong << " s";
         d.moveTo(plan.center());
         d.settle();
         const QImage above = d.grabScreen();

@@ -153,19 +153,6 @@ VKMaterialGalleryWindow* galleryWindowOf(MyDocument* doc)
     return f ? f->materialGalleryWindow() : nullptr;
 }
 
-// The share of pixels that differ between two pictures of the same place.
-double changedShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0;
-    qint64 changed = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                ++changed;
-    return double(changed) / (double(a.width()) * a.height());
-}
-
 // The gallery open from Building ▸ Material Gallery, showing the category chosen in its pop-up.
 VKPanelFacade* openGalleryOn(RoadDriver& d, MyDocument* doc, const QString& category)
 {
@@ -284,13 +271,13 @@ TEST_F(RoadMaterialGallery, AFloorsCellClickedPutsItsMaterialOnTheSelectedRoomsF
         ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return floorMaterialOf(room); }) == chosen; }))
             << "the room's floor kept " << before.toStdString();
         // The eye stands in the room: the floor takes the lower rows of the 3D view.
-        const QImage gl1 = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(glAt), gl0) > 0.002; });
+        const QImage gl1 = d.waitForScreen([&](const QImage&) { return roadpixels::changedShare(d.grab(glAt), gl0) > 0.002; });
         RoadDriver::saveShot(gl1, QStringLiteral("RoadMaterialGallery-floor-applied"));
-        EXPECT_GT(changedShare(d.grab(glAt), gl0), 0.002) << "the 3D view shows the old floor";
+        EXPECT_GT(roadpixels::changedShare(d.grab(glAt), gl0), 0.002) << "the 3D view shows the old floor";
         d.clickAt(empty);
-        const QImage plan1 = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(planAt), plan0) > 0.2; });
+        const QImage plan1 = d.waitForScreen([&](const QImage&) { return roadpixels::changedShare(d.grab(planAt), plan0) > 0.2; });
         RoadDriver::saveShot(plan1, QStringLiteral("RoadMaterialGallery-floor-applied-plan"));
-        EXPECT_GT(changedShare(d.grab(planAt), plan0), 0.2) << "the plan shows the old floor";
+        EXPECT_GT(roadpixels::changedShare(d.grab(planAt), plan0), 0.2) << "the plan shows the old floor";
 
         // One step, named in the Edit menu; undoing it brings the old floor back.
         QMenu* edit = d.openMenu(QStringLiteral("Edit"));
@@ -305,10 +292,10 @@ TEST_F(RoadMaterialGallery, AFloorsCellClickedPutsItsMaterialOnTheSelectedRoomsF
         EXPECT_TRUE(d.waitUntil([&] { return d.onMain([&] { return floorMaterialOf(room); }) == before; }))
             << "undo left " << chosen.toStdString();
         d.clickAt(empty);
-        const QImage back = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(planAt), plan0) < 0.02; });
+        const QImage back = d.waitForScreen([&](const QImage&) { return roadpixels::changedShare(d.grab(planAt), plan0) < 0.02; });
         RoadDriver::saveShot(back, QStringLiteral("RoadMaterialGallery-floor-undone"));
-        EXPECT_LT(changedShare(d.grab(planAt), plan0), 0.02) << "the plan does not show the old floor again";
-        EXPECT_LT(changedShare(d.grab(glAt), gl0), 0.001) << "the 3D view does not show the old floor again";
+        EXPECT_LT(roadpixels::changedShare(d.grab(planAt), plan0), 0.02) << "the plan does not show the old floor again";
+        EXPECT_LT(roadpixels::changedShare(d.grab(glAt), gl0), 0.001) << "the 3D view does not show the old floor again";
     });
 }
 
@@ -448,16 +435,16 @@ TEST_F(RoadMaterialGallery, ACellDraggedOntoAWallInThe3DViewPutsItsMaterialOnTha
         for (int i = 0; i < int(after.size()); ++i)
             changed += after[i] != before[i] ? 1 : 0;
         EXPECT_EQ(changed, 1) << "the drop changed " << changed << " sides: " << after.join(QLatin1String(", ")).toStdString();
-        const QImage shot = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(glAt), gl0) > 0.2; });
+        const QImage shot = d.waitForScreen([&](const QImage&) { return roadpixels::changedShare(d.grab(glAt), gl0) > 0.2; });
         RoadDriver::saveShot(shot, QStringLiteral("RoadMaterialGallery-wall-dropped"));
-        EXPECT_GT(changedShare(d.grab(glAt), gl0), 0.2) << "the 3D view shows the old wall";
+        EXPECT_GT(roadpixels::changedShare(d.grab(glAt), gl0), 0.2) << "the 3D view shows the old wall";
 
         d.keyChord(QStringLiteral("Ctrl+Z"));
         EXPECT_TRUE(d.waitUntil([&] { return d.onMain([&] { return wallSidesOf(doc); }) == before; }))
             << "undo left " << d.onMain([&] { return wallSidesOf(doc); }).join(QLatin1String(", ")).toStdString();
-        const QImage back = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(glAt), gl0) < 0.01; });
+        const QImage back = d.waitForScreen([&](const QImage&) { return roadpixels::changedShare(d.grab(glAt), gl0) < 0.01; });
         RoadDriver::saveShot(back, QStringLiteral("RoadMaterialGallery-wall-undone"));
-        EXPECT_LT(changedShare(d.grab(glAt), gl0), 0.01) << "the 3D view does not show the old wall again";
+        EXPECT_LT(roadpixels::changedShare(d.grab(glAt), gl0), 0.01) << "the 3D view does not show the old wall again";
     });
 }
 
@@ -503,9 +490,9 @@ TEST_F(RoadMaterialGallery, ACellDraggedOntoARoomInThePlanPutsItsMaterialOnItsFl
         d.drag(d.screenRect(cell).center(), d.planPointToScreen(doc, fw::Point(o.x + 100, o.y + 150)), 16);
         ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return floorMaterialOf(room); }) == chosen; }))
             << "the room's floor kept " << before.toStdString();
-        const QImage shot = d.waitForScreen([&](const QImage&) { return changedShare(d.grab(planAt), plan0) > 0.2; });
+        const QImage shot = d.waitForScreen([&](const QImage&) { return roadpixels::changedShare(d.grab(planAt), plan0) > 0.2; });
         RoadDriver::saveShot(shot, QStringLiteral("RoadMaterialGallery-plan-dropped"));
-        EXPECT_GT(changedShare(d.grab(planAt), plan0), 0.2) << "the plan shows the old floor";
+        EXPECT_GT(roadpixels::changedShare(d.grab(planAt), plan0), 0.2) << "the plan shows the old floor";
         d.keyChord(QStringLiteral("Ctrl+Z"));
         EXPECT_TRUE(d.waitUntil([&] { return d.onMain([&] { return floorMaterialOf(room); }) == before; }))
             << "undo left " << chosen.toStdString();

@@ -440,11 +440,7 @@ TEST_F(RoadMenus, EachMenuOpensWithAltAndItsUnderlinedLetter)
             const QRect shown = d.screenRect(QPointer<QWidget>(menu));
             ASSERT_FALSE(shown.isEmpty());
             const QImage open = d.grabScreen();
-            int changed = 0;
-            for (int y = shown.top(); y <= shown.bottom(); y += 3)
-                for (int x = shown.left(); x <= shown.right(); x += 3)
-                    changed += open.pixel(x, y) != before.pixel(x, y);
-            EXPECT_GT(changed, (shown.width() / 3) * (shown.height() / 3) / 10) << "the menu is not on the screen";
+            EXPECT_GT(roadpixels::changedShare(open.copy(shown), before.copy(shown)), 0.1) << "the menu is not on the screen";
             if (row.letter == 'F')
                 RoadDriver::saveShot(open, QStringLiteral("RoadMenus-alt-file"));
             d.keyChord(QStringLiteral("Escape"));

@@ -24,18 +24,6 @@ namespace placing {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The share of the screen's pixels in a square of side cm around a plan point that show
-// something other than the paper.
-double drawnShare(RoadDriver& d, MyDocument* doc, const QImage& shot, QColor paper, fw::Point at, double sideCm)
-{
-    const QPoint a = d.planPointToScreen(doc, fw::Point(at.x - sideCm / 2, at.y - sideCm / 2));
-    const QPoint b = d.planPointToScreen(doc, fw::Point(at.x + sideCm / 2, at.y + sideCm / 2));
-    QRect r = QRect(a, b).normalized();
-    if (r.width() < 1 || r.height() < 1)
-        r = QRect(a, QSize(1, 1));
-    return 1.0 - roadpixels::shareOf(shot, r, paper, 40);
-}
-
 // The unit vector of a turn (degrees) as the plan draws it: y runs down the screen.
 fw::Point direction(double degrees)
 {
@@ -200,11 +188,11 @@ TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToLevelAnd
         // On the screen: drawn 30 cm higher, its old lower end bare.
         placingDeselect(d, doc, empty);
         const fw::Point oldLowEnd(start.x, start.y + size.height / 2 - 8);
-        EXPECT_GT(drawnShare(d, doc, beforeKeys, paper, oldLowEnd, 10), 0.5) << "the bed was not drawn before";
-        const QImage moved = d.waitForScreen([&](const QImage& s) { return drawnShare(d, doc, s, paper, oldLowEnd, 10) < 0.05; }, 15);
+        EXPECT_GT(roadDrawnShare(d, doc, beforeKeys, paper, oldLowEnd, 10), 0.5) << "the bed was not drawn before";
+        const QImage moved = d.waitForScreen([&](const QImage& s) { return roadDrawnShare(d, doc, s, paper, oldLowEnd, 10) < 0.05; }, 15);
         placingShot(moved, "arrow-keys");
-        EXPECT_LT(drawnShare(d, doc, moved, paper, oldLowEnd, 10), 0.05) << "the place the keys moved it from still shows it";
-        EXPECT_GT(drawnShare(d, doc, moved, paper, fw::Point(bed->centre.x, bed->centre.y - size.height / 2 + 8), 10), 0.5)
+        EXPECT_LT(roadDrawnShare(d, doc, moved, paper, oldLowEnd, 10), 0.05) << "the place the keys moved it from still shows it";
+        EXPECT_GT(roadDrawnShare(d, doc, moved, paper, fw::Point(bed->centre.x, bed->centre.y - size.height / 2 + 8), 10), 0.5)
             << "the bed is not drawn where the keys moved it";
 
         d.clickAt(d.planPointToScreen(doc, bed->centre));
@@ -242,11 +230,11 @@ TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToLevelAnd
             const fw::Point head = along(c, direction(-90 + t.aim), size.height / 2 - 25);
             const fw::Point unturnedHead = along(c, direction(-90), size.height / 2 - 25);
             placingDeselect(d, doc, empty);
-            const QImage shot = d.waitForScreen([&](const QImage& s) { return drawnShare(d, doc, s, paper, head, 12) > 0.5; }, 15);
+            const QImage shot = d.waitForScreen([&](const QImage& s) { return roadDrawnShare(d, doc, s, paper, head, 12) > 0.5; }, 15);
             placingShot(shot, t.what);
-            EXPECT_GT(drawnShare(d, doc, before, paper, unturnedHead, 12), 0.5) << "the unturned bed was not drawn";
-            EXPECT_GT(drawnShare(d, doc, shot, paper, head, 12), 0.5) << "the turned bed is not drawn along its turn";
-            EXPECT_LT(drawnShare(d, doc, shot, paper, unturnedHead, 12), 0.15) << "the bed is still drawn unturned";
+            EXPECT_GT(roadDrawnShare(d, doc, before, paper, unturnedHead, 12), 0.5) << "the unturned bed was not drawn";
+            EXPECT_GT(roadDrawnShare(d, doc, shot, paper, head, 12), 0.5) << "the turned bed is not drawn along its turn";
+            EXPECT_LT(roadDrawnShare(d, doc, shot, paper, unturnedHead, 12), 0.15) << "the bed is still drawn unturned";
             d.keyChord(QStringLiteral("Ctrl+Z"));
             ASSERT_TRUE(d.waitUntil([&] { return std::fabs(pieceNear(d, doc, c)->rotation) < 1e-3; }, 10)) << "Ctrl+Z did not take the turn back";
             d.clickAt(d.planPointToScreen(doc, c));
@@ -308,7 +296,7 @@ TEST_F(RoadPlacing, ABedMovesWithTheArrowKeysTurnsInStepsAndDocksFlushToLevelAnd
             // On the screen: from the bed's middle toward the wall, nothing but bed and wall.
             const auto gapless = [&](const QImage& s) {
                 for (double cm = size.width / 2 - 10; cm <= size.width / 2 + 4; cm += 1)
-                    if (drawnShare(d, doc, s, paper, along(bed->centre, in, -cm), 0.1) < 0.5)
+                    if (roadDrawnShare(d, doc, s, paper, along(bed->centre, in, -cm), 0.1) < 0.5)
                         return false;
                 return true;
             };
@@ -408,7 +396,7 @@ TEST_F(RoadPlacing, TwoBedsMoveAndTurnAsOneAndATableIsHitOnlyWhereItIsPainted)
         const auto headOf = [&](fw::Point c, double turn) { return along(c, direction(turn - 90), size.height / 2 - 20); };
         const auto drawnHeads = [&](const QImage& s, const std::vector<std::pair<fw::Point, double>>& beds) {
             for (const auto& [c, turn] : beds)
-                if (drawnShare(d, doc, s, paper, headOf(c, turn), 12) < 0.5)
+                if (roadDrawnShare(d, doc, s, paper, headOf(c, turn), 12) < 0.5)
                     return false;
             return true;
         };
@@ -440,7 +428,7 @@ TEST_F(RoadPlacing, TwoBedsMoveAndTurnAsOneAndATableIsHitOnlyWhereItIsPainted)
         const QImage turned = d.waitForScreen([&](const QImage& s) { return drawnHeads(s, {{a2, 90}, {b2, 90}}); }, 15);
         placingShot(turned, "moved-and-turned-as-one");
         EXPECT_TRUE(drawnHeads(turned, {{a2, 90}, {b2, 90}})) << "the beds are not drawn turned about their middle";
-        EXPECT_LT(drawnShare(d, doc, turned, paper, headOf(a->centre, 0), 12), 0.05) << "the first bed is still drawn where it was";
+        EXPECT_LT(roadDrawnShare(d, doc, turned, paper, headOf(a->centre, 0), 12), 0.05) << "the first bed is still drawn where it was";
 
         placingDeselect(d, doc, empty);
 
@@ -485,7 +473,7 @@ TEST_F(RoadPlacing, TwoBedsMoveAndTurnAsOneAndATableIsHitOnlyWhereItIsPainted)
         ASSERT_EQ(table.path, tablePath);
         placingDeselect(d, doc, empty);
         const fw::Point corner(table.centre.x - table.size.width / 2 + 6, table.centre.y - table.size.height / 2 + 6);
-        const QImage shot = d.waitForScreen([&](const QImage& s) { return drawnShare(d, doc, s, paper, table.centre, 20) > 0.5; }, 15);
+        const QImage shot = d.waitForScreen([&](const QImage& s) { return roadDrawnShare(d, doc, s, paper, table.centre, 20) > 0.5; }, 15);
         placingShot(shot, "round-table");
         // What a person sees: the corner shows the room's floor as beside the table, the middle the top.
         const QColor floorColour = shot.pixelColor(d.planPointToScreen(doc, at(470, 420)));
@@ -500,7 +488,7 @@ TEST_F(RoadPlacing, TwoBedsMoveAndTurnAsOneAndATableIsHitOnlyWhereItIsPainted)
                 return false;
             });
         };
-        EXPECT_GT(drawnShare(d, doc, shot, paper, table.centre, 20), 0.5) << "the table is not drawn";
+        EXPECT_GT(roadDrawnShare(d, doc, shot, paper, table.centre, 20), 0.5) << "the table is not drawn";
         d.moveTo(d.planPointToScreen(doc, corner) + QPoint(2, 2));
         d.clickAt(d.planPointToScreen(doc, corner));
         d.settle();

@@ -113,6 +113,25 @@ bool roadCopyPackage(const QString& from, const QString& to)
     return true;
 }
 
+double roadDrawnShare(RoadDriver& d, MyDocument* doc, const QImage& shot, QColor paper, fw::Point at, double sideCm)
+{
+    const QPoint a = d.planPointToScreen(doc, fw::Point(at.x - sideCm / 2, at.y - sideCm / 2));
+    const QPoint b = d.planPointToScreen(doc, fw::Point(at.x + sideCm / 2, at.y + sideCm / 2));
+    QRect r = QRect(a, b).normalized();
+    if (r.width() < 1 || r.height() < 1)
+        r = QRect(a, QSize(1, 1));
+    return 1.0 - roadpixels::shareOf(shot, r, paper, 40);
+}
+
+bool roadSceneLit(RoadDriver& d, MyDocument* doc)
+{
+    return d.onMain([&] {
+        SceneNode* s = doc->buildingScene() ? doc->buildingScene()->sceneNode() : nullptr;
+        return s && s->AreAllMessagesApplied() && s->GetProperty(QStringLiteral("lightingMode"), 0) == 2 &&
+               s->GetLightingMessageCount() == 0 && s->GetProcessedInvalidationCount() == s->GetInvalidationCount();
+    });
+}
+
 QStringList roadFloorUniques(RoadDriver& d, MyDocument* doc)
 {
     return d.onMain([&] {

@@ -37,6 +37,12 @@ fw::Point roadCameraCenter(RoadDriver& d, MyDocument* doc);
 float roadCameraTurn(RoadDriver& d, MyDocument* doc);
 // The document window's 3D view on screen (empty when it has none).
 QRect roadView3DRect(RoadDriver& d, MyDocument* doc);
+// The share of the shot's pixels in a square of side cm around a plan point that show something
+// other than the paper (a drop shadow counts as paper).
+double roadDrawnShare(RoadDriver& d, MyDocument* doc, const QImage& shot, QColor paper, fw::Point at, double sideCm);
+// The document's scene has applied every message posted to it and baked every invalidation it was
+// told of, with baking on and nothing queued: its light stands.
+bool roadSceneLit(RoadDriver& d, MyDocument* doc);
 // The uniques of the building's floors, from the ground up.
 QStringList roadFloorUniques(RoadDriver& d, MyDocument* doc);
 // How many items the document's selection holds.

@@ -78,17 +78,6 @@ QRect screenOf(RoadDriver& d, MyDocument* doc, fw::Point a, fw::Point b)
     return QRect(d.planPointToScreen(doc, a), d.planPointToScreen(doc, b)).normalized();
 }
 
-// The share of pixels that differ between two pictures of the same place.
-double changedShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0;
-    qint64 changed = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return double(changed) / (double(a.width()) * a.height());
-}
 
 // How dark the darkest pixel of the rectangle is (0 white … 255 black).
 int darkest(const QImage& image, const QRect& rect)
@@ -325,17 +314,17 @@ TEST_F(RoadPlanLook, TheDoorWindowAndStairToolsShowAHintOverThePlanBeforeTheClic
             const QImage before = d.grab(around);
             d.moveTo(p + QPoint(4, 4));
             d.moveTo(p);
-            const QImage hint = d.waitForScreen([&](const QImage& s) { return planLook::changedShare(s.copy(around), before) > 0.02; });
+            const QImage hint = d.waitForScreen([&](const QImage& s) { return roadpixels::changedShare(s.copy(around), before) > 0.02; });
             RoadDriver::saveShot(hint.copy(around), QStringLiteral("RoadPlanLook-hint-%1").arg(QString::fromLatin1(step.tool)));
-            EXPECT_GT(planLook::changedShare(hint.copy(around), before), 0.02) << "no hint under the pointer";
+            EXPECT_GT(roadpixels::changedShare(hint.copy(around), before), 0.02) << "no hint under the pointer";
             // Only a hint: nothing was put in the plan, and with the pointer away it goes from there.
             EXPECT_EQ(planLook::itemCount(d, doc), 0) << "the hint made an item";
             const QPoint away = d.planPointToScreen(doc, fw::Point(o.x + 1000, o.y + 600));
             for (int i = 1; i <= 6; ++i)
                 d.moveTo(p + (away - p) * i / 6);
-            const QImage gone = d.waitForScreen([&](const QImage& s) { return planLook::changedShare(s.copy(around), before) < 0.005; });
+            const QImage gone = d.waitForScreen([&](const QImage& s) { return roadpixels::changedShare(s.copy(around), before) < 0.005; });
             RoadDriver::saveShot(gone.copy(around), QStringLiteral("RoadPlanLook-hint-%1-away").arg(QString::fromLatin1(step.tool)));
-            EXPECT_LT(planLook::changedShare(gone.copy(around), before), 0.005) << "the hint stayed after the pointer went away";
+            EXPECT_LT(roadpixels::changedShare(gone.copy(around), before), 0.005) << "the hint stayed after the pointer went away";
         }
     });
 }
@@ -387,14 +376,14 @@ TEST_F(RoadPlanLook, TheToolbarsPlanStylePopUpChangesHowThePlanIsDrawn)
 
         // The materials: the room's floor drawn in its material, not the plain fill.
         ASSERT_TRUE(d.choosePopUpItem(style, QStringLiteral("Materials")));
-        const QImage detail = d.waitForScreen([&](const QImage& s) { return planLook::changedShare(s.copy(floor), cad.copy(floor)) > 0.3; });
+        const QImage detail = d.waitForScreen([&](const QImage& s) { return roadpixels::changedShare(s.copy(floor), cad.copy(floor)) > 0.3; });
         RoadDriver::saveShot(detail.copy(room), QStringLiteral("RoadPlanLook-style-materials"));
-        EXPECT_GT(planLook::changedShare(detail.copy(floor), cad.copy(floor)), 0.3) << "the room's floor looks as before";
+        EXPECT_GT(roadpixels::changedShare(detail.copy(floor), cad.copy(floor)), 0.3) << "the room's floor looks as before";
 
         // Standard again: the picture it began with.
         ASSERT_TRUE(d.choosePopUpItem(style, QStringLiteral("Standard")));
-        const QImage again = d.waitForScreen([&](const QImage& s) { return planLook::changedShare(s.copy(room), standard.copy(room)) < 0.01; });
-        EXPECT_LT(planLook::changedShare(again.copy(room), standard.copy(room)), 0.01) << "the standard style looks otherwise now";
+        const QImage again = d.waitForScreen([&](const QImage& s) { return roadpixels::changedShare(s.copy(room), standard.copy(room)) < 0.01; });
+        EXPECT_LT(roadpixels::changedShare(again.copy(room), standard.copy(room)), 0.01) << "the standard style looks otherwise now";
         EXPECT_EQ(d.onMain([&] { return doc->building() != nullptr && planLook::itemCount(d, doc) == 1; }), true);
     });
 }
@@ -443,9 +432,9 @@ TEST_F(RoadPlanLook, AFloorMaterialHeldOverARoomShowsInItsFloorBeforeTheDrop)
         d.press();
         for (int i = 1; i <= 16; ++i)
             d.moveTo(cellAt.center() + (target - cellAt.center()) * i / 16);
-        const QImage held = d.waitForScreen([&](const QImage& s) { return planLook::changedShare(s.copy(inRoom), plain) > 0.2; });
+        const QImage held = d.waitForScreen([&](const QImage& s) { return roadpixels::changedShare(s.copy(inRoom), plain) > 0.2; });
         RoadDriver::saveShot(held, QStringLiteral("RoadPlanLook-material-held"));
-        EXPECT_GT(planLook::changedShare(held.copy(inRoom), plain), 0.2) << "the room does not show the material held over it";
+        EXPECT_GT(roadpixels::changedShare(held.copy(inRoom), plain), 0.2) << "the room does not show the material held over it";
         // Only shown: the room keeps its floor until the drop.
         EXPECT_EQ(floorOf(), before) << "holding the material over the room changed its floor";
         // Moved off the room, it shows the room's own floor again.
@@ -453,8 +442,8 @@ TEST_F(RoadPlanLook, AFloorMaterialHeldOverARoomShowsInItsFloorBeforeTheDrop)
         const QPoint beside(planArea.left() + 40, planArea.bottom() - 40);
         for (int i = 1; i <= 8; ++i)
             d.moveTo(target + (beside - target) * i / 8);
-        const QImage away = d.waitForScreen([&](const QImage& s) { return planLook::changedShare(s.copy(inRoom), plain) < 0.02; });
-        EXPECT_LT(planLook::changedShare(away.copy(inRoom), plain), 0.02) << "the room still shows the material after the pointer left it";
+        const QImage away = d.waitForScreen([&](const QImage& s) { return roadpixels::changedShare(s.copy(inRoom), plain) < 0.02; });
+        EXPECT_LT(roadpixels::changedShare(away.copy(inRoom), plain), 0.02) << "the room still shows the material after the pointer left it";
         // Back over the room and dropped: the floor takes it, as the preview showed.
         for (int i = 1; i <= 8; ++i)
             d.moveTo(beside + (target - beside) * i / 8);

@@ -14,14 +14,6 @@
 class RoadResize : public RoadTest {};
 
 namespace {
-// The share of the paper-coloured pixels in a square of side cm around a plan point.
-double resizePaperShare(RoadDriver& d, MyDocument* doc, const QImage& shot, fw::Point at, double sideCm, QColor paper)
-{
-    const QPoint a = d.planPointToScreen(doc, fw::Point(at.x - sideCm / 2, at.y - sideCm / 2));
-    const QPoint b = d.planPointToScreen(doc, fw::Point(at.x + sideCm / 2, at.y + sideCm / 2));
-    return roadpixels::shareOf(shot, QRect(a, b).normalized(), paper, 40);
-}
-
 // The plan point (cm) of the selected piece's resize handle farthest right and down, where it is drawn.
 std::optional<fw::Point> resizeLowerRightHandle(RoadDriver& d, MyDocument* doc)
 {
@@ -75,9 +67,9 @@ TEST_F(RoadResize, APiecesCornerHandleDraggedOutwardsMakesItLargerAndUndoGivesIt
         d.clickAt(d.planPointToScreen(doc, fw::Point(o.x + 800, o.y + 600)));
         ASSERT_TRUE(d.waitUntil([&] { return roadRotateHandles(d, doc).empty(); })) << "a click on the paper left the piece selected";
         const fw::Point grown(corner.x + 15, before.centre.y);
-        const QImage larger = d.waitForScreen([&](const QImage& s) { return resizePaperShare(d, doc, s, grown, 10, paper) < 0.5; }, 15);
+        const QImage larger = d.waitForScreen([&](const QImage& s) { return roadDrawnShare(d, doc, s, paper, grown, 10) > 0.5; }, 15);
         RoadDriver::saveShot(larger, QStringLiteral("RoadResize-larger"));
-        EXPECT_LT(resizePaperShare(d, doc, larger, grown, 10, paper), 0.5) << "the plan does not draw the piece where it grew";
+        EXPECT_GT(roadDrawnShare(d, doc, larger, paper, grown, 10), 0.5) << "the plan does not draw the piece where it grew";
 
         d.keyChord(QStringLiteral("Ctrl+Z"));
         ASSERT_TRUE(d.waitUntil([&] {
@@ -85,8 +77,8 @@ TEST_F(RoadResize, APiecesCornerHandleDraggedOutwardsMakesItLargerAndUndoGivesIt
             return now.size() == 1 && std::fabs(now[0].size.width - before.size.width) < 0.5 &&
                    std::fabs(now[0].size.height - before.size.height) < 0.5;
         })) << "Undo did not give the piece its size back";
-        const QImage back = d.waitForScreen([&](const QImage& s) { return resizePaperShare(d, doc, s, grown, 10, paper) > 0.9; }, 15);
+        const QImage back = d.waitForScreen([&](const QImage& s) { return roadDrawnShare(d, doc, s, paper, grown, 10) < 0.1; }, 15);
         RoadDriver::saveShot(back, QStringLiteral("RoadResize-undone"));
-        EXPECT_GT(resizePaperShare(d, doc, back, grown, 10, paper), 0.9) << "the undone piece is still drawn where it had grown";
+        EXPECT_LT(roadDrawnShare(d, doc, back, paper, grown, 10), 0.1) << "the undone piece is still drawn where it had grown";
     });
 }
