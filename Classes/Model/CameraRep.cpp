@@ -460,14 +460,6 @@ void CameraRep::translateAbout(fw::Point vector)
 
 void CameraRep::calculateSortLevel(AccessorServices*) { setSortLevel(1000000); }
 
-namespace {
-bool cameraIsFirstSelected(CameraRep* camera, AccessorServices* accessor, size_t* count)
-{
-    *count = accessor ? accessor->newSelectionCount() : 0;
-    return *count > 0 && accessor->firstOfNewSelection() == static_cast<fw::Object*>(camera);
-}
-}  // namespace
-
 void CameraRep::beginMoveObject(AccessorServices* accessor)
 {
     if (!isActive())
@@ -478,7 +470,7 @@ void CameraRep::beginMoveObject(AccessorServices* accessor)
 bool CameraRep::moveObjectTo(fw::Point newOrigin, fw::Point localCor, AccessorServices* accessor)
 {
     size_t count = 0;
-    if (!isActive() || !cameraIsFirstSelected(this, accessor, &count))
+    if (!isActive() || !isFirstOfNewSelection(accessor, &count))
         return false;
     bool moved = false;
     if (count == 1)

@@ -198,19 +198,10 @@ bool Gap::isLightEmitter()
 // ---------------------------------------------------------------------------
 // Moving and resizing (the first selected item moves; the others follow through it)
 
-namespace {
-bool isFirstSelected(Gap* gap, AccessorServices* a, size_t* count)
-{
-    // Asked for every moved item: no copy of the selection.
-    *count = a ? a->newSelectionCount() : 0;
-    return *count > 0 && a->firstOfNewSelection() == static_cast<fw::Object*>(gap);
-}
-}  // namespace
-
 void Gap::beginMoveObject(AccessorServices* a)
 {
     size_t count = 0;
-    if (isFirstSelected(this, a, &count))
+    if (isFirstOfNewSelection(a, &count))
         count > 1 ? fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, a)
                   : fw::Seam<IGapSnapping>::get().beginDragOrigin(origin(), this, a);
     _setIndependentOrigin(origin());
@@ -224,7 +215,7 @@ bool Gap::moveObjectTo(fw::Point p, fw::Point l, AccessorServices* a)
 {
     _setIndependentOrigin(p);
     size_t count = 0;
-    if (!isFirstSelected(this, a, &count))
+    if (!isFirstOfNewSelection(a, &count))
         return false;
     if (count == 1) {
         fw::Seam<IGapSnapping>::get().tryMoveGap(this, p, a);
@@ -239,7 +230,7 @@ bool Gap::moveObjectTo(fw::Point p, fw::Point l, AccessorServices* a)
 void Gap::endMoveObject(AccessorServices* a)
 {
     size_t count = 0;
-    if (isFirstSelected(this, a, &count))
+    if (isFirstOfNewSelection(a, &count))
         count > 1 ? fw::Seam<ISelectionDragSnapping>::get().endDragOrigin(origin(), this, a)
                   : fw::Seam<IGapSnapping>::get().endDragOrigin(origin(), this, a);
     _setIndependentOrigin(origin());

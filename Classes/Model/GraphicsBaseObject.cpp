@@ -346,13 +346,19 @@ int GraphicsBaseObject::_checkPointInHandles(const std::vector<fw::Point>& posit
     return -1;
 }
 
+bool GraphicsBaseObject::isFirstOfNewSelection(AccessorServices* accessor, size_t* count)
+{
+    *count = accessor ? accessor->newSelectionCount() : 0;
+    return *count > 0 && accessor->firstOfNewSelection() == static_cast<fw::Object*>(this);
+}
+
 int GraphicsBaseObject::checkPointInHandle(fw::Point point, fw::Point* andOffset, GraphicsView* inView,
                                            AccessorServices* accessor)
 {
     if (!accessor || !inView)
         return -1;
-    // Asked for every item under the pointer: the count and the first item, not a copy of the selection.
-    if (accessor->newSelectionCount() != 1 || accessor->firstOfNewSelection() != static_cast<fw::Object*>(this))
+    size_t count = 0;
+    if (!isFirstOfNewSelection(accessor, &count) || count != 1)
         return -1;
     const float z = inView->zoomFactor();
     return _checkPointInHandles(resizeHandlePositions(z), point, andOffset, z);

@@ -146,6 +146,9 @@ public:
     bool setPropertiesFromData(const QByteArray& data);
 
 protected:
+    // Whether this is the first item of the staged selection, whose count goes to count: asked for
+    // every item under the pointer or moved, so the selection is not copied.
+    bool isFirstOfNewSelection(AccessorServices* accessor, size_t* count);
     // Logs "%s - has to be overwritten by subclasses! ('%@')".
     void _logHasToBeOverwritten(const char* operation) const;
     void _logUnimplemented(const char* operation) const;
