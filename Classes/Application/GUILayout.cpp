@@ -2,7 +2,6 @@
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Scene/SceneNode.h"
-
 #include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"

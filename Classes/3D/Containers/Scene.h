@@ -15,9 +15,8 @@
 #include "Classes/Model/IDocumentScene.h"
 #include "Platform/Core/Object.h"
 
-#include <unordered_set>
-
 #include <memory>
+#include <unordered_set>
 
 class IModelDocument;
 class ObjectNodeReadContext;
