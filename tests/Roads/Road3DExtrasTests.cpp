@@ -140,8 +140,7 @@ protected:
     // A room of w × h cm with the camera in its middle.
     fw::Point roomRoundTheEye(RoadDriver& d, double w, double h)
     {
-        const fw::Point eye = roadCameraCenter(d, doc);
-        roadDrawRoom(d, doc, fw::Point(eye.x - w / 2, eye.y - h / 2), w, h);
+        const fw::Point eye = roadRoomRoundTheEye(d, doc, w, h);
         EXPECT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the room was not drawn";
         return eye;
     }

@@ -47,8 +47,7 @@ TEST_F(RoadLamp, ALampHungInARoomAtNightLightsItInsteadOfItsBulb)
         const QRect view = roadView3DRect(d, doc);
         ASSERT_FALSE(view.isEmpty());
         // A room round the eye, seen from inside, at night.
-        const fw::Point eye = roadCameraCenter(d, doc);
-        roadDrawRoom(d, doc, fw::Point(eye.x - 250, eye.y - 200), 500, 400);
+        const fw::Point eye = roadRoomRoundTheEye(d, doc, 500, 400);
         ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the room was not drawn";
         SunlightSegments* sun = d.onMain([&]() -> SunlightSegments* {
             auto* w = doc->mainWindowController() ? doc->mainWindowController()->window() : nullptr;

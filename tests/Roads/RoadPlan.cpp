@@ -132,6 +132,13 @@ bool roadSceneLit(RoadDriver& d, MyDocument* doc)
     });
 }
 
+fw::Point roadRoomRoundTheEye(RoadDriver& d, MyDocument* doc, double w, double h)
+{
+    const fw::Point eye = roadCameraCenter(d, doc);
+    roadDrawRoom(d, doc, fw::Point(eye.x - w / 2, eye.y - h / 2), w, h);
+    return eye;
+}
+
 QStringList roadFloorUniques(RoadDriver& d, MyDocument* doc)
 {
     return d.onMain([&] {

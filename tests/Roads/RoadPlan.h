@@ -25,6 +25,9 @@ QRect roadToolButton(RoadDriver& d, MyDocument* doc, const QString& identifier);
 void roadClickChain(RoadDriver& d, MyDocument* doc, const std::vector<fw::Point>& corners);
 // A closed rectangular room, w × h cm, with its top left at p, drawn with the toolbar's wall tool.
 void roadDrawRoom(RoadDriver& d, MyDocument* doc, fw::Point p, double w, double h);
+// A room of w × h cm drawn with the camera in its middle, so the 3D view looks from inside it; the
+// camera's place.
+fw::Point roadRoomRoundTheEye(RoadDriver& d, MyDocument* doc, double w, double h);
 // The bounds of the selected floor's walls, as the model has them.
 std::vector<fw::Rect> roadWallBands(RoadDriver& d, MyDocument* doc);
 // Types the path into the file name field of the save or open panel up now and presses Return;

@@ -149,8 +149,7 @@ TEST_F(RoadPreferences, TheOnePaneLayoutShowsTheLibraryAndTheInspectorInTurnInTh
         const QRect view = roadView3DRect(d, first);
         ASSERT_FALSE(view.isEmpty());
         const QImage empty = d.grab(view);
-        const fw::Point eye = roadCameraCenter(d, first);
-        roadDrawRoom(d, first, fw::Point(eye.x - 200, eye.y - 150), 400, 300);
+        roadRoomRoundTheEye(d, first, 400, 300);
         ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, first).size() == 4; })) << "the room was not drawn";
         const auto differs = [&](const QImage& now) {
             int changed = 0;
